@@ -1,0 +1,47 @@
+// The error list of the last compile: (source line, code) pairs, at most 100,
+// and the table that turns a code into its Turkish message. Assemblers add to
+// it; the compile driver, the editor and the batch command line read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tz {
+
+inline constexpr int kMaxErrors = 100;
+inline constexpr int kErrNotCompiled = 7;  // written by the editor: not compiled yet
+inline constexpr int kErrLinesMoved = 8;   // written by the editor: lines moved
+inline constexpr int kErrLineGone = 6;     // written by the error display
+inline constexpr int kErrNoStartLabel = 40;
+
+struct ErrorRecord {
+  int16_t line;
+  uint8_t code;
+};
+
+struct ErrorList {
+  std::array<ErrorRecord, kMaxErrors> records{};
+  int16_t count = 1;  // a new program is "not compiled yet"
+  int16_t errorCursor = 0;
+  ErrorList() { records[0] = {0, kErrNotCompiled}; }
+};
+
+struct Core;
+
+// Records (line, code) once; the 100th record sets AbortState to 2. Tells the
+// core's hooks the new count (the compile window shows it).
+void AddError(Core& core, int line, int code);
+
+// Makes the list hold only (line 0, code): the editor's state records 7 and 8.
+void SetSingleError(ErrorList& errors, int code);
+
+// The message for a code (code page 857). Error 40 names PS for the example
+// processor (targetCpu 1) and PC otherwise; unknown codes get the "not known"
+// text.
+const char* ErrorMessage(int code, int targetCpu);
+
+// The column class of a code: 0 and 1 put the cursor at column 0, 2 at the
+// mnemonic field, 3 at the operand field.
+int ErrorClass(int code);
+
+}  // namespace tz

@@ -1,0 +1,18 @@
+#include "cli/batch.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tz {
+
+bool IsBatchCommand(int argc, char** argv) {
+  return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
+}
+
+int RunBatch(int argc, char** argv) {
+  (void)argc;
+  std::fprintf(stderr, "tezgah: bilinmeyen seçenek: %s\n", argv[1]);
+  return 2;
+}
+
+}  // namespace tz

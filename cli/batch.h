@@ -1,0 +1,13 @@
+// Batch modes of the command line (options beginning with "--"): they share the
+// core with the workbench and touch no terminal.
+#pragma once
+
+namespace tz {
+
+// True when the arguments ask for a batch mode rather than the workbench.
+bool IsBatchCommand(int argc, char** argv);
+// Runs the batch mode; returns the exit code (0 ok, 1 program errors, 2 usage
+// or unreadable files).
+int RunBatch(int argc, char** argv);
+
+}  // namespace tz

@@ -1,0 +1,43 @@
+#include "editor/text_view_ui.h"
+
+#include "shell/workbench.h"
+
+namespace tz {
+
+void DrawTextLine(Workbench& wb, int row, int line) {
+  Screen& s = wb.screen;
+  const SourceText& t = wb.core.text;
+  const Palette& p = s.pal;
+  if (t.InBlock(line)) {
+    for (int c = 0; c < kLineWidth; ++c) SetAttr(s, row, c + 1, kBlockAttr);
+  } else if (t.IsCommentLine(line)) {
+    for (int c = 0; c < kLineWidth; ++c) SetAttr(s, row, c + 1, p.CommentField);
+  } else {
+    for (int c = 0; c < kLineWidth; ++c) {
+      uint8_t a = c < 8     ? p.LabelField
+                  : c == 8  ? p.FieldSeparator
+                  : c < 14  ? p.MnemonicField
+                  : c == 14 ? p.FieldSeparator
+                  : c < 35  ? p.OperandField
+                  : c == 35 ? p.FieldSeparator
+                            : p.CommentField;
+      SetAttr(s, row, c + 1, a);
+    }
+  }
+  PutChars(s, row, 1, t.Line(line), kLineWidth);
+}
+
+void RedrawText(Workbench& wb, int top) {
+  SourceText& t = wb.core.text;
+  Screen& s = wb.screen;
+  if (t.blockEnd >= t.lineCount - 1) t.blockEnd = static_cast<int16_t>(t.lineCount - 2);
+  if (t.skipNextRedraw) {
+    t.skipNextRedraw = false;
+    return;
+  }
+  int r = 2;
+  for (; r < s.lastRow - 1 && top + r - 2 < t.lineCount; ++r) DrawTextLine(wb, r, top + r - 2);
+  for (; r <= s.lastRow - 2; ++r) FillCells(s, r, 1, kLineWidth, ' ', s.pal.MnemonicField);
+}
+
+}  // namespace tz

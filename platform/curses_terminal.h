@@ -1,0 +1,20 @@
+// The ncursesw terminal backend: shows the text page, decodes keys into BIOS
+// form, restores the terminal on every way out.
+#pragma once
+
+#include <memory>
+
+#include "platform/terminal.h"
+
+namespace tz {
+
+enum class OpenResult { kOk, kTooSmall, kNoTerminal };
+
+// Starts full-screen mode. On failure the terminal is left as it was.
+std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result);
+// Leaves full-screen mode (idempotent; safe from the signal path).
+void CloseCursesTerminal();
+// True when the terminal (or NO_COLOR) asks for the monochrome palette.
+bool CursesWantsMonochrome();
+
+}  // namespace tz

@@ -1,0 +1,17 @@
+# Shared by run.sh and test.sh: installs what a fresh Debian machine lacks.
+tz_install_missing() {
+  local need=()
+  command -v g++ >/dev/null || need+=(g++)
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v ninja >/dev/null || need+=(ninja-build)
+  command -v tmux >/dev/null || need+=(tmux)
+  command -v pkg-config >/dev/null || need+=(pkg-config)
+  [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || need+=(libncurses-dev)
+  [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  if [ ${#need[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+  fi
+}

@@ -1,0 +1,8 @@
+// Breakpoint list of the trace screen.
+#pragma once
+
+namespace tz {
+
+struct BreakpointList {};
+
+}  // namespace tz

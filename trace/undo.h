@@ -1,0 +1,8 @@
+// Undo history of executed instructions.
+#pragma once
+
+namespace tz {
+
+struct UndoHistory {};
+
+}  // namespace tz
