@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "cli/batch_run.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +12,7 @@ bool IsBatchCommand(int argc, char** argv) {
 }
 
 int RunBatch(int argc, char** argv) {
-  (void)argc;
+  if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
   std::fprintf(stderr, "tezgah: bilinmeyen seçenek: %s\n", argv[1]);
   return 2;
 }
