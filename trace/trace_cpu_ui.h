@@ -74,7 +74,8 @@ struct TraceCpuItems {
   void (*toggleAtCursor)(Workbench&);
   void (*breakpointDialog)(Workbench&);
   void (*runToCursor)(Workbench&);
-  bool sourceViewOnly;  // Alt-M and the KOMUTLAR items do nothing
+  bool sourceViewOnly;           // Alt-M and the KOMUTLAR items do nothing
+  bool keepHistoryOnReassembly;  // Ctrl-F2 leaves the undo history as it is
 };
 
 // The table of a processor (TargetCpu index), or null when it has no trace
@@ -83,10 +84,5 @@ const TraceCpuItems* TraceCpuOf(int targetCpu);
 
 // Tables defined beside each processor.
 const TraceCpuItems& M6800TraceItems();
-
-// The run observer of the trace screen: the running window after 100 steps,
-// with the instruction count, and Esc polling. Step-over and run of every
-// processor go through RunWithTraceWindow.
-void RunWithTraceWindow(Workbench& wb);
 
 }  // namespace tz

@@ -94,6 +94,16 @@ void TraceKeyLoop(Workbench& wb);
 void ToggleBreakpointOnScreen(Workbench& wb, uint16_t address);
 void BreakpointDialog(Workbench& wb);
 
+// Reads a hexadecimal number in an input field of maxLen cells until the text
+// begins with a hexadecimal digit (the number is its leading digits); false on
+// Esc.
+bool AskHexNumber(Workbench& wb, int row, int column, int maxLen, uint16_t& value);
+bool ParseLeadingHex(const char* text, uint16_t& value);
+
+// Ctrl-F2: assemble again, program counter and stack pointer of every
+// processor from the start values, history emptied, screen redrawn.
+void ReassembleInTrace(Workbench& wb);
+
 // Trace menu items that act on the screen itself: menu and item as in the
 // trace menu bar (0 DOSYA … 4 ÇALIŞTIR). Items that push a function key are
 // the dispatcher's; this handles them too, by pushing the key.
