@@ -29,7 +29,7 @@ int CpuIndex(const Workbench& wb) {
 const TraceCpuItems& Items(const Workbench& wb) { return *TraceCpuOf(CpuIndex(wb)); }
 
 const LineCode& CodeOfLine(const Core& core, int line) {
-  static const LineCode kNone{0, 0};
+  static const LineCode kNone{};
   if (line < 0 || line >= kMaxLines) return kNone;
   return core.lineCode.lines[static_cast<size_t>(line)];
 }
