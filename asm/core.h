@@ -61,10 +61,6 @@ struct Core {
   UndoHistory undo;
   BreakpointList breakpoints;
 
-  // Set when the user cancels a failing file operation in the error box; long
-  // operations clear it before they start and stop when they find it set.
-  bool operationCancelled = false;
-
   // Null: nobody is told.
   CoreHooks* hooks = nullptr;
 

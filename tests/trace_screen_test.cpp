@@ -13,6 +13,7 @@
 #include "tests/support/harness.h"
 #include "text/texts.h"
 #include "trace/run_window_ui.h"
+#include "trace/trace_menus_ui.h"
 #include "trace/trace_ui.h"
 
 namespace tz {
@@ -414,10 +415,10 @@ TEST_F(TraceTest, MenuCommandsOfTheScreen) {
   h.term.Ext(scan::kF5);
   Trace();
   h.Run([](Workbench& w) {
-    TraceMenuCommand(w, 2, 1);  // memory view
-    TraceMenuCommand(w, 3, 5);  // all breakpoints removed
-    TraceMenuCommand(w, 4, 2);  // "Bir komut işlet" pushes F7
-    TraceMenuCommand(w, 1, 1);  // back to the editor
+    TraceMenuCommand(w, MenuCommandId::kTraceShowMemory);
+    TraceMenuCommand(w, MenuCommandId::kTraceClearBreakpoints);
+    OpenTraceMenu(w, 4, 'B');  // "Bir komut işlet" pushes F7
+    TraceMenuCommand(w, MenuCommandId::kTraceBackToEditor);
   });
   EXPECT_EQ(session().displayMode, 2);
   EXPECT_EQ(h.Row(2, 1, 4), "4000");
@@ -429,10 +430,59 @@ TEST_F(TraceTest, MenuCommandsOfTheScreen) {
   session().leaveTrace = false;
   wb().keys.count = 0;
   h.Run([](Workbench& w) {
-    TraceMenuCommand(w, 4, 2);
+    OpenTraceMenu(w, 4, 'B');
     TraceKeyLoop(w);
   });
   EXPECT_EQ(cpu().pc, 0x4002);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(TraceTest, MachineStateSavedAndLoadedThroughTheMenu) {
+  const std::string path = ::testing::TempDir() + "trace_screen_state.bin";
+  std::remove(path.c_str());
+  Load(kProgram);
+  h.term.Ext(scan::kF7).Ext(scan::kF10).Type("S").Type(path + "\r");
+  Trace();
+  const std::vector<uint8_t> image = ReadFile(path);
+  ASSERT_EQ(image.size(), 65544u);
+  EXPECT_EQ(image[65537], 0x02);  // PC, low byte first
+  EXPECT_EQ(image[65538], 0x40);
+  EXPECT_EQ(h.Row(6, 71, 7), "PC=4002");  // the screen is drawn again
+
+  cpu().acca = 0x99;
+  mem()[0x4000] = 0;
+  h.term.Ext(scan::kF10).Type("Y").Type(path + "\r");
+  Trace();
+  EXPECT_EQ(cpu().pc, 0x4002);
+  EXPECT_EQ(cpu().acca, 0x05);
+  EXPECT_EQ(mem()[0x4000], 0x86);
+  // The loaded memory is shown decoded, even though PC lies in the source.
+  EXPECT_EQ(session().displayMode, 2);
+  EXPECT_EQ(h.Row(3, 1, 4), "4002");
+  EXPECT_EQ(h.Ch(3, 20), 16);
+  std::remove(path.c_str());
+}
+
+TEST_F(TraceTest, BinaryLoadAsksForTheStartAddress) {
+  const std::string path = ::testing::TempDir() + "trace_screen_bytes.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "ABCDEFGHIJ";
+  }
+  Load(kProgram);
+  h.term.Ext(scan::kF10).Type("B").Type(path + "\r");
+  h.term.Type("zz\r5000\r");
+  Trace();
+  EXPECT_EQ(mem()[0x5000], 'A');
+  EXPECT_EQ(mem()[0x5009], 'J');
+  EXPECT_EQ(mem()[0x500A], 0);
+  EXPECT_EQ(cpu().pc, 0x4000);
+  EXPECT_EQ(session().displayMode, 2);
+  std::remove(path.c_str());
 }
 
 }  // namespace

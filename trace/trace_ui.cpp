@@ -244,6 +244,7 @@ void EnterTrace(Workbench& wb) {
   t.pending = PendingKeys{};
 
   TraceMessageHooks messages(wb);
+  wb.menus.traceCommand = TraceMenuCommand;
   CoreHooks* const before = core.hooks;
   if (core.hooks == nullptr) core.hooks = &messages;
   wb.trace.active = true;
@@ -510,41 +511,31 @@ bool AskHexNumber(Workbench& wb, int row, int column, int maxLen, uint16_t& valu
   }
 }
 
-void TraceMenuCommand(Workbench& wb, int menu, int item) {
+void TraceMenuCommand(Workbench& wb, MenuCommandId command) {
+  using C = MenuCommandId;
   TraceSession& t = CurrentSession(wb);
   const TraceCpuItems& cpu = Items(wb);
   Core& core = wb.core;
-  auto push = [&](uint8_t scanCode) {
-    TUSEKLE(wb, 0);
-    TUSEKLE(wb, scanCode);
-  };
-  switch (menu * 10 + item) {
-    case 0: LoadMachineStateCommand(wb); break;
-    case 1: SaveMachineStateCommand(wb); break;
-    case 2: LoadBinaryCommand(wb); break;
-    case 4: DrawTraceScreen(wb); break;  // after the shell
-    case 5: ExitProgram(wb);
-    case 10: ReassembleInTrace(wb); break;
-    case 11: t.leaveTrace = true; break;
-    case 20:
-    case 21:
+  switch (command) {
+    case C::kTraceLoadMachine: LoadMachineStateCommand(wb); break;
+    case C::kTraceSaveMachine: SaveMachineStateCommand(wb); break;
+    case C::kTraceLoadBinary: LoadBinaryCommand(wb); break;
+    case C::kTraceDosShell: DrawTraceScreen(wb); break;  // after the shell
+    case C::kTraceRecompile: ReassembleInTrace(wb); break;
+    case C::kTraceBackToEditor: t.leaveTrace = true; break;
+    case C::kTraceShowSource:
+    case C::kTraceShowMemory:
       if (cpu.sourceViewOnly) break;
-      t.displayMode = static_cast<int16_t>(item + 1);
+      // Unlike Alt-M, the disassembly keeps its first address.
+      t.displayMode = command == C::kTraceShowSource ? 1 : 2;
       ShowTraceValues(wb);
       break;
-    case 30: AddWatch(wb); break;
-    case 31: ClearWatches(wb); break;
-    case 33: push(scan::kF5); break;
-    case 34: push(scan::kCtrlF5); break;
-    case 35:
+    case C::kTraceAddWatch: AddWatch(wb); break;
+    case C::kTraceClearWatches: ClearWatches(wb); break;
+    case C::kTraceClearBreakpoints:
       ClearBreakpoints(core.breakpoints);
       ShowTraceValues(wb);
       break;
-    case 40: push(scan::kF9); break;
-    case 42: push(scan::kF7); break;
-    case 43: push(scan::kF8); break;
-    case 44: push(scan::kF4); break;
-    case 46: push(scan::kF6); break;
     default: break;
   }
 }

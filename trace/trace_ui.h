@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "shell/menu.h"
+
 namespace tz {
 
 struct Workbench;
@@ -104,9 +106,9 @@ bool ParseLeadingHex(const char* text, uint16_t& value);
 // processor from the start values, history emptied, screen redrawn.
 void ReassembleInTrace(Workbench& wb);
 
-// Trace menu items that act on the screen itself: menu and item as in the
-// trace menu bar (0 DOSYA … 4 ÇALIŞTIR). Items that push a function key are
-// the dispatcher's; this handles them too, by pushing the key.
-void TraceMenuCommand(Workbench& wb, int menu, int item);
+// The trace menu commands that act on the screen itself (file items,
+// re-assembly, back to the editor, display modes, watches, clearing the
+// breakpoints); EnterTrace makes it the menus' trace hook.
+void TraceMenuCommand(Workbench& wb, MenuCommandId command);
 
 }  // namespace tz
