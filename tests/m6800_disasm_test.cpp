@@ -1,10 +1,10 @@
+#include "targets/m6800/m6800_disasm.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "targets/m6800/m6800_disasm.h"
 
 namespace tz {
 namespace {

@@ -21,19 +21,19 @@ namespace {
 
 // Lines 0..: ORG, then the program from 4000.
 const std::vector<std::string> kProgram = {
-    "         ORG   $4000",            // 0
-    "BASLA    LDAA  #$05",             // 1  4000 86 05
-    "         LDAB  #$03",             // 2  4002 C6 03
-    "         ABA",                    // 3  4004 1B
-    "         JSR   ALT",              // 4  4005 BD 40 0F
-    "         BSR   ALT",              // 5  4008 8D 05
-    "         STAA  $6000",            // 6  400A B7 60 00
-    "* a comment line",                // 7
-    "         SWI",                    // 8  400D 3F
-    "         NOP",                    // 9  400E 01
-    "ALT      INCA",                   // 10 400F 4C
-    "         RTS",                    // 11 4010 39
-    "VERI     FDB   $1234",            // 12 4011 12 34
+    "         ORG   $4000",  // 0
+    "BASLA    LDAA  #$05",   // 1  4000 86 05
+    "         LDAB  #$03",   // 2  4002 C6 03
+    "         ABA",          // 3  4004 1B
+    "         JSR   ALT",    // 4  4005 BD 40 0F
+    "         BSR   ALT",    // 5  4008 8D 05
+    "         STAA  $6000",  // 6  400A B7 60 00
+    "* a comment line",      // 7
+    "         SWI",          // 8  400D 3F
+    "         NOP",          // 9  400E 01
+    "ALT      INCA",         // 10 400F 4C
+    "         RTS",          // 11 4010 39
+    "VERI     FDB   $1234",  // 12 4011 12 34
 };
 
 class TraceTest : public ::testing::Test {
@@ -48,8 +48,8 @@ class TraceTest : public ::testing::Test {
     }
     t.lineCount = static_cast<int16_t>(lines.size());
     CompileSource(core);
-    ASSERT_EQ(core.errors.count, 0) << "line " << core.errors.records[0].line << " code "
-                                    << int(core.errors.records[0].code);
+    ASSERT_EQ(core.errors.count, 0)
+        << "line " << core.errors.records[0].line << " code " << int(core.errors.records[0].code);
   }
   // Runs the trace screen until the keys run out or it is left.
   int Trace() {
@@ -70,8 +70,10 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   wb().core.lineCode.lines[12].count = 5;
   Trace();
   const Palette& pal = wb().screen.pal;
-  EXPECT_EQ(h.Row(0), "   DOSYA    DERLE    KOMUTLAR    İZLE    ÇALIŞTIR                  Zet Qorvalin ");
-  EXPECT_EQ(h.Row(24), " F1-Yardım F4-İmleçe F5-Dur.Nok. F6-Geri F7-Komut F8-Satır F9-Çalıştır F10-Menü ");
+  EXPECT_EQ(h.Row(0),
+            "   DOSYA    DERLE    KOMUTLAR    İZLE    ÇALIŞTIR                  Zet Qorvalin ");
+  EXPECT_EQ(h.Row(24),
+            " F1-Yardım F4-İmleçe F5-Dur.Nok. F6-Geri F7-Komut F8-Satır F9-Çalıştır F10-Menü ");
   EXPECT_NE(h.Row(1).find(" M6800 - İZLE "), std::string::npos);
   EXPECT_EQ(h.Attr(1, 0), pal.TraceFrame);
   // Dividing lines: panel at column 69, code window above row 19, data windows
@@ -120,7 +122,9 @@ TEST_F(TraceTest, DisassemblyViewKeepsItsStartWhileSteppingInside) {
   EXPECT_EQ(session().displayMode, 2);
   EXPECT_EQ(session().viewStart, 0x4000);
   EXPECT_EQ(h.Row(2, 1, 30), "4000  86 05         LDAA  #05 ");
-  EXPECT_EQ(h.Row(4, 1, 25), "4004  1B           \x10" "ABA  ");
+  EXPECT_EQ(h.Row(4, 1, 25),
+            "4004  1B           \x10"
+            "ABA  ");
   EXPECT_EQ(h.Attr(4, 1), pal.TraceHighlight);
   EXPECT_EQ(h.Attr(2, 1), pal.TraceText);
   EXPECT_EQ(h.Row(5, 1, 31), "4005  BD 40 0F      JSR    400F");
@@ -131,8 +135,8 @@ TEST_F(TraceTest, DisassemblyViewKeepsItsStartWhileSteppingInside) {
 }
 
 TEST_F(TraceTest, DisassemblyViewRestartsAtPcWhenABranchLeavesIt) {
-  Load({"         ORG   $4000", "BASLA    JMP   UZAK", "         ORG   $5000",
-        "UZAK     NOP", "         SWI"});
+  Load({"         ORG   $4000", "BASLA    JMP   UZAK", "         ORG   $5000", "UZAK     NOP",
+        "         SWI"});
   h.term.Ext(scan::kAltM).Ext(scan::kF7);
   Trace();
   EXPECT_EQ(session().viewStart, 0x5000);
@@ -201,8 +205,7 @@ TEST_F(TraceTest, StepOverJsrAndBsrAndStepBack) {
   EXPECT_EQ(cpu().pc, 0x400A);
   EXPECT_EQ(cpu().acca, 0x0A);
   EXPECT_EQ(cpu().sp, 0x5FFF);
-  h.term.Ext(scan::kF7).Ext(scan::kF7).Ext(scan::kF7).Ext(scan::kF8).Ext(scan::kF8).Ext(
-      scan::kF6);
+  h.term.Ext(scan::kF7).Ext(scan::kF7).Ext(scan::kF7).Ext(scan::kF8).Ext(scan::kF8).Ext(scan::kF6);
   Trace();
   EXPECT_EQ(cpu().pc, 0x4010);  // the RTS of the BSR's subroutine taken back
   EXPECT_EQ(cpu().sp, 0x5FFD);
@@ -356,7 +359,9 @@ TEST_F(TraceTest, StackWindowShowsSpAndFollowsItAgain) {
   const int bottom = 22;
   h.term.Key(2);
   Trace();
-  EXPECT_EQ(h.Row(bottom, 71, 7), "5FFF\x10" "00");
+  EXPECT_EQ(h.Row(bottom, 71, 7),
+            "5FFF\x10"
+            "00");
   // Down at the bottom row shows one lower address; F7 brings SP back.
   h.term.Key(2);
   for (int i = 0; i < 11; ++i) h.term.Ext(scan::kDown);

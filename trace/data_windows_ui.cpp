@@ -30,17 +30,23 @@ constexpr uint8_t kOpenStack = 2;
 constexpr uint8_t kOpenMemory = 3;
 constexpr uint8_t kCtrlG = 7;
 
-const TraceCpuItems& Items(const Workbench& wb) { return *TraceCpuOf(wb.core.targetCpu); }
+const TraceCpuItems& Items(const Workbench& wb) {
+  return *TraceCpuOf(wb.core.targetCpu);
+}
 
 bool IsHexDigit(uint8_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Rows of the stack window below its first row.
-int StackSpan(const Workbench& wb) { return wb.screen.lastRow - 2 - Items(wb).stackTopRow; }
+int StackSpan(const Workbench& wb) {
+  return wb.screen.lastRow - 2 - Items(wb).stackTopRow;
+}
 
 // Rows of the watch and memory windows.
-int DataRows(const Workbench& wb) { return wb.screen.lastRow - 2 - SplitRow(wb); }
+int DataRows(const Workbench& wb) {
+  return wb.screen.lastRow - 2 - SplitRow(wb);
+}
 
 // A key read by an editor: a character, or 0 with the scan code.
 struct EditorKey {
@@ -79,7 +85,7 @@ void SwitchTo(Workbench& wb, uint8_t openKey) {
 // The frame every editor shares: focus taken, values refreshed, status line;
 // then paint the selection, read a key, unpaint, act until the action leaves.
 template <typename Paint, typename Act>
-void RunEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t reopen,
+void RunDataEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t reopen,
                Paint paintSelection, Act act) {
   Screen& s = wb.screen;
   CurrentSession(wb).dataFocus = true;
@@ -99,10 +105,15 @@ void RunEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t reopen
       key.ch = ' ';
     }
     switch (act(key)) {
-      case After::kStay: break;
-      case After::kReturn: return;
-      case After::kSwitch: return;
-      case After::kHandBack: HandBack(wb, key, reopen); return;
+      case After::kStay:
+        break;
+      case After::kReturn:
+        return;
+      case After::kSwitch:
+        return;
+      case After::kHandBack:
+        HandBack(wb, key, reopen);
+        return;
     }
   }
 }
@@ -111,7 +122,9 @@ void PaintCells(Screen& s, int row, int first, int last, uint8_t attr) {
   for (int c = first; c <= last; ++c) SetAttr(s, row, c, attr);
 }
 
-uint16_t Wrap(int value) { return static_cast<uint16_t>(value & 0xFFFF); }
+uint16_t Wrap(int value) {
+  return static_cast<uint16_t>(value & 0xFFFF);
+}
 
 // A watched word: the byte at the address is the high byte, on every processor.
 uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address) {
@@ -129,8 +142,8 @@ void DrawMemoryWindow(Workbench& wb) {
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = memory[Wrap(a + i)];
     char line[40];
-    std::snprintf(line, sizeof line, "%04X  %02X %02X %02X %02X %02X %02X %02X %02X", a, b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+    std::snprintf(line, sizeof line, "%04X  %02X %02X %02X %02X %02X %02X %02X %02X", a, b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7]);
     PutText(s, r, 30, line, s.pal.TraceText);
     PutChars(s, r, 60, reinterpret_cast<const char*>(b), 8);
   }
@@ -180,7 +193,7 @@ void RegisterEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
   const TraceCpuItems& cpu = Items(wb);
-  RunEditor(
+  RunDataEditor(
       wb, 1, kHelpRegisterPanel, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
       [&](EditorKey k) {
@@ -209,7 +222,7 @@ void FlagEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
   const TraceCpuItems& cpu = Items(wb);
-  RunEditor(
+  RunDataEditor(
       wb, 2, kHelpFlagPanel, kOpenFlags,
       [&](uint8_t attr) {
         PaintCells(s, cpu.flagTopRow + sel.flagRow, 70 + 4 * sel.flagColumn,
@@ -227,7 +240,8 @@ void FlagEditor(Workbench& wb) {
         if (k.ch == 9) return SwitchTo(wb, kOpenStack), After::kSwitch;
         if (k.ch == 0) {
           switch (k.scan) {
-            case scan::kShiftTab: return SwitchTo(wb, kOpenRegisters), After::kSwitch;
+            case scan::kShiftTab:
+              return SwitchTo(wb, kOpenRegisters), After::kSwitch;
             case scan::kUp:
               if (sel.flagRow > 0) --sel.flagRow;
               return After::kStay;
@@ -240,7 +254,8 @@ void FlagEditor(Workbench& wb) {
             case scan::kRight:
               if (sel.flagColumn < 1) ++sel.flagColumn;
               return After::kStay;
-            default: break;
+            default:
+              break;
           }
         }
         return After::kHandBack;
@@ -257,7 +272,7 @@ void StackEditor(Workbench& wb) {
     sel.stackViewStart = Wrap(sel.stackViewStart + delta);
     DrawStackWindow(wb);
   };
-  RunEditor(
+  RunDataEditor(
       wb, 3, kHelpStackWindow, kOpenStack,
       [&](uint8_t attr) {
         // A view moved by the arrow or page keys lasts until the next refresh.
@@ -284,7 +299,8 @@ void StackEditor(Workbench& wb) {
         }
         if (k.ch == 0) {
           switch (k.scan) {
-            case scan::kShiftTab: return SwitchTo(wb, kOpenFlags), After::kSwitch;
+            case scan::kShiftTab:
+              return SwitchTo(wb, kOpenFlags), After::kSwitch;
             case scan::kUp:
               if (sel.stackRow > 0) {
                 --sel.stackRow;
@@ -299,9 +315,14 @@ void StackEditor(Workbench& wb) {
                 moveView(-1);
               }
               return After::kStay;
-            case scan::kPgUp: moveView(span); return After::kStay;
-            case scan::kPgDn: moveView(-span); return After::kStay;
-            default: break;
+            case scan::kPgUp:
+              moveView(span);
+              return After::kStay;
+            case scan::kPgDn:
+              moveView(-span);
+              return After::kStay;
+            default:
+              break;
           }
         }
         return After::kHandBack;
@@ -328,7 +349,7 @@ void MemoryEditor(Workbench& wb) {
       DrawMemoryWindow(wb);
     }
   };
-  RunEditor(
+  RunDataEditor(
       wb, 3, kHelpMemoryWindow, kOpenMemory,
       [&](uint8_t attr) {
         const int row = SplitRow(wb) + 1 + sel.memoryRow;
@@ -353,9 +374,14 @@ void MemoryEditor(Workbench& wb) {
         if (k.ch == 0) {
           const int rows = DataRows(wb);
           switch (k.scan) {
-            case scan::kShiftTab: return SwitchTo(wb, kOpenStack), After::kSwitch;
-            case scan::kUp: up(); return After::kStay;
-            case scan::kDown: down(); return After::kStay;
+            case scan::kShiftTab:
+              return SwitchTo(wb, kOpenStack), After::kSwitch;
+            case scan::kUp:
+              up();
+              return After::kStay;
+            case scan::kDown:
+              down();
+              return After::kStay;
             case scan::kLeft:
               if (sel.memoryColumn > 0) {
                 --sel.memoryColumn;
@@ -380,7 +406,8 @@ void MemoryEditor(Workbench& wb) {
               start = Wrap(start + 8 * rows);
               DrawMemoryWindow(wb);
               return After::kStay;
-            default: break;
+            default:
+              break;
           }
         }
         return After::kHandBack;

@@ -23,6 +23,9 @@ struct TraceRegisterRow {
 struct TraceCpuItems {
   // Frame title; null: the editor's title (file name and processor).
   const char* const* title;
+  // Checked before the screen opens (it says why when it refuses); null: the
+  // screen always opens.
+  bool (*canEnter)(Workbench&);
 
   uint16_t (*readPc)(const Core&);
   uint16_t (*readSp)(const Core&);

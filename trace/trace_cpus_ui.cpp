@@ -7,8 +7,10 @@ namespace tz {
 
 const TraceCpuItems* TraceCpuOf(int targetCpu) {
   switch (targetCpu) {
-    case kCpuM6800: return &M6800TraceItems();
-    default: return nullptr;
+    case kCpuM6800:
+      return &M6800TraceItems();
+    default:
+      return nullptr;
   }
 }
 

@@ -14,7 +14,9 @@
 namespace tz {
 
 namespace {
-const TraceCpuItems& Items(const Workbench& wb) { return *TraceCpuOf(wb.core.targetCpu); }
+const TraceCpuItems& Items(const Workbench& wb) {
+  return *TraceCpuOf(wb.core.targetCpu);
+}
 }  // namespace
 
 void LoadMachineStateCommand(Workbench& wb) {

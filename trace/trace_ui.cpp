@@ -26,7 +26,9 @@ int CpuIndex(const Workbench& wb) {
   return c >= 0 && c <= 2 ? c : kCpuExample;
 }
 
-const TraceCpuItems& Items(const Workbench& wb) { return *TraceCpuOf(CpuIndex(wb)); }
+const TraceCpuItems& Items(const Workbench& wb) {
+  return *TraceCpuOf(CpuIndex(wb));
+}
 
 const LineCode& CodeOfLine(const Core& core, int line) {
   static const LineCode kNone{};
@@ -124,18 +126,23 @@ bool MoveCodeCursor(Workbench& wb, uint8_t sc) {
       if (cur > last) cur = last;
       if (top + s - 2 <= cur) top = cur - s + 3;
       break;
-    case scan::kCtrlHome: cur = top; break;
+    case scan::kCtrlHome:
+      cur = top;
+      break;
     case scan::kCtrlEnd:
       // The last row, but never below the last line of a short text.
       cur = top + s - 3;
       if (cur > last) cur = last;
       break;
-    case scan::kCtrlPgUp: top = cur = 0; break;
+    case scan::kCtrlPgUp:
+      top = cur = 0;
+      break;
     case scan::kCtrlPgDn:
       cur = last;
       top = last + 1 - s + 2;
       break;
-    default: return false;
+    default:
+      return false;
   }
   if (t.displayMode != 1) {
     MessageBox(wb, text::kKeyUndefinedInMode);
@@ -156,14 +163,30 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
       FocusReturn(wb);
       break;
     case scan::kF10:
-    case scan::kAltD: OpenTraceMenu(wb, 0, 0); break;
-    case scan::kAltE: OpenTraceMenu(wb, 1, 0); break;
-    case scan::kAltK: OpenTraceMenu(wb, 2, 0); break;
-    case scan::kAltI: OpenTraceMenu(wb, 3, 0); break;
-    case scan::kAltC: OpenTraceMenu(wb, 4, 0); break;
-    case scan::kAltS: OpenTraceMenu(wb, 3, 'E'); break;
-    case scan::kAltX: OpenTraceMenu(wb, 0, static_cast<uint8_t>(text::kHotkeyExit[0])); break;
-    case scan::kCtrlF2: OpenTraceMenu(wb, 1, 'Y'); break;
+    case scan::kAltD:
+      OpenTraceMenu(wb, 0, 0);
+      break;
+    case scan::kAltE:
+      OpenTraceMenu(wb, 1, 0);
+      break;
+    case scan::kAltK:
+      OpenTraceMenu(wb, 2, 0);
+      break;
+    case scan::kAltI:
+      OpenTraceMenu(wb, 3, 0);
+      break;
+    case scan::kAltC:
+      OpenTraceMenu(wb, 4, 0);
+      break;
+    case scan::kAltS:
+      OpenTraceMenu(wb, 3, 'E');
+      break;
+    case scan::kAltX:
+      OpenTraceMenu(wb, 0, static_cast<uint8_t>(text::kHotkeyExit[0]));
+      break;
+    case scan::kCtrlF2:
+      OpenTraceMenu(wb, 1, 'Y');
+      break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
       t.displayMode = t.displayMode == 1 ? 2 : 1;
@@ -182,7 +205,9 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
         ToggleAtCursor(wb);
       }
       break;
-    case scan::kCtrlF5: BreakpointDialog(wb); break;
+    case scan::kCtrlF5:
+      BreakpointDialog(wb);
+      break;
     case scan::kF6:
       cpu.stepBack(wb);
       AfterExecution(wb);
@@ -211,24 +236,30 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
         DrawCodeWindow(wb);
       }
       break;
-    default: MoveCodeCursor(wb, sc); break;
+    default:
+      MoveCodeCursor(wb, sc);
+      break;
   }
 }
 
 }  // namespace
 
-TraceSession& CurrentSession(Workbench& wb) { return wb.trace.sessions[CpuIndex(wb)]; }
+TraceSession& CurrentSession(Workbench& wb) {
+  return wb.trace.sessions[CpuIndex(wb)];
+}
 
-int SplitRow(const Workbench& wb) { return wb.trace.divideRow[CpuIndex(wb)]; }
+int SplitRow(const Workbench& wb) {
+  return wb.trace.divideRow[CpuIndex(wb)];
+}
 
 void EnterTrace(Workbench& wb) {
   const TraceCpuItems* cpu = TraceCpuOf(CpuIndex(wb));
-  if (cpu == nullptr) return;
+  if (cpu == nullptr || (cpu->canEnter != nullptr && !cpu->canEnter(wb))) return;
   Core& core = wb.core;
   wb.trace.select = DataWindowSelection{};
   TraceSession& t = CurrentSession(wb);
   t.dataFocus = false;
-  SetCursorShape(wb.screen, false);
+  SetCursorShape(wb.screen, true);
 
   cpu->beginHistory(core);
   t.displayMode = 1;
@@ -255,6 +286,7 @@ void EnterTrace(Workbench& wb) {
     wb.trace.active = false;
     core.hooks = before;
     cpu->endHistory(core);
+    SetCursorShape(wb.screen, wb.edit.insertMode);
     throw;
   }
   wb.trace.active = false;
@@ -356,8 +388,7 @@ void DrawCodeWindow(Workbench& wb) {
         std::memcpy(bytes + 6 + 3 * (cpu.byteColumnBytes - 1), "..", 2);
       }
       PutCounted(s, row, 1, bytes + d, width - d, attr);
-      PutCounted(s, row, width + 1 - d, core.text.Line(line) + t.hScroll - d, 68 - width + d,
-                 attr);
+      PutCounted(s, row, width + 1 - d, core.text.Line(line) + t.hScroll - d, 68 - width + d, attr);
     } else {
       if (core.breakpoints.Contains(address)) attr = s.pal.TraceBreakpoint;
       char text[68];
@@ -444,7 +475,8 @@ void TraceKeyLoop(Workbench& wb) {
       continue;
     }
     switch (key) {
-      case 27: return;
+      case 27:
+        return;
       case 9:
         RegisterEditor(wb);
         FocusReturn(wb);
@@ -461,7 +493,8 @@ void TraceKeyLoop(Workbench& wb) {
         MemoryEditor(wb);
         FocusReturn(wb);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -517,12 +550,24 @@ void TraceMenuCommand(Workbench& wb, MenuCommandId command) {
   const TraceCpuItems& cpu = Items(wb);
   Core& core = wb.core;
   switch (command) {
-    case C::kTraceLoadMachine: LoadMachineStateCommand(wb); break;
-    case C::kTraceSaveMachine: SaveMachineStateCommand(wb); break;
-    case C::kTraceLoadBinary: LoadBinaryCommand(wb); break;
-    case C::kTraceDosShell: DrawTraceScreen(wb); break;  // after the shell
-    case C::kTraceRecompile: ReassembleInTrace(wb); break;
-    case C::kTraceBackToEditor: t.leaveTrace = true; break;
+    case C::kTraceLoadMachine:
+      LoadMachineStateCommand(wb);
+      break;
+    case C::kTraceSaveMachine:
+      SaveMachineStateCommand(wb);
+      break;
+    case C::kTraceLoadBinary:
+      LoadBinaryCommand(wb);
+      break;
+    case C::kTraceDosShell:
+      DrawTraceScreen(wb);
+      break;  // after the shell
+    case C::kTraceRecompile:
+      ReassembleInTrace(wb);
+      break;
+    case C::kTraceBackToEditor:
+      t.leaveTrace = true;
+      break;
     case C::kTraceShowSource:
     case C::kTraceShowMemory:
       if (cpu.sourceViewOnly) break;
@@ -530,13 +575,18 @@ void TraceMenuCommand(Workbench& wb, MenuCommandId command) {
       t.displayMode = command == C::kTraceShowSource ? 1 : 2;
       ShowTraceValues(wb);
       break;
-    case C::kTraceAddWatch: AddWatch(wb); break;
-    case C::kTraceClearWatches: ClearWatches(wb); break;
+    case C::kTraceAddWatch:
+      AddWatch(wb);
+      break;
+    case C::kTraceClearWatches:
+      ClearWatches(wb);
+      break;
     case C::kTraceClearBreakpoints:
       ClearBreakpoints(core.breakpoints);
       ShowTraceValues(wb);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

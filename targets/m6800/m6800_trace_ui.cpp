@@ -81,7 +81,9 @@ void LoadState(Workbench& wb, const char* path) {
   }
 }
 
-void SaveState(Workbench& wb, const char* path) { SaveMachineState(wb.core, path); }
+void SaveState(Workbench& wb, const char* path) {
+  SaveMachineState(wb.core, path);
+}
 
 constexpr TraceRegisterRow kM6800RegisterEditTable[] = {
     {&text::kM6800RegAcca, 1, [](const Core& c) -> uint16_t { return c.m6800.acca; },
@@ -98,6 +100,7 @@ constexpr TraceRegisterRow kM6800RegisterEditTable[] = {
 
 const TraceCpuItems kM6800TraceItems = {
     .title = &text::kTraceTitleM6800,
+    .canEnter = nullptr,
     .readPc = [](const Core& c) -> uint16_t { return c.m6800.pc; },
     .readSp = [](const Core& c) -> uint16_t { return c.m6800.sp; },
     .resetPcSp =
@@ -123,7 +126,8 @@ const TraceCpuItems kM6800TraceItems = {
     .registers = kM6800RegisterEditTable,
     .registerCount = 5,
     // H I / N Z / V C
-    .flagMasks = {{kM6800FlagH, kM6800FlagI}, {kM6800FlagN, kM6800FlagZ},
+    .flagMasks = {{kM6800FlagH, kM6800FlagI},
+                  {kM6800FlagN, kM6800FlagZ},
                   {kM6800FlagV, kM6800FlagC}},
     .readFlags = [](const Core& c) -> uint8_t { return c.m6800.ccr; },
     .writeFlags = [](Core& c, uint8_t v) { c.m6800.ccr = v; },
@@ -141,6 +145,8 @@ const TraceCpuItems kM6800TraceItems = {
 
 }  // namespace
 
-const TraceCpuItems& M6800TraceItems() { return kM6800TraceItems; }
+const TraceCpuItems& M6800TraceItems() {
+  return kM6800TraceItems;
+}
 
 }  // namespace tz
