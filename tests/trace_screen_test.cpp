@@ -441,6 +441,44 @@ TEST_F(TraceTest, MenuCommandsOfTheScreen) {
   EXPECT_EQ(cpu().pc, 0x4002);
 }
 
+TEST_F(TraceTest, CursorKeysOfTheSourceView) {
+  std::vector<std::string> lines = {"         ORG   $4000", "BASLA    NOP"};
+  for (int i = 2; i < 40; ++i) lines.push_back("         NOP");
+  Load(lines);
+  struct Step {
+    uint8_t key;
+    int cursor, top;
+  };
+  const Step steps[] = {
+      {scan::kCtrlPgDn, 39, 23}, {scan::kPgUp, 23, 23},    {scan::kUp, 22, 22},
+      {scan::kDown, 23, 22},     {scan::kCtrlEnd, 38, 22}, {scan::kCtrlHome, 22, 22},
+      {scan::kPgDn, 38, 22},     {scan::kDown, 39, 23},    {scan::kCtrlPgUp, 0, 0},
+  };
+  Trace();
+  for (const Step& st : steps) {
+    h.term.Ext(st.key);
+    h.Run([](Workbench& w) {
+      // Keys after the first entry go straight to the loop (no reset).
+      TraceKeyLoop(w);
+    });
+    EXPECT_EQ(session().codeCursorLine, st.cursor) << "scan " << int(st.key);
+    EXPECT_EQ(session().codeTopLine, st.top) << "scan " << int(st.key);
+  }
+}
+
+TEST_F(TraceTest, TraceMenusOpenFromTheBar) {
+  Load(kProgram);
+  h.term.Ext(scan::kF10);
+  Trace();
+  EXPECT_NE(h.Row(2, 2, 33).find("Sanal makinayı yükle..."), std::string::npos);
+  // "Editöre dön" from DERLE leaves the screen: the F7 after it stays unread.
+  h.term.Ext(scan::kAltE).Type("E").Ext(scan::kF7);
+  Trace();
+  EXPECT_EQ(h.term.keys.size(), 1u);
+  EXPECT_EQ(cpu().pc, 0x4000);
+  EXPECT_FALSE(session().leaveTrace);
+}
+
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

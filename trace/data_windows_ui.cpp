@@ -86,7 +86,7 @@ void SwitchTo(Workbench& wb, uint8_t openKey) {
 // then paint the selection, read a key, unpaint, act until the action leaves.
 template <typename Paint, typename Act>
 void RunDataEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t reopen,
-               Paint paintSelection, Act act) {
+                   Paint paintSelection, Act act) {
   Screen& s = wb.screen;
   CurrentSession(wb).dataFocus = true;
   ShowTraceValues(wb);

@@ -278,18 +278,15 @@ void EnterTrace(Workbench& wb) {
   wb.menus.traceCommand = TraceMenuCommand;
   CoreHooks* const before = core.hooks;
   if (core.hooks == nullptr) core.hooks = &messages;
-  wb.trace.active = true;
   try {
     DrawTraceScreen(wb);
     TraceKeyLoop(wb);
   } catch (...) {
-    wb.trace.active = false;
     core.hooks = before;
     cpu->endHistory(core);
     SetCursorShape(wb.screen, wb.edit.insertMode);
     throw;
   }
-  wb.trace.active = false;
   core.hooks = before;
   cpu->endHistory(core);
   SetCursorShape(wb.screen, wb.edit.insertMode);

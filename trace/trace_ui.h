@@ -67,7 +67,6 @@ struct TraceUiState {
   TraceSession sessions[3];
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
-  bool active = false;             // the trace screen is open
 };
 
 // "Simülasyon-İzle" after a clean compile: opens the trace screen of TargetCpu
