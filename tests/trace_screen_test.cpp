@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asm/compile.h"
+#include "shell/editor_screen.h"
 #include "shell/workbench.h"
 #include "tests/support/harness.h"
 #include "text/texts.h"
@@ -436,7 +437,7 @@ TEST_F(TraceTest, MenuCommandsOfTheScreen) {
   wb().keys.count = 0;
   h.Run([](Workbench& w) {
     OpenTraceMenu(w, 4, 'B');
-    TraceKeyLoop(w);
+    EnterTrace(w);
   });
   EXPECT_EQ(cpu().pc, 0x4002);
 }
@@ -477,6 +478,20 @@ TEST_F(TraceTest, TraceMenusOpenFromTheBar) {
   EXPECT_EQ(h.term.keys.size(), 1u);
   EXPECT_EQ(cpu().pc, 0x4000);
   EXPECT_FALSE(session().leaveTrace);
+}
+
+TEST_F(TraceTest, FiftyLineLayout) {
+  Load(kProgram);
+  SetLineMode(wb().screen, 50);
+  ResetTraceLayout(wb());
+  Trace();
+  EXPECT_EQ(h.Row(49, 0, 11), " F1-Yardım ");
+  EXPECT_EQ(h.Ch(40, 5), 0xC4);
+  EXPECT_EQ(h.Ch(48, 28), 0xCA);  // the double line meets the frame's bottom
+  EXPECT_EQ(h.Row(41, 30, 6), "0000  ");
+  EXPECT_EQ(h.Row(47, 30, 6), "0030  ");
+  EXPECT_EQ(h.Row(47, 71, 7), "5FFF\x10" "00");
+  EXPECT_EQ(h.Row(12, 71, 4), "6022");
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
