@@ -137,7 +137,9 @@ TEST(M6800Golden, SRecordsRoundTripThroughAnIndependentReader) {
       }
     }
     EXPECT_EQ(image.bytes, expected);
-    if (hasReservation) EXPECT_EQ(image.bytes.count(0x0230), 0u);
+    if (hasReservation) {
+      EXPECT_EQ(image.bytes.count(0x0230), 0u);
+    }
   }
 }
 
