@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,103 @@ TEST(ErrorLine, LongMessageIsClippedAtThePage) {
   EXPECT_EQ(row.find("  100: Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz"), 0u);
   // The hint's first character is clipped at the page's right edge.
   EXPECT_EQ(h.Row(h.wb->screen.lastRow, 69), " ALT F7/F8 ");
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A temporary directory with a print command of its own first on PATH.
+class ListingCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tezgah_listing_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_);
+    oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+  }
+  void InstallPrinter(const std::string& body) {
+    const fs::path lpr = dir_ / "lpr";
+    std::ofstream(lpr) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(lpr, fs::perms::owner_all);
+  }
+  fs::path dir_;
+  std::string oldPath_;
+};
+
+const char kListing[] =
+    "0000  01           BASLA    NOP\n"
+    "\nSEMBOLLER:\n"
+    "BASLA     0000\n";
+
+TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  const fs::path out = dir_ / "prog.lst";
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompileToFile(wb, out.string());
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ReadFile(out), kListing);
+}
+
+TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("", "NOP")});
+  const fs::path out = dir_ / "prog.lst";
+  h.term.Key(' ').Key('\x1b');
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, out.string()); });
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, (dir_ / "no/such/x").string()); });
+  bool shown = false;
+  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+    shown = shown || h.Row(r).find("Çıkış dosyasını açamadım") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ListingCommandTest, PrintPipesTheListingToLpr) {
+  InstallPrinter("cat > \"" + (dir_ / "printed").string() + "\"");
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompileAndPrint(wb);
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+}
+
+TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
+  InstallPrinter("cat >/dev/null; exit 3");
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb); });
+  bool shown = false;
+  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+    shown = shown || h.Row(r).find("İşlem iptal edildi") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(h.wb->core.operationCancelled);
 }
 
 }  // namespace
