@@ -2,6 +2,7 @@
 #include "asm/compile_ui.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
