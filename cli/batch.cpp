@@ -1,9 +1,9 @@
 #include "cli/batch.h"
 
-#include "cli/batch_run.h"
-
 #include <cstdio>
 #include <cstring>
+
+#include "cli/batch_run.h"
 
 namespace tz {
 

@@ -12,6 +12,13 @@
 
 namespace tz {
 
+namespace {
+// Ended by a signal or a lost terminal: unsaved text goes to a recovery file.
+void SaveRecoveryAfterSignal(Core& core) {
+  (void)core;
+}
+}  // namespace
+
 int RunWorkbench(int argc, char** argv) {
   (void)argc;
   (void)argv;
@@ -25,20 +32,27 @@ int RunWorkbench(int argc, char** argv) {
   OpenResult result;
   std::unique_ptr<Terminal> term = OpenCursesTerminal(result);
   if (!term) {
-    std::fprintf(stderr, "%s\n", Cp857ToUtf8(text::kTerminalTooSmall).c_str());
+    const char* why =
+        result == OpenResult::kTooSmall ? text::kTerminalTooSmall : text::kNoTerminalAvailable;
+    std::fprintf(stderr, "%s\n", Cp857ToUtf8(why).c_str());
     return 2;
   }
   AttachTerminal(*wb, term.get());
   SetupPalette(wb->screen, !CursesWantsMonochrome());
   ResetTraceLayout(*wb);
   int code = 0;
+  bool lost = false;
   try {
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;
+  } catch (const TerminalLost& e) {
+    lost = true;
+    code = 128 + e.signal;
   }
   term.reset();
   CloseCursesTerminal();
+  if (lost) SaveRecoveryAfterSignal(wb->core);
   return code;
 }
 

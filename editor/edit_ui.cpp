@@ -10,7 +10,9 @@ void EditTab(Workbench&) {}
 void EditEnter(Workbench&) {}
 void EditCtrlK(Workbench&) {}
 void EditDelete(Workbench&) {}
-void EditToggleInsert(Workbench& wb) { wb.edit.insertMode = !wb.edit.insertMode; }
+void EditToggleInsert(Workbench& wb) {
+  wb.edit.insertMode = !wb.edit.insertMode;
+}
 void EditMotion(Workbench&, uint8_t, bool) {}
 
 }  // namespace tz
