@@ -76,6 +76,10 @@ class CursesTerminal final : public Terminal {
       ShowTooSmallNotice();
       return;
     }
+    if (lastRow != lastRow_) {
+      full_ = true;  // the line mode changed: rows below the page must go
+      erase();
+    }
     for (int r = 0; r <= lastRow && r < TextPage::kRows; ++r) {
       for (int c = 0; c < TextPage::kCols; ++c) {
         const Cell& cell = page.At(r, c);
