@@ -30,7 +30,8 @@ int RunWorkbench(int argc, char** argv) {
     return 255;
   }
   OpenResult result;
-  std::unique_ptr<Terminal> term = OpenCursesTerminal(result);
+  std::unique_ptr<Terminal> term =
+      OpenCursesTerminal(result, Cp857ToUtf8(text::kTerminalTooSmallNotice));
   if (!term) {
     const char* why =
         result == OpenResult::kTooSmall ? text::kTerminalTooSmall : text::kNoTerminalAvailable;

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/key_decode.h"
@@ -45,7 +47,7 @@ constexpr short kCgaToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 class CursesTerminal final : public Terminal {
  public:
-  CursesTerminal() {
+  explicit CursesTerminal(std::string notice) : notice_(std::move(notice)) {
     colours_ = has_colors() && !MonochromeRequested();
     if (colours_) {
       start_color();
@@ -159,8 +161,9 @@ class CursesTerminal final : public Terminal {
 
   void ShowTooSmallNotice() {
     erase();
-    const char* msg = "80x25";
-    mvaddstr(LINES / 2, COLS > 5 ? (COLS - 5) / 2 : 0, msg);
+    int width = 0;
+    for (unsigned char c : notice_) width += (c & 0xC0) != 0x80;
+    mvaddstr(LINES / 2, COLS > width ? (COLS - width) / 2 : 0, notice_.c_str());
     curs_set(0);
     refresh();
     full_ = true;
@@ -264,6 +267,7 @@ class CursesTerminal final : public Terminal {
     return DecodeAlt(static_cast<char32_t>(wc), key);
   }
 
+  std::string notice_;
   bool colours_ = false;
   bool sixteen_ = false;
   bool full_ = true;
@@ -339,7 +343,8 @@ bool TerminalSizeKnown(int& rows, int& cols) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result) {
+std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
+                                             const std::string& tooSmallNotice) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     result = OpenResult::kNoTerminal;
     return nullptr;
@@ -376,7 +381,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   result = OpenResult::kOk;
-  return std::make_unique<CursesTerminal>();
+  return std::make_unique<CursesTerminal>(tooSmallNotice);
 }
 
 void CloseCursesTerminal() {
