@@ -3,7 +3,8 @@
 # Every wait polls the screen until a deadline, so a loaded machine only makes
 # a scenario slower, never flaky.
 
-TZ_SOCK="tezgah-e2e-$$"
+TZ_RUN=0
+TZ_SOCK="tezgah-e2e-$$-0"
 TZ_SESSION="e2e"
 TZ_DEADLINE="${TZ_DEADLINE:-30}"
 TZ_WORK="$(mktemp -d)"
@@ -14,6 +15,8 @@ tz_tmux() { tmux -L "$TZ_SOCK" -f /dev/null "$@"; }
 # Starts a clean shell in an 80x25 terminal, in the scratch directory.
 tz_start() {
   local cols="${1:-80}" rows="${2:-25}"
+  TZ_RUN=$((TZ_RUN + 1))
+  TZ_SOCK="tezgah-e2e-$$-$TZ_RUN"  # a fresh server for every session
   tz_tmux new-session -d -s "$TZ_SESSION" -x "$cols" -y "$rows" \
     "cd '$TZ_WORK' && env -i PATH='$PATH' HOME='$TZ_WORK' TERM=tmux-256color LANG=C.UTF-8 PS1='\$ ' bash --norc --noprofile"
   tz_tmux set-option -g default-terminal tmux-256color >/dev/null
@@ -51,7 +54,7 @@ tz_wait_gone() {
 
 # Ends the terminal session (the scratch directory stays until the script ends).
 tz_finish() { tz_tmux kill-server 2>/dev/null; }
-trap 'tz_tmux kill-server 2>/dev/null; rm -rf "$TZ_WORK"' EXIT
+trap 'tz_finish; rm -rf "$TZ_WORK"' EXIT
 
 tz_fail() {
   echo "FAIL: $*" >&2
