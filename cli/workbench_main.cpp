@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <exception>
 #include <new>
 
+#include "editor/source_file.h"
+#include "editor/source_file_ui.h"
 #include "platform/curses_terminal.h"
 #include "shell/editor_screen.h"
 #include "shell/workbench.h"
@@ -15,13 +18,14 @@ namespace tz {
 namespace {
 // Ended by a signal or a lost terminal: unsaved text goes to a recovery file.
 void SaveRecoveryAfterSignal(Core& core) {
-  (void)core;
+  std::string written;
+  if (WriteRecoveryFile(core, &written)) {
+    std::fprintf(stderr, "%s%s\n", Cp857ToUtf8(text::kRecoveryWritten).c_str(), written.c_str());
+  }
 }
 }  // namespace
 
 int RunWorkbench(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
   std::unique_ptr<Workbench> wb;
   try {
     wb = std::make_unique<Workbench>();
@@ -44,12 +48,16 @@ int RunWorkbench(int argc, char** argv) {
   int code = 0;
   bool lost = false;
   try {
+    if (argc > 1) OpenFromCommandLine(*wb, argv[1]);
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;
   } catch (const TerminalLost& e) {
     lost = true;
     code = 128 + e.signal;
+  } catch (const std::exception&) {
+    lost = true;  // an internal failure must not take the text with it
+    code = 70;
   }
   term.reset();
   CloseCursesTerminal();
