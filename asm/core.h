@@ -49,8 +49,6 @@ struct Core {
   uint16_t locationCounter = 0;
   // Set during the first pass of a compile only.
   bool firstPass = false;
-  // Set when the user cancels a long operation (the listing stops on it).
-  bool operationCancelled = false;
   uint16_t abortState = kAbortNone;
   uint16_t startAddress = 0x4000;
   uint16_t stackInitAddress = 0x5FFF;
@@ -60,6 +58,11 @@ struct Core {
   M6800State m6800;
   UndoHistory undo;
   BreakpointList breakpoints;
+
+  // OperationCancelled: set when the user cancels a failing file operation in
+  // the error box; long operations (save, listing) clear it before they start
+  // and stop when they find it set.
+  bool operationCancelled = false;
 
   // Null: nobody is told.
   CoreHooks* hooks = nullptr;

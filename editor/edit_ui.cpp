@@ -1,16 +1,608 @@
 #include "editor/edit_ui.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "editor/text_view_ui.h"
+#include "shell/dialogs.h"
+#include "shell/keys.h"
 #include "shell/workbench.h"
+#include "text/texts.h"
 
 namespace tz {
 
-void EditTypeChar(Workbench&, uint8_t) {}
-void EditBackspace(Workbench&) {}
-void EditTab(Workbench&) {}
-void EditEnter(Workbench&) {}
-void EditCtrlK(Workbench&) {}
-void EditDelete(Workbench&) {}
-void EditToggleInsert(Workbench& wb) { wb.edit.insertMode = !wb.edit.insertMode; }
-void EditMotion(Workbench&, uint8_t, bool) {}
+namespace {
+
+constexpr int kLastColumn = kLineWidth - 1;  // 77
+
+int16_t S16(int v) {
+  return static_cast<int16_t>(v);
+}
+
+// Lines of a page: the text area's rows less one.
+int PageLength(const Workbench& wb) {
+  return wb.screen.lastRow - 4;
+}
+
+bool IsBlankLine(const char* line) {
+  for (int i = 0; i < kLineWidth; ++i) {
+    if (line[i] != ' ') return false;
+  }
+  return true;
+}
+
+void Redraw(Workbench& wb) {
+  RedrawText(wb, wb.core.text.topLine);
+}
+
+void RedrawCursorLine(Workbench& wb) {
+  const SourceText& t = wb.core.text;
+  DrawTextLine(wb, t.cursorLine - t.topLine + 2, t.cursorLine);
+}
+
+void ClearBlock(SourceText& t) {
+  t.blockStart = kNoBlockStart;
+  t.blockEnd = kNoBlockEnd;
+}
+
+void ClearBlockAndHidden(Workbench& wb) {
+  ClearBlock(wb.core.text);
+  wb.edit.hiddenBlockStart = kNoBlockStart;
+  wb.edit.hiddenBlockEnd = kNoBlockEnd;
+}
+
+bool ValidBlock(const SourceText& t) {
+  return t.blockStart >= 0 && t.blockStart <= t.blockEnd;
+}
+
+// Removes line x, keeping the block marks on their lines.
+void RemoveLineWithMarks(Workbench& wb, int x) {
+  SourceText& t = wb.core.text;
+  if (t.lineCount > 1) {
+    if (x < t.blockStart) {
+      --t.blockStart;
+      --t.blockEnd;
+    } else if (x <= t.blockEnd) {
+      --t.blockEnd;
+    }
+  }
+  RemoveLine(t, wb.core.errors, x);
+}
+
+// Closes the gap at the cursor column within its field (the whole line on a
+// comment line); the field's last column becomes a space.
+void DeleteInField(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  char* line = t.Line(t.cursorLine);
+  const int c = t.cursorColumn;
+  int f = t.IsCommentLine(t.cursorLine) ? kLastColumn : NextFieldEnd(c);
+  if (f == kLineWidth) f = kLastColumn;
+  if (f > c) std::memmove(line + c, line + c + 1, static_cast<size_t>(f - c));
+  line[f] = ' ';
+  RedrawCursorLine(wb);
+}
+
+// Copies the block's lines into the clipboard; false when there is no valid
+// block or no memory for them.
+bool CopyBlockToClipboard(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  EditState& e = wb.edit;
+  if (!ValidBlock(t)) return false;
+  const int n = t.blockEnd - t.blockStart + 1;
+  e.clipboardLines = S16(n);
+  try {
+    std::vector<char>(static_cast<size_t>(n) * kLineWidth).swap(e.clipboard);
+  } catch (const std::bad_alloc&) {
+    MessageBox(wb, text::kNoMemoryForBlock);
+    e.clipboardLines = 0;
+    std::vector<char>().swap(e.clipboard);
+    return false;
+  }
+  std::memcpy(e.clipboard.data(), t.Line(t.blockStart), e.clipboard.size());
+  return true;
+}
+
+// Motions -------------------------------------------------------------------
+
+void NextWord(SourceText& t) {
+  const char* line = t.Line(t.cursorLine);
+  int c = t.cursorColumn;
+  while (c < kLineWidth && line[c] != ' ') ++c;
+  while (c < kLineWidth && line[c] == ' ') ++c;
+  while (c >= kLineWidth) {
+    if (t.cursorLine + 1 >= t.lineCount) return;
+    ++t.cursorLine;
+    t.cursorColumn = 0;
+    line = t.Line(t.cursorLine);
+    if (line[0] != ' ') return;
+    c = 0;
+    while (c < kLineWidth && line[c] == ' ') ++c;
+  }
+  t.cursorColumn = S16(c);
+}
+
+void PreviousWord(SourceText& t) {
+  if (t.cursorColumn == 0) {
+    if (t.cursorLine == 0) return;
+    --t.cursorLine;
+    t.cursorColumn = kLastColumn;
+  }
+  const char* line = t.Line(t.cursorLine);
+  int c = t.cursorColumn - 1;
+  while (c >= 0 && line[c] == ' ') --c;
+  while (c >= 0 && line[c] != ' ') --c;
+  t.cursorColumn = S16(c + 1);
+}
+
+void NextField(SourceText& t) {
+  int c = NextFieldEnd(t.cursorColumn) + 1;
+  if (c > kLineWidth) {  // from the comment field
+    if (t.cursorLine < t.lineCount - 1) {
+      ++t.cursorLine;
+      c = 0;
+    } else {
+      c = kCommentColumn;
+    }
+  }
+  t.cursorColumn = S16(c);
+}
+
+void PreviousField(SourceText& t) {
+  if (t.cursorColumn == 0) {
+    if (t.cursorLine == 0) return;
+    --t.cursorLine;
+    t.cursorColumn = kCommentColumn;
+    return;
+  }
+  t.cursorColumn = S16(PrevFieldEnd(t.cursorColumn - 1) + 1);
+}
+
+// Block marking with Shift. When extending downward the cursor stands on the
+// line below the block, when extending upward on the block's first line; the
+// first two cases recognise those positions.
+enum class BlockEdge { kAtStart, kJustBelow, kElsewhere };
+
+BlockEdge EdgeOf(const SourceText& t) {
+  if (t.cursorLine == t.blockStart) return BlockEdge::kAtStart;
+  if (t.cursorLine - 1 == t.blockEnd) return BlockEdge::kJustBelow;
+  return BlockEdge::kElsewhere;
+}
+
+void SetBlock(SourceText& t, int s, int e) {
+  t.blockStart = S16(s);
+  t.blockEnd = S16(e);
+}
+
+void ClearIfEmpty(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (t.blockStart > t.blockEnd) {
+    ClearBlock(t);
+    wb.edit.hiddenBlockStart = kNoBlockStart;
+    wb.edit.hiddenBlockEnd = kNoBlockEnd;
+  }
+}
+
+void ShiftUp(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (t.cursorLine == 0) return;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart:
+      --t.blockStart;
+      ClearIfEmpty(wb);
+      break;
+    case BlockEdge::kJustBelow:
+      --t.blockEnd;
+      ClearIfEmpty(wb);
+      break;
+    case BlockEdge::kElsewhere:
+      SetBlock(t, t.cursorLine - 1, t.cursorLine - 1);
+      break;
+  }
+  --t.cursorLine;
+}
+
+void ShiftDown(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (t.cursorLine >= t.lineCount - 1) return;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart:
+      ++t.blockStart;
+      ClearIfEmpty(wb);
+      break;
+    case BlockEdge::kJustBelow:
+      ++t.blockEnd;
+      ClearIfEmpty(wb);
+      break;
+    case BlockEdge::kElsewhere:
+      SetBlock(t, t.cursorLine, t.cursorLine);
+      break;
+  }
+  ++t.cursorLine;
+}
+
+void ShiftPageUp(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  const int p = PageLength(wb);
+  const int s = t.blockStart, e = t.blockEnd, l = t.cursorLine;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart: {
+      const int ns = std::max(s - p, 0);
+      if (ns > e) {
+        SetBlock(t, e, ns - 1);
+      } else {
+        SetBlock(t, ns, e);
+      }
+      break;
+    }
+    case BlockEdge::kJustBelow: {
+      const int ne = std::max(e - p, -1);
+      if (s > ne) {
+        SetBlock(t, ne + 1, s - 1);
+      } else {
+        SetBlock(t, s, ne);
+      }
+      break;
+    }
+    case BlockEdge::kElsewhere:
+      SetBlock(t, std::max(l - p, 0), l);
+      break;
+  }
+  t.cursorLine = S16(std::max(l - p, 0));
+}
+
+void ShiftPageDown(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  const int p = PageLength(wb);
+  const int last = t.lineCount - 1;
+  const int s = t.blockStart, e = t.blockEnd, l = t.cursorLine;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart: {
+      const int ns = std::min(s + p, last);
+      if (ns > e) {
+        SetBlock(t, e + 1, ns - 1);
+      } else {
+        SetBlock(t, ns, e);
+      }
+      break;
+    }
+    case BlockEdge::kJustBelow: {
+      const int ne = std::min(e + p, last);
+      if (s > ne) {
+        SetBlock(t, ne + 1, s);
+      } else {
+        SetBlock(t, s, ne);
+      }
+      break;
+    }
+    case BlockEdge::kElsewhere: {
+      const int ne = std::min(l + p - 1, last - 1);
+      if (l > ne) {
+        SetBlock(t, ne + 1, s);
+      } else {
+        SetBlock(t, l, ne);
+      }
+      break;
+    }
+  }
+  t.cursorLine = S16(std::min(l + p, last));
+}
+
+void ShiftTextStart(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart:
+      t.blockStart = 0;
+      break;
+    case BlockEdge::kJustBelow:
+      SetBlock(t, 0, t.blockStart - 1);
+      break;
+    case BlockEdge::kElsewhere:
+      SetBlock(t, 0, t.cursorLine - 1);
+      t.cursorColumn = 0;
+      break;
+  }
+  t.cursorLine = 0;
+}
+
+void ShiftTextEnd(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  const int last = t.lineCount - 1;
+  switch (EdgeOf(t)) {
+    case BlockEdge::kAtStart:
+      SetBlock(t, t.blockEnd + 1, last);
+      break;
+    case BlockEdge::kJustBelow:
+      t.blockEnd = S16(last);
+      break;
+    case BlockEdge::kElsewhere:
+      SetBlock(t, t.cursorLine, last);
+      t.cursorColumn = S16(LineEnd(t.Line(last)));
+      break;
+  }
+  t.cursorLine = S16(last);
+}
+
+// True when the key was a block-marking key and has been handled.
+bool ShiftMotion(Workbench& wb, uint8_t sc) {
+  switch (sc) {
+    case scan::kUp:
+      ShiftUp(wb);
+      break;
+    case scan::kDown:
+      ShiftDown(wb);
+      break;
+    case scan::kPgUp:
+      ShiftPageUp(wb);
+      break;
+    case scan::kPgDn:
+      ShiftPageDown(wb);
+      break;
+    case scan::kCtrlPgUp:
+      ShiftTextStart(wb);
+      break;
+    case scan::kCtrlPgDn:
+      ShiftTextEnd(wb);
+      break;
+    default:
+      return false;
+  }
+  Redraw(wb);
+  return true;
+}
+
+}  // namespace
+
+int LineEnd(const char* line) {
+  int e = kLineWidth;
+  while (e > 0 && line[e - 1] == ' ') --e;
+  return std::min(e, kLastColumn);
+}
+
+void EditTypeChar(Workbench& wb, uint8_t ch) {
+  SourceText& t = wb.core.text;
+  char* line = t.Line(t.cursorLine);
+  const int c = t.cursorColumn;
+  if (wb.edit.insertMode) {
+    if (t.IsCommentLine(t.cursorLine) || (c == 0 && ch == '*')) {
+      std::memmove(line + c + 1, line + c, static_cast<size_t>(kLastColumn - c));
+    } else {
+      // Text never crosses into the next field; on a separator nothing moves.
+      const int e = NextFieldEnd(c);
+      if (e > c + 1) std::memmove(line + c + 1, line + c, static_cast<size_t>(e - 1 - c));
+    }
+  }
+  line[c] = static_cast<char>(ch);
+  t.textModified = true;
+  RedrawCursorLine(wb);
+  if (c == kLastColumn) {
+    Beep(wb.screen);
+  } else {
+    ++t.cursorColumn;
+  }
+}
+
+void EditToggleInsert(Workbench& wb) {
+  wb.edit.insertMode = !wb.edit.insertMode;
+  SetCursorShape(wb.screen, wb.edit.insertMode);
+}
+
+void EditDelete(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  t.textModified = true;
+  if (IsBlankLine(t.Line(t.cursorLine))) {
+    RemoveLineWithMarks(wb, t.cursorLine);
+    Redraw(wb);
+    return;
+  }
+  DeleteInField(wb);
+}
+
+void EditBackspace(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  t.textModified = true;
+  const int l = t.cursorLine;
+  if (t.cursorColumn > 0) {
+    --t.cursorColumn;
+    DeleteInField(wb);
+    return;
+  }
+  if (IsBlankLine(t.Line(l))) {
+    RemoveLineWithMarks(wb, l);
+    if (l > 0) {
+      t.cursorLine = S16(l - 1);
+      t.cursorColumn = S16(LineEnd(t.Line(l - 1)));
+    }
+    Redraw(wb);
+    return;
+  }
+  if (l == 0) return;
+  if (IsBlankLine(t.Line(l - 1))) {
+    RemoveLineWithMarks(wb, l - 1);
+    t.cursorLine = S16(l - 1);
+    t.cursorColumn = 0;
+    Redraw(wb);
+    return;
+  }
+  if (l - 1 > 0) {
+    t.cursorLine = S16(l - 1);
+    t.cursorColumn = S16(LineEnd(t.Line(l - 1)));
+  }
+}
+
+void EditEnter(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (t.lineCount >= kMaxLines) return;
+  const int l = t.cursorLine;
+  if (l < t.blockStart) {
+    ++t.blockStart;
+    ++t.blockEnd;
+  } else if (l <= t.blockEnd) {
+    ++t.blockEnd;
+  }
+  if (t.cursorColumn != 0) {
+    // The new line goes below; the cursor starts it in the mnemonic field.
+    const bool comment = t.IsCommentLine(l);
+    t.cursorLine = S16(l + 1);
+    t.cursorColumn = comment ? 0 : kMnemonicColumn;
+    InsertLine(t, wb.core.errors, t.cursorLine);
+  } else {
+    // The new blank line goes above; the cursor stays on its text.
+    InsertLine(t, wb.core.errors, l);
+    t.cursorLine = S16(l + 1);
+  }
+  Redraw(wb);
+  t.textModified = true;
+}
+
+void EditTab(Workbench& wb) {
+  NextField(wb.core.text);
+}
+
+void EditMotion(Workbench& wb, uint8_t sc, bool shift) {
+  if (shift && ShiftMotion(wb, sc)) return;
+  SourceText& t = wb.core.text;
+  const int p = PageLength(wb);
+  const int last = t.lineCount - 1;
+  switch (sc) {
+    case scan::kLeft:
+      if (t.cursorColumn > 0) --t.cursorColumn;
+      break;
+    case scan::kRight:
+      if (t.cursorColumn < kLastColumn) ++t.cursorColumn;
+      break;
+    case scan::kUp:
+      if (t.cursorLine > 0) --t.cursorLine;
+      break;
+    case scan::kDown:
+      if (t.cursorLine < last) ++t.cursorLine;
+      break;
+    case scan::kPgUp:
+      t.cursorLine = S16(std::max(t.cursorLine - p, 0));
+      break;
+    case scan::kPgDn:
+      t.cursorLine = S16(std::min(t.cursorLine + p, last));
+      break;
+    case scan::kHome:
+      t.cursorColumn = 0;
+      break;
+    case scan::kEnd:
+      t.cursorColumn = S16(LineEnd(t.Line(t.cursorLine)));
+      break;
+    case scan::kCtrlHome:
+      t.cursorLine = t.topLine;
+      break;
+    case scan::kCtrlEnd:
+      t.cursorLine = S16(std::min(t.topLine + p, last));
+      break;
+    case scan::kCtrlPgUp:
+      t.cursorLine = 0;
+      t.cursorColumn = 0;
+      break;
+    case scan::kCtrlPgDn:
+      t.cursorLine = S16(last);
+      t.cursorColumn = S16(LineEnd(t.Line(last)));
+      break;
+    case scan::kCtrlRight:
+      NextWord(t);
+      break;
+    case scan::kCtrlLeft:
+      PreviousWord(t);
+      break;
+    case scan::kShiftTab:
+      PreviousField(t);
+      break;
+    default:
+      break;
+  }
+}
+
+void EditCtrlK(Workbench& wb) {
+  uint8_t key = ReadKey(wb, kHelpNone);
+  if (key == 0) {
+    ReadKey(wb, kHelpNone);  // an extended key is read whole and ignored
+    return;
+  }
+  key = ToUpperTr(wb.core.letters, key);
+  SourceText& t = wb.core.text;
+  EditState& e = wb.edit;
+  const int l = t.cursorLine;
+  // The letter or its control key: B or Ctrl-B, and so on.
+  auto is = [key](char letter) { return key == letter || key == letter - 'A' + 1; };
+  if (is('B')) {
+    t.blockStart = S16(l);
+    if (t.blockEnd < 0) t.blockEnd = S16(l - 1);
+    Redraw(wb);
+  } else if (is('K')) {
+    t.blockEnd = S16(l - 1);
+    if (t.blockStart < 0) t.blockStart = S16(l);
+    Redraw(wb);
+  } else if (is('L')) {
+    SetBlock(t, l, l);
+    Redraw(wb);
+  } else if (is('H')) {
+    if (t.blockStart < 0 && e.hiddenBlockStart >= 0) {
+      SetBlock(t, e.hiddenBlockStart, e.hiddenBlockEnd);
+    } else {
+      e.hiddenBlockStart = t.blockStart;
+      e.hiddenBlockEnd = t.blockEnd;
+      ClearBlock(t);
+    }
+    Redraw(wb);
+  } else if (is('C')) {
+    EditCopy(wb);
+    EditPaste(wb);
+  } else if (is('V')) {
+    if (!ValidBlock(t) || (t.blockStart <= l && l <= t.blockEnd)) return;
+    if (l > t.blockEnd) t.cursorLine = S16(l - (t.blockEnd - t.blockStart + 1));
+    // One redraw, after the paste; when the paste cannot be made (no room)
+    // the cut still shows.
+    t.skipNextRedraw = true;
+    EditCut(wb);
+    if (!EditPaste(wb)) {
+      t.skipNextRedraw = false;
+      Redraw(wb);
+    }
+  } else if (is('Y')) {
+    EditDeleteBlock(wb);
+  }
+}
+
+void EditCut(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (!CopyBlockToClipboard(wb)) return;
+  RemoveLines(t, wb.core.errors, t.blockStart, t.blockEnd);
+  ClearBlockAndHidden(wb);
+  Redraw(wb);
+  t.textModified = true;
+}
+
+void EditCopy(Workbench& wb) {
+  CopyBlockToClipboard(wb);
+}
+
+bool EditPaste(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  const EditState& e = wb.edit;
+  const int n = e.clipboardLines;
+  if (n <= 0 || t.lineCount + n >= kMaxLines) return false;
+  if (e.clipboard.size() < static_cast<size_t>(n) * kLineWidth) return false;
+  const int l = t.cursorLine;
+  SetBlock(t, l, l + n - 1);
+  InsertLines(t, wb.core.errors, l, n, e.clipboard.data());
+  Redraw(wb);
+  t.textModified = true;
+  return true;
+}
+
+void EditDeleteBlock(Workbench& wb) {
+  SourceText& t = wb.core.text;
+  if (!ValidBlock(t)) return;
+  t.cursorLine = t.blockStart;
+  RemoveLines(t, wb.core.errors, t.blockStart, t.blockEnd);
+  ClearBlockAndHidden(wb);
+  Redraw(wb);
+  t.textModified = true;
+}
 
 }  // namespace tz

@@ -9,6 +9,7 @@
 #include "asm/compile_ui.h"
 #include "asm/core.h"
 #include "editor/edit_ui.h"
+#include "help/picker.h"
 #include "shell/keys.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
@@ -35,6 +36,7 @@ struct Workbench {
   MenuState menus;
   CompileUiState compile;
   TraceUiState trace;
+  PickerState picker;
 
   bool showAboutAtStart = true;
   // Context help; null until the help viewer exists.

@@ -1,0 +1,190 @@
+#include "editor/source_file_ui.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "editor/source_file.h"
+#include "help/picker.h"
+#include "shell/critical_error.h"
+#include "shell/dialogs.h"
+#include "shell/editor_screen.h"
+#include "shell/workbench.h"
+#include "text/convert.h"
+#include "text/texts.h"
+
+namespace tz {
+
+namespace {
+
+void ClearMarks(Workbench& wb) {
+  wb.core.text.blockStart = kNoBlockStart;
+  wb.core.text.blockEnd = kNoBlockEnd;
+  wb.edit.hiddenBlockStart = kNoBlockStart;
+  wb.edit.hiddenBlockEnd = kNoBlockEnd;
+}
+
+void ResetCursor(SourceText& t) {
+  t.topLine = 0;
+  t.cursorLine = 0;
+  t.cursorColumn = 0;
+}
+
+void EmptyText(SourceText& t) {
+  std::memset(t.Line(0), ' ', kLineWidth);
+  t.lineCount = 1;
+}
+
+}  // namespace
+
+void SetSourcePath(SourceFileState& file, const std::string& fsPath) {
+  file.fsPath = fsPath;
+  file.path = fsPath.empty() ? std::string(text::kUntitled) : Utf8ToCp857(fsPath);
+}
+
+bool IsUntitled(const SourceFileState& file) {
+  return file.fsPath.empty();
+}
+
+void NewSource(Workbench& wb) {
+  if (!AskSaveChanges(wb)) return;  // the save failed: the text stays
+  SourceText& t = wb.core.text;
+  ResetCursor(t);
+  EmptyText(t);
+  ClearMarks(wb);
+  SetSingleError(wb.core.errors, kErrNotCompiled);
+  t.textModified = false;
+  SetSourcePath(wb.core.file, "");
+  wb.core.file.encoding = SourceEncoding::kUtf8;
+  wb.core.file.crlf = false;
+  ResetTraceLayout(wb);
+  DrawEditorScreen(wb);
+}
+
+int LoadSource(Workbench& wb, const std::string* fsPath) {
+  std::string path;
+  if (fsPath != nullptr) {
+    path = *fsPath;
+  } else if (PickFile(wb, text::kPickLoadTitle, path, false) != 0) {
+    return -1;
+  }
+  std::string bytes;
+  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(wb, path));
+  if (status == FileReadStatus::kUnreadable) {
+    MessageBox(wb, text::kCannotOpenFile);
+    return -1;
+  }
+  Core& core = wb.core;
+  SourceText& t = core.text;
+  SetSourcePath(core.file, path);
+  ClearMarks(wb);
+  SetSingleError(core.errors, kErrNotCompiled);
+  ResetCursor(t);
+  t.textModified = false;
+  const int cpu = CpuForExtension(path);
+  if (cpu >= 0) core.targetCpu = static_cast<int16_t>(cpu);
+  if (status == FileReadStatus::kMissing) {
+    EmptyText(t);
+    core.file.encoding = SourceEncoding::kUtf8;
+    core.file.crlf = false;
+    DrawEditorScreen(wb);
+    MessageBox(wb, text::kNewFile);
+    return 0;
+  }
+  SourceLoadReport report;
+  ParseSourceBytes(bytes, t, core.file, report);
+  DrawEditorScreen(wb);
+  if (report.NotWhole()) MessageBox(wb, text::kFileNotLoadedWhole);
+  if (report.unmappable > 0) MessageBox(wb, text::kFileHasUnmappable);
+  return 0;
+}
+
+void LoadSourceCommand(Workbench& wb) {
+  if (!AskSaveChanges(wb)) return;
+  if (LoadSource(wb, nullptr) != 0) {
+    DrawEditorScreen(wb);
+    return;
+  }
+  ResetCursor(wb.core.text);
+  wb.core.text.textModified = false;
+  ResetTraceLayout(wb);
+  DrawEditorScreen(wb);
+}
+
+void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
+  namespace fs = std::filesystem;
+  std::string arg = argument;
+  if (arg.empty() || arg.back() == '/') return;  // no file name in it
+  if (arg[0] == '~' && (arg.size() == 1 || arg[1] == '/')) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) arg = std::string(home) + arg.substr(1);
+  }
+  fs::path p(arg);
+  if (p.is_relative()) {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (!ec) p = cwd / p;
+  }
+  std::string full = p.lexically_normal().string();
+  if (full.empty() || full.back() == '/') return;
+  LoadSource(wb, &full);
+}
+
+SaveResult SaveSource(Workbench& wb) {
+  Core& core = wb.core;
+  SourceFileState& file = core.file;
+  if (IsUntitled(file)) {
+    std::string chosen;
+    if (PickFile(wb, text::kPickSaveTitle, chosen, true) != 0) {
+      DrawEditorScreen(wb);
+      return SaveResult::kNoName;
+    }
+    SetSourcePath(file, chosen);
+    DrawEditorScreen(wb);
+  }
+  if (!HasExtension(file.fsPath)) {
+    SetSourcePath(file, file.fsPath + SourceExtension(core.targetCpu));
+    DrawEditorScreen(wb);
+  }
+  core.operationCancelled = false;
+  const std::string bytes = FormatSourceBytes(core.text, file);
+  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(wb, file.fsPath))) {
+    case FileWriteStatus::kWritten:
+      core.text.textModified = false;
+      return SaveResult::kSaved;
+    case FileWriteStatus::kOpenFailed:
+      MessageBox(wb, text::kCannotOpenFile);
+      break;
+    case FileWriteStatus::kWriteFailed:
+    case FileWriteStatus::kCancelled:
+      MessageBox(wb, text::kCannotWriteFile);
+      break;
+  }
+  return SaveResult::kFailed;
+}
+
+void SaveSourceAsCommand(Workbench& wb) {
+  std::string chosen;
+  if (PickFile(wb, text::kPickSaveTitle, chosen, true) == 0) {
+    SetSourcePath(wb.core.file, chosen);
+    SaveSource(wb);
+  }
+  DrawEditorScreen(wb);
+}
+
+bool AskSaveChanges(Workbench& wb) {
+  if (!wb.core.text.textModified) return true;
+  for (;;) {
+    const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
+    if (answer == 'H') return true;
+    if (answer == 'E') return SaveSource(wb) != SaveResult::kFailed;
+  }
+}
+
+void ExitCommand(Workbench& wb) {
+  while (!AskSaveChanges(wb)) {
+  }
+  ExitProgram(wb);
+}
+
+}  // namespace tz

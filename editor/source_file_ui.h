@@ -1,0 +1,45 @@
+// The editor's file commands: "Yeni", "Yükle", "Sakla", "Yeni isimle sakla",
+// the file named on the command line, and the question before unsaved changes
+// are lost. Called by the menu dispatcher and at start-up.
+#pragma once
+
+#include <string>
+
+namespace tz {
+
+struct Workbench;
+struct SourceFileState;
+
+enum class SaveResult { kSaved, kFailed, kNoName };
+
+// Sets the current file to fsPath (file-system spelling); an empty fsPath makes
+// the text untitled. The shown path is its code page 857 form.
+void SetSourcePath(SourceFileState& file, const std::string& fsPath);
+bool IsUntitled(const SourceFileState& file);
+
+// DOSYA "Yeni": empties the text after asking about unsaved changes.
+void NewSource(Workbench& wb);
+// Loads fsPath, or, when it is null, a file chosen in the picker. Returns 0, or
+// -1 when the picker was cancelled or the file exists but cannot be read (the
+// text is then not replaced). A missing file gives "YENİ DOSYA!" and an empty
+// text under that name.
+int LoadSource(Workbench& wb, const std::string* fsPath);
+// DOSYA "Yükle" (F3).
+void LoadSourceCommand(Workbench& wb);
+// The file named on the command line (relative to the current directory, "~"
+// for the home directory).
+void OpenFromCommandLine(Workbench& wb, const std::string& argument);
+// DOSYA "Sakla" (F2): asks for a name when the text has none and adds the
+// processor's extension to a name without one. Only a complete, checked write
+// counts as saved; otherwise the old file stays and the text stays modified.
+SaveResult SaveSource(Workbench& wb);
+// DOSYA "Yeni isimle sakla".
+void SaveSourceAsCommand(Workbench& wb);
+// Asks whether unsaved changes are to be saved (E/H) and saves on E. False only
+// when that save failed.
+bool AskSaveChanges(Workbench& wb);
+// The exit command: asks about unsaved changes (again while the save fails),
+// then ends the program.
+[[noreturn]] void ExitCommand(Workbench& wb);
+
+}  // namespace tz

@@ -1,0 +1,106 @@
+#include "shell/critical_error.h"
+
+#include <cerrno>
+
+#include "shell/editor_screen.h"
+#include "shell/keys.h"
+#include "shell/screen.h"
+#include "shell/workbench.h"
+#include "text/convert.h"
+#include "text/texts.h"
+
+namespace tz {
+
+namespace {
+const char* const* const kDosErrorTexts[16] = {
+    &text::kDosError0,  &text::kDosError1,  &text::kDosError2,  &text::kDosError3,
+    &text::kDosError4,  &text::kDosError5,  &text::kDosError6,  &text::kDosError7,
+    &text::kDosError8,  &text::kDosError9,  &text::kDosError10, &text::kDosError11,
+    &text::kDosError12, &text::kDosError13, &text::kDosError13, &text::kDosError15,
+};
+
+constexpr int kWriteProtected = 0, kNotReady = 2, kWriteFault = 10, kReadFault = 11,
+              kGeneralFailure = 12;
+constexpr int kPlaceWidth = 21;  // columns 30 .. 50 inside the disk box
+
+std::string DirectoryOf(const std::string& fsPath) {
+  size_t slash = fsPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fsPath.substr(0, slash);
+}
+}  // namespace
+
+int DosErrorCodeForErrno(int err, bool writing) {
+  if (err == ENODEV || err == ENXIO) return kNotReady;
+  if (!writing) return kReadFault;
+  switch (err) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+      return kWriteFault;
+    default:
+      return kGeneralFailure;
+  }
+}
+
+const char* DosErrorText(int code) {
+  if (code < 0 || code > 15) return text::kDosError13;
+  return *kDosErrorTexts[code];
+}
+
+CriticalChoice AskCriticalError(Workbench& wb, bool device, const std::string& place,
+                                int dosErrorCode) {
+  Screen& s = wb.screen;
+  const CursorPos cur = GetCursor(s);
+  static SavedRows saved;
+  SaveRows(s, 0, 25, saved);
+  HideCursor(s);
+  int choiceRow;
+  if (device) {
+    DrawFrame(s, 10, 28, 5, 22, text::kDeviceErrorTitle, s.pal.BoxText, s.pal.BoxFrame, true,
+              false);
+    choiceRow = 11;
+  } else {
+    DrawFrame(s, 10, 28, 7, 23, text::kDiskErrorTitle, s.pal.BoxText, s.pal.BoxFrame, true, false);
+    std::string shown = place;
+    if (shown.size() > static_cast<size_t>(kPlaceWidth)) {
+      shown = "..." + shown.substr(shown.size() - (kPlaceWidth - 3));
+    }
+    PutText(s, 11, 30, shown.c_str(), s.pal.BoxText);
+    PutText(s, 12, 30, DosErrorText(dosErrorCode), s.pal.BoxText);
+    choiceRow = 13;
+  }
+  const char* const choices[] = {text::kCriticalChoiceExit, text::kCriticalChoiceRetry,
+                                 text::kCriticalChoiceIgnore, text::kCriticalChoiceCancel};
+  for (int i = 0; i < 4; ++i) PutText(s, choiceRow + i, 30, choices[i], s.pal.BoxPrompt);
+  DiscardTypeAhead(wb);
+  uint8_t key = 0;
+  while (key < '1' || key > '4') key = WaitRawKey(wb).ch;
+  RestoreRows(s, saved);
+  SetCursor(s, cur.row, cur.col);
+  return static_cast<CriticalChoice>(key - '0');
+}
+
+FileErrorHandler DiskErrorHandler(Workbench& wb, const std::string& fsPath) {
+  return [&wb, place = Utf8ToCp857(DirectoryOf(fsPath))](int err, bool writing) {
+    switch (AskCriticalError(wb, false, place, DosErrorCodeForErrno(err, writing))) {
+      case CriticalChoice::kRetry:
+        return FileErrorChoice::kRetry;
+      case CriticalChoice::kIgnore:
+        return FileErrorChoice::kIgnore;
+      case CriticalChoice::kCancel:
+        wb.core.operationCancelled = true;
+        return FileErrorChoice::kCancel;
+      case CriticalChoice::kExit:
+        break;
+    }
+    // Ending here must not lose the text: it goes to the recovery file first.
+    WriteRecoveryFile(wb.core, nullptr);
+    ExitProgram(wb);
+  };
+}
+
+}  // namespace tz
