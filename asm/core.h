@@ -49,8 +49,6 @@ struct Core {
   uint16_t locationCounter = 0;
   // Set during the first pass of a compile only.
   bool firstPass = false;
-  // Set when the user cancels a long operation (the listing stops on it).
-  bool operationCancelled = false;
   uint16_t abortState = kAbortNone;
   uint16_t startAddress = 0x4000;
   uint16_t stackInitAddress = 0x5FFF;

@@ -11,6 +11,8 @@
 #include "text/convert.h"
 #include "text/texts.h"
 
+#include "cli/batch_run.h"
+
 namespace tz {
 
 namespace {

@@ -1,8 +1,137 @@
-// Undo history of executed instructions.
+// Undo history of executed instructions: a ring of fixed-size records in one
+// block, shared by the three processors (each brings its own record type).
+// The step operations open and fill records; F6 takes them back.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "targets/m6800/m6800_cpu.h"
 
 namespace tz {
 
-struct UndoHistory {};
+struct Core;
+
+// The history block is never larger than this.
+inline constexpr size_t kUndoBlockMaxBytes = 65535;
+// Without a usable block the ring runs on a one-record scratch block of this
+// size: steps still open and fill a record, but none is ever held, so a step
+// back finds the history empty. No processor's record is larger.
+inline constexpr size_t kUndoScratchBytes = 128;
+
+// The ring's positions, kept as byte offsets into the block (position ×
+// record size). It is empty when newest = oldest, and one position always
+// stays free, so it holds at most capacity − 1 records. A run copies this
+// into locals and writes it back when it ends.
+struct UndoRing {
+  uint8_t* block = nullptr;
+  uint32_t recordSize = 0;
+  uint32_t limit = 0;   // capacity × record size
+  uint32_t newest = 0;  // the newest record
+  uint32_t oldest = 0;  // just before the oldest record still held
+
+  bool Empty() const { return newest == oldest; }
+  uint8_t* Newest() const { return block + newest; }
+  // Advances to a fresh position for a new record, silently dropping the
+  // oldest one when the ring is full, and returns it; the caller fills every
+  // field.
+  uint8_t* Open() { return OpenStride(recordSize); }
+  // The same, for a caller that knows the record size at compile time.
+  uint8_t* OpenStride(uint32_t size) {
+    uint32_t next = newest + size;
+    if (next >= limit) next = 0;
+    if (next == oldest) {
+      oldest += size;
+      if (oldest >= limit) oldest = 0;
+    }
+    newest = next;
+    return block + next;
+  }
+  // Removes the newest record.
+  void Drop() {
+    if (Empty()) return;
+    newest = (newest == 0 ? limit : newest) - recordSize;
+  }
+};
+
+struct UndoHistory {
+  UndoHistory();
+
+  std::unique_ptr<uint8_t[]> storage;
+  size_t blockBytes = 0;
+  UndoRing ring;
+
+  bool Empty() const { return ring.Empty(); }
+  uint16_t Capacity() const { return static_cast<uint16_t>(ring.limit / ring.recordSize); }
+  uint16_t Count() const {
+    const uint32_t bytes = ring.newest >= ring.oldest ? ring.newest - ring.oldest
+                                                      : ring.limit - ring.oldest + ring.newest;
+    return static_cast<uint16_t>(bytes / ring.recordSize);
+  }
+};
+
+// Takes a block of blockBytes (at most kUndoBlockMaxBytes) for records of
+// recordSize bytes and empties the history; capacity = blockBytes / recordSize.
+// The block is kept when it is already large enough. Called on entering a
+// trace screen and by batch runs.
+void OpenUndoHistory(UndoHistory& history, uint16_t recordSize,
+                     size_t blockBytes = kUndoBlockMaxBytes);
+// Gives the block back (leaving the trace screen); the scratch block remains.
+void CloseUndoHistory(UndoHistory& history);
+// Empties the ring: newest = oldest = 0.
+void ClearUndoHistory(UndoHistory& history);
+// Removes the newest record again (a stopping instruction's own record). A
+// record dropped earlier to make room is not brought back.
+void DropUndoRecord(UndoHistory& history);
+
+// The M6800 record: the registers before the instruction and the bytes it
+// overwrote (no instruction writes more than two). The write count sits
+// beside the 8-bit registers so that the record packs into 16 bytes.
+struct M6800UndoRecord {
+  uint8_t acca;
+  uint8_t accb;
+  uint8_t ccr;
+  uint8_t writeCount;  // 0, 1 or 2
+  uint16_t ix;
+  uint16_t sp;
+  uint16_t pc;  // address of the instruction
+  uint16_t address1;
+  uint16_t address2;
+  uint8_t oldByte1;
+  uint8_t oldByte2;
+};
+static_assert(sizeof(M6800UndoRecord) == 16);
+static_assert(sizeof(M6800UndoRecord) <= kUndoScratchBytes);
+
+inline M6800UndoRecord& NewestUndoRecordM6800(UndoHistory& history) {
+  return *reinterpret_cast<M6800UndoRecord*>(history.ring.Newest());
+}
+
+inline void FillUndoRecordM6800(M6800UndoRecord& r, const M6800State& s) {
+  r.acca = s.acca;
+  r.accb = s.accb;
+  r.ccr = s.ccr;
+  r.writeCount = 0;
+  r.ix = s.ix;
+  r.sp = s.sp;
+  r.pc = s.pc;
+}
+
+// Opens the record of the instruction at PC: registers copied, no writes yet.
+// The ring must hold records of this size.
+inline M6800UndoRecord& BeginUndoRecordM6800(UndoRing& ring, const M6800State& s) {
+  auto& r = *reinterpret_cast<M6800UndoRecord*>(ring.OpenStride(sizeof(M6800UndoRecord)));
+  FillUndoRecordM6800(r, s);
+  return r;
+}
+inline M6800UndoRecord& BeginUndoRecordM6800(UndoHistory& history, const M6800State& s) {
+  return BeginUndoRecordM6800(history.ring, s);
+}
+
+// Takes back the newest M6800 record: registers, then the second noted byte,
+// then the first (so a byte written twice gets its value from before the
+// instruction). Does nothing when the history is empty.
+void StepBackM6800(Core& core);
 
 }  // namespace tz

@@ -1,0 +1,78 @@
+// RunProgram on a delay loop with everything a trace-screen run has switched
+// on: the undo ring, the breakpoint test (with breakpoints set, none of them
+// reached) and an observer polled for the stop key.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "asm/core.h"
+#include "targets/m6800/m6800_exec.h"
+#include "trace/breakpoints.h"
+#include "trace/run.h"
+#include "trace/undo.h"
+
+namespace tz {
+namespace {
+
+// 4000 LDX #$0000 ; DEX ; BNE 4003 ; LDAA #$01 ; ADDA #$01 ; BRA 4000
+// The inner loop (DEX, BNE) runs 65536 times per pass; the run ends at a
+// step limit, so any length can be measured.
+void LoadDelayLoop(Core& core) {
+  static const uint8_t kCode[] = {0xCE, 0x00, 0x00, 0x09, 0x26, 0xFD,
+                                  0x86, 0x01, 0x8B, 0x01, 0x20, 0xF4};
+  uint8_t* memory = core.Memory();
+  for (size_t i = 0; i < sizeof kCode; ++i) memory[0x4000 + i] = kCode[i];
+  core.m6800 = M6800State{};
+  core.m6800.pc = 0x4000;
+  core.m6800.sp = 0x5FFF;
+}
+
+class KeyPollObserver : public RunObserver {
+ public:
+  bool StopRequested() override {
+    ++polls;
+    benchmark::DoNotOptimize(polls);
+    return false;
+  }
+  void ShowRunning(uint64_t steps) override { benchmark::DoNotOptimize(steps); }
+  long polls = 0;
+};
+
+void PrepareRun(Core& core) {
+  OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));
+  for (int i = 0; i < 100; ++i)
+    ToggleBreakpoint(core.breakpoints, static_cast<uint16_t>(0x8000 + i * 3));
+  LoadDelayLoop(core);
+}
+
+void BM_RunProgramM6800(benchmark::State& state) {
+  Core core;
+  PrepareRun(core);
+  KeyPollObserver observer;
+  const auto steps = static_cast<uint64_t>(state.range(0));
+  for (auto _ : state) {
+    const RunResult result = RunProgram(core, &observer, steps);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
+}
+BENCHMARK(BM_RunProgramM6800)->Arg(1 << 20);
+
+}  // namespace
+}  // namespace tz
+
+// With TEZGAH_RUN_STEPS=N the program runs one RunProgram of N steps and
+// exits, for counting host instructions under callgrind.
+int main(int argc, char** argv) {
+  if (const char* steps = std::getenv("TEZGAH_RUN_STEPS")) {
+    tz::Core core;
+    tz::PrepareRun(core);
+    tz::KeyPollObserver observer;
+    const tz::RunResult result = tz::RunProgram(core, &observer, std::strtoull(steps, nullptr, 10));
+    return result.steps == 0 ? 1 : 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

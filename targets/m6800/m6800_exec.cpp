@@ -1,0 +1,33 @@
+#include "targets/m6800/m6800_exec.h"
+
+#include "targets/m6800/m6800_engine.h"
+
+namespace tz {
+
+namespace {
+
+// Stops after the first instruction.
+struct SingleStepControl {
+  uint64_t FirstBudget() { return 1; }
+  m6800::NeverStops StopTest() const { return {}; }
+  uint64_t SlowPath(Core&, uint64_t) { return 0; }
+};
+
+}  // namespace
+
+void StepM6800(Core& core) {
+  SingleStepControl control;
+  m6800::RunEngine(core, control);
+}
+
+void M6800WriteLogged(Core& core, uint16_t address, uint8_t value) {
+  uint8_t* memory = core.Memory();
+  M6800UndoRecord& record = NewestUndoRecordM6800(core.undo);
+  if (record.writeCount == 0) {
+    m6800::WriteFirst(memory, record, address, value);
+  } else {
+    m6800::WriteSecond(memory, record, address, value);
+  }
+}
+
+}  // namespace tz

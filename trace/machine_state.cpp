@@ -1,0 +1,114 @@
+#include "trace/machine_state.h"
+
+#include <cstdio>
+
+#include "asm/core.h"
+#include "text/texts.h"
+#include "trace/undo.h"
+
+namespace tz {
+
+namespace {
+
+// The eight parts of the file, in order. The memory below 8000 stops at
+// 7FFE: the byte at 7FFF is neither saved nor loaded.
+struct ImagePart {
+  uint8_t* data;
+  size_t size;
+};
+
+struct ImageBuffer {
+  uint8_t pc[2];
+  uint8_t sp[2];
+  uint8_t ix[2];
+};
+
+void PutLowFirst(uint8_t* out, uint16_t value) {
+  out[0] = static_cast<uint8_t>(value);
+  out[1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t GetLowFirst(const uint8_t* in) {
+  return static_cast<uint16_t>(in[0] | in[1] << 8);
+}
+
+FileResult Report(Core& core, FileResult result, const char* message) {
+  if (core.hooks != nullptr) core.hooks->Message(message);
+  return result;
+}
+
+}  // namespace
+
+FileResult SaveMachineState(Core& core, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  M6800State& s = core.m6800;
+  ImageBuffer words{};
+  PutLowFirst(words.pc, s.pc);
+  PutLowFirst(words.sp, s.sp);
+  PutLowFirst(words.ix, s.ix);
+  uint8_t* memory = core.Memory();
+  const ImagePart parts[] = {{memory, 0x7FFF}, {memory + 0x8000, 0x8000},
+                             {&s.acca, 1},     {&s.accb, 1},
+                             {words.pc, 2},    {words.sp, 2},
+                             {words.ix, 2},    {&s.ccr, 1}};
+  FileResult result = FileResult::kOk;
+  for (const ImagePart& part : parts) {
+    if (std::fwrite(part.data, 1, part.size, file) != part.size) {
+      result = FileResult::kWriteFailed;
+      break;
+    }
+  }
+  // A full disk may only show when the buffered bytes go out.
+  if (std::fclose(file) != 0 && result == FileResult::kOk) result = FileResult::kWriteFailed;
+  if (result != FileResult::kOk) return Report(core, result, text::kFileWriteFailed);
+  return result;
+}
+
+FileResult LoadMachineState(Core& core, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  M6800State& s = core.m6800;
+  // The 16-bit registers are read into a buffer first and taken over only
+  // when both of their bytes were read.
+  ImageBuffer words{};
+  uint8_t* memory = core.Memory();
+  const ImagePart parts[] = {{memory, 0x7FFF}, {memory + 0x8000, 0x8000},
+                             {&s.acca, 1},     {&s.accb, 1},
+                             {words.pc, 2},    {words.sp, 2},
+                             {words.ix, 2},    {&s.ccr, 1}};
+  FileResult result = FileResult::kOk;
+  int partsRead = 0;
+  for (const ImagePart& part : parts) {
+    if (std::fread(part.data, 1, part.size, file) != part.size) {
+      result = FileResult::kReadFailed;
+      break;
+    }
+    ++partsRead;
+  }
+  std::fclose(file);
+  if (partsRead > 4) s.pc = GetLowFirst(words.pc);
+  if (partsRead > 5) s.sp = GetLowFirst(words.sp);
+  if (partsRead > 6) s.ix = GetLowFirst(words.ix);
+  ClearUndoHistory(core.undo);
+  if (result != FileResult::kOk) return Report(core, result, text::kStateReadFailed);
+  return result;
+}
+
+FileResult LoadBinaryFile(Core& core, const std::string& path, uint16_t address) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  FileResult result = FileResult::kOk;
+  // FFFE and FFFF are never loaded, so a load from FFFE or FFFF reads nothing.
+  if (address < 0xFFFE) {
+    const size_t room = size_t{0xFFFE} - address;
+    const size_t got = std::fread(core.Memory() + address, 1, room, file);
+    if (got < room && std::ferror(file)) result = FileResult::kReadFailed;
+  }
+  std::fclose(file);
+  ClearUndoHistory(core.undo);
+  if (result != FileResult::kOk) return Report(core, result, text::kBinaryReadFailed);
+  return result;
+}
+
+}  // namespace tz
