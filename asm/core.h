@@ -59,6 +59,11 @@ struct Core {
   UndoHistory undo;
   BreakpointList breakpoints;
 
+  // OperationCancelled: set when the user cancels a failing file operation in
+  // the error box; long operations (save, listing) clear it before they start
+  // and stop when they find it set.
+  bool operationCancelled = false;
+
   // Null: nobody is told.
   CoreHooks* hooks = nullptr;
 
