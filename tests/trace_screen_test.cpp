@@ -339,6 +339,11 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 30);
   EXPECT_TRUE(h.term.keys.empty());
+  // Emptying the list keeps the row the window took.
+  h.Run([](Workbench& w) { TraceMenuCommand(w, MenuCommandId::kTraceClearWatches); });
+  EXPECT_EQ(wb().trace.watchCount, 0);
+  EXPECT_EQ(SplitRow(wb()), 18);
+  EXPECT_EQ(h.Row(19, 1, 11), std::string(11, ' '));
 }
 
 TEST_F(TraceTest, MemoryWindowScrollsUpAtItsFirstRowAndGoesTo) {
