@@ -100,6 +100,18 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   EXPECT_EQ(h.Row(15, 1, 68), std::string(68, ' '));
 }
 
+TEST_F(TraceTest, StartLabelAloneMarksTheNextLineWithCode) {
+  Load({"         ORG   $4000", "BASLA", "* comment", "         NOP", "         SWI"});
+  Trace();
+  EXPECT_EQ(session().pcLine, 3);
+  EXPECT_EQ(session().codeCursorLine, 3);
+  EXPECT_EQ(h.Ch(5, 25), 16);
+  // F6 right after entering does nothing.
+  h.term.Ext(scan::kF6);
+  Trace();
+  EXPECT_EQ(cpu().pc, 0x4000);
+}
+
 TEST_F(TraceTest, HorizontalScroll) {
   Load(kProgram);
   for (int i = 0; i < 16; ++i) h.term.Ext(scan::kRight);
@@ -495,7 +507,9 @@ TEST_F(TraceTest, FiftyLineLayout) {
   EXPECT_EQ(h.Ch(48, 28), 0xCA);  // the double line meets the frame's bottom
   EXPECT_EQ(h.Row(41, 30, 6), "0000  ");
   EXPECT_EQ(h.Row(47, 30, 6), "0030  ");
-  EXPECT_EQ(h.Row(47, 71, 7), "5FFF\x10" "00");
+  EXPECT_EQ(h.Row(47, 71, 7),
+            "5FFF\x10"
+            "00");
   EXPECT_EQ(h.Row(12, 71, 4), "6022");
 }
 
