@@ -75,11 +75,12 @@ void HandBack(Workbench& wb, EditorKey key, uint8_t reopen) {
 }
 
 // Moves the keyboard to another window of the ring: the key loop opens it.
-void SwitchTo(Workbench& wb, uint8_t openKey) {
+After SwitchTo(Workbench& wb, uint8_t openKey) {
   PendingKeys& p = CurrentSession(wb).pending;
   p.readPos = 0;
   p.keys[0] = openKey;
   p.count = 1;
+  return After::kSwitch;
 }
 
 // The frame every editor shares: focus taken, values refreshed, status line;
@@ -204,7 +205,7 @@ void RegisterEditor(Workbench& wb) {
           ShowTraceValues(wb);
           return After::kStay;
         }
-        if (k.ch == 9) return SwitchTo(wb, kOpenFlags), After::kSwitch;
+        if (k.ch == 9) return SwitchTo(wb, kOpenFlags);
         if (k.ch == 0 && k.scan == scan::kShiftTab) return After::kReturn;
         if (k.ch == 0 && k.scan == scan::kUp) {
           if (sel.registerRow > 0) --sel.registerRow;
@@ -237,11 +238,11 @@ void FlagEditor(Workbench& wb) {
           ShowTraceValues(wb);
           return After::kHandBack;
         }
-        if (k.ch == 9) return SwitchTo(wb, kOpenStack), After::kSwitch;
+        if (k.ch == 9) return SwitchTo(wb, kOpenStack);
         if (k.ch == 0) {
           switch (k.scan) {
             case scan::kShiftTab:
-              return SwitchTo(wb, kOpenRegisters), After::kSwitch;
+              return SwitchTo(wb, kOpenRegisters);
             case scan::kUp:
               if (sel.flagRow > 0) --sel.flagRow;
               return After::kStay;
@@ -290,7 +291,7 @@ void StackEditor(Workbench& wb) {
           ShowTraceValues(wb);
           return After::kStay;
         }
-        if (k.ch == 9) return SwitchTo(wb, kOpenMemory), After::kSwitch;
+        if (k.ch == 9) return SwitchTo(wb, kOpenMemory);
         if (k.ch == kCtrlG) {
           sel.stackViewFixed = true;
           if (GoToDialog(wb, sel.stackViewStart)) sel.stackRow = static_cast<int16_t>(span);
@@ -300,7 +301,7 @@ void StackEditor(Workbench& wb) {
         if (k.ch == 0) {
           switch (k.scan) {
             case scan::kShiftTab:
-              return SwitchTo(wb, kOpenFlags), After::kSwitch;
+              return SwitchTo(wb, kOpenFlags);
             case scan::kUp:
               if (sel.stackRow > 0) {
                 --sel.stackRow;
@@ -375,7 +376,7 @@ void MemoryEditor(Workbench& wb) {
           const int rows = DataRows(wb);
           switch (k.scan) {
             case scan::kShiftTab:
-              return SwitchTo(wb, kOpenStack), After::kSwitch;
+              return SwitchTo(wb, kOpenStack);
             case scan::kUp:
               up();
               return After::kStay;
