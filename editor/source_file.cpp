@@ -39,6 +39,14 @@ bool Retry(const FileErrorHandler& onError, int err, bool writing, bool& cancell
   return c == FileErrorChoice::kRetry;
 }
 
+// A descriptor closed on every way out (an error box may end the program).
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // The temporary file of a save: closed, and removed unless it was renamed.
 struct TempFile {
   int fd = -1;
@@ -128,9 +136,9 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     if (err == ENOENT) return FileReadStatus::kMissing;
     if (err == EISDIR || !Retry(onError, err, false, cancelled)) return FileReadStatus::kUnreadable;
   }
+  FdCloser closer{fd};
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a directory, a device, a pipe
-    close(fd);
     return FileReadStatus::kUnreadable;
   }
   std::vector<char> chunk(1 << 16);
@@ -143,11 +151,9 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     if (n == 0) break;
     const int err = errno;
     if (err == EINTR || Retry(onError, err, false, cancelled)) continue;
-    close(fd);
     bytes.clear();
     return FileReadStatus::kUnreadable;
   }
-  close(fd);
   return FileReadStatus::kRead;
 }
 
