@@ -74,6 +74,8 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
   // platform's text convention, so that letters typed later stay readable.
   const bool utf8 = !HasNonAscii(bytes) || IsValidUtf8(bytes);
   file.encoding = utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kCp857;
+  // A byte-order mark is no character of the text (code page 857 has none).
+  if (utf8 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   size_t firstLf = bytes.find('\n');
   file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
 

@@ -16,6 +16,7 @@
 
 #include "asm/core.h"
 #include "editor/source_file_ui.h"
+#include "shell/critical_error.h"
 #include "shell/editor_screen.h"
 #include "tests/support/harness.h"
 
@@ -119,6 +120,12 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        false,
        std::string(78, 'x') + "\n",
        true},
+      {"a UTF-8 byte-order mark is dropped",
+       "\xEF\xBB\xBFşA\n",
+       {"şA"},
+       SourceEncoding::kUtf8,
+       false,
+       "şA\n"},
       {"a character code page 857 lacks",
        "A中B\n",
        {"A?B"},
@@ -167,6 +174,28 @@ TEST(SourceBytes, ProcessorByExtensionIgnoresCase) {
   EXPECT_FALSE(HasExtension("/a.b/prog"));
   EXPECT_FALSE(HasExtension("/a/.profile"));
   EXPECT_TRUE(HasExtension("prog.txt"));
+}
+
+TEST(CriticalError, ErrnoNamesTheDosError) {
+  struct Case {
+    int err;
+    bool writing;
+    const char* text;
+  };
+  const Case cases[] = {
+      {EROFS, true, "Yazma engeli"},         {EACCES, true, "Yazma engeli"},
+      {EPERM, true, "Yazma engeli"},         {ENOSPC, true, "Yazma hatası"},
+      {EDQUOT, true, "Yazma hatası"},        {EIO, false, "Okuma hatası"},
+      {EACCES, false, "Okuma hatası"},       {ENXIO, true, "Sürücü hazır değil"},
+      {ENODEV, false, "Sürücü hazır değil"}, {EIO, true, "Genel hata"},
+      {EFBIG, true, "Genel hata"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosErrorText(DosErrorCodeForErrno(c.err, c.writing)), Cp(c.text))
+        << c.err << (c.writing ? " writing" : " reading");
+  }
+  EXPECT_EQ(DosErrorText(14), std::string("---"));
+  EXPECT_EQ(DosErrorText(99), std::string("---"));
 }
 
 TEST(AtomicWrite, ReplacesTheFileKeepingItsPermissions) {
@@ -423,6 +452,27 @@ TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {
   EXPECT_EQ(e.h.Row(12, 30, 10), "Genel hata");
   EXPECT_EQ(e.h.Row(13, 30, 18), "1 - Programdan çık");
   EXPECT_EQ(e.h.Row(16, 30, 19), "4 - İşlemi iptal et");
+}
+
+TEST(FileCommands, NewAndLoadKeepTheTextWhenTheSaveBeforeThemFails) {
+  for (uint8_t scanKey : {uint8_t{0}, scan::kF3}) {
+    Editor e;
+    SetSourcePath(e.wb().core.file, "/nonexistent-tezgah-dir/prog.exm");
+    // "Yeni" from the menu, or F3; E saves, the error box cancels, the message is
+    // dismissed; then the text must still be there.
+    e.h.term.Type("KEEP");
+    if (scanKey == 0) {
+      e.h.term.Ext(scan::kF10).Key(13);
+    } else {
+      e.h.term.Ext(scanKey);
+    }
+    e.h.term.Type("e4 ");
+    e.Run();
+    EXPECT_EQ(LineText(e.text(), 0), "KEEP");
+    EXPECT_TRUE(e.text().textModified);
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_FALSE(e.ScreenHas("Yüklenecek Dosya"));
+  }
 }
 
 TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
