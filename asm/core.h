@@ -47,6 +47,8 @@ struct Core {
   LineCodeMap lineCode;
   int16_t currentLine = 0;
   uint16_t locationCounter = 0;
+  // Set during the first pass of a compile only.
+  bool firstPass = false;
   uint16_t abortState = kAbortNone;
   uint16_t startAddress = 0x4000;
   uint16_t stackInitAddress = 0x5FFF;
@@ -57,8 +59,9 @@ struct Core {
   UndoHistory undo;
   BreakpointList breakpoints;
 
-  // Set when the user cancels a failing file operation in the error box; long
-  // operations clear it before they start and stop when they find it set.
+  // OperationCancelled: set when the user cancels a failing file operation in
+  // the error box; long operations (save, listing) clear it before they start
+  // and stop when they find it set.
   bool operationCancelled = false;
 
   // Null: nobody is told.

@@ -5,6 +5,9 @@
 
 namespace tz {
 
+// What to do when writing output (a listing file, the printer) failed.
+enum class OutputFailureChoice { kRetry, kIgnore, kCancel };
+
 class CoreHooks {
  public:
   virtual ~CoreHooks() = default;
@@ -14,6 +17,11 @@ class CoreHooks {
   // The compile window's live numbers: line just handled, error count.
   virtual void CompileProgress(int /*line*/) {}
   virtual void CompileErrorCount(int /*count*/) {}
+  // Writing output failed with errnoValue (printer: the printer command).
+  // Cancel sets OperationCancelled.
+  virtual OutputFailureChoice OutputFailed(bool /*printer*/, int /*errnoValue*/) {
+    return OutputFailureChoice::kCancel;
+  }
 };
 
 }  // namespace tz

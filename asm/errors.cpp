@@ -30,12 +30,14 @@ struct MessageEntry {
 };
 // Code, cursor class, message.
 constexpr MessageEntry kMessages[] = {
-    {1, 3, &text::kErr1},   {3, 3, &text::kErr3},   {4, 2, &text::kErr4},   {5, 3, &text::kErr5},
-    {6, 0, &text::kErr6},   {7, 0, &text::kErr7},   {8, 0, &text::kErr8},   {9, 1, &text::kErr9},
-    {10, 1, &text::kErr10}, {11, 1, &text::kErr11}, {12, 1, &text::kErr12}, {13, 1, &text::kErr13},
-    {14, 1, &text::kErr14}, {21, 3, &text::kErr21}, {22, 3, &text::kErr22}, {23, 3, &text::kErr23},
-    {24, 3, &text::kErr24}, {30, 3, &text::kErr30}, {31, 3, &text::kErr31}, {32, 3, &text::kErr32},
-    {33, 3, &text::kErr33}, {35, 3, &text::kErr35}, {36, 3, &text::kErr36}, {37, 1, &text::kErr37},
+    {1, 3, &text::kErr1},     {3, 3, &text::kErr3},   {4, 2, &text::kErr4},
+    {5, 3, &text::kErr5},     {6, 0, &text::kErr6},   {7, 0, &text::kErr7},
+    {8, 0, &text::kErr8},     {9, 1, &text::kErr9},   {10, 1, &text::kErr10},
+    {11, 1, &text::kErr11},   {12, 1, &text::kErr12}, {13, 1, &text::kErr13},
+    {14, 1, &text::kErr14},   {21, 3, &text::kErr21}, {22, 3, &text::kErr22},
+    {23, 3, &text::kErr23},   {24, 3, &text::kErr24}, {30, 3, &text::kErr30},
+    {31, 3, &text::kErr31},   {32, 3, &text::kErr32}, {33, 3, &text::kErr33},
+    {35, 3, &text::kErr35},   {36, 3, &text::kErr36}, {37, 1, &text::kErr37},
     {40, 1, &text::kErr40Pc},
 };
 

@@ -1,11 +1,100 @@
 #include "cli/batch.h"
 
-#include "cli/batch_run.h"
-
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "asm/core.h"
+#include "asm/listing.h"
+#include "cli/batch_common.h"
+#include "cli/batch_run.h"
+#include "text/convert.h"
+#include "text/texts.h"
+
+#include "cli/batch_run.h"
 
 namespace tz {
+
+namespace {
+
+enum class BatchMode { kNone, kCheck, kListing, kSrec, kHelp };
+
+struct BatchOptions {
+  BatchMode mode = BatchMode::kNone;
+  std::string file;
+  std::string output;  // empty: standard output
+  int cpu = kNoCpuOverride;
+};
+
+void PrintText(std::FILE* stream, const char* cp857, const std::string& tail = "") {
+  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
+}
+
+// Returns 0 when the options are usable; otherwise prints why and returns 2.
+int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool takesValue =
+        arg == "--check" || arg == "--listing" || arg == "--srec" || arg == "-o" || arg == "--cpu";
+    if (arg == "--help" || arg == "-h") {
+      o.mode = BatchMode::kHelp;
+      continue;
+    }
+    if (!takesValue) {
+      PrintText(stderr, text::kBatchUnknownOption, arg);
+      return 2;
+    }
+    if (i + 1 >= argc) {
+      PrintText(stderr, text::kBatchMissingValue, arg);
+      return 2;
+    }
+    const std::string value = argv[++i];
+    if (arg == "-o") {
+      o.output = value;
+    } else if (arg == "--cpu") {
+      o.cpu = ParseCpuName(value);
+      if (o.cpu < 0) {
+        PrintText(stderr, text::kBatchBadCpu);
+        return 2;
+      }
+    } else {
+      if (o.mode != BatchMode::kHelp) {
+        o.mode = arg == "--check"     ? BatchMode::kCheck
+                 : arg == "--listing" ? BatchMode::kListing
+                                      : BatchMode::kSrec;
+      }
+      o.file = value;
+    }
+  }
+  if (o.mode == BatchMode::kNone) {
+    PrintText(stderr, text::kBatchMissingFile);
+    return 2;
+  }
+  return 0;
+}
+
+// Writes the text to the output file or standard output; 2 on failure.
+int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
+  if (o.output.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+  }
+  std::FILE* f = std::fopen(o.output.c_str(), "w");
+  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    PrintText(stderr, text::kBatchCannotWrite, o.output);
+    return 2;
+  }
+  return 0;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
 
 bool IsBatchCommand(int argc, char** argv) {
   return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
@@ -13,8 +102,27 @@ bool IsBatchCommand(int argc, char** argv) {
 
 int RunBatch(int argc, char** argv) {
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
-  std::fprintf(stderr, "tezgah: bilinmeyen seçenek: %s\n", argv[1]);
-  return 2;
+  BatchOptions o;
+  if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
+  if (o.mode == BatchMode::kHelp) {
+    PrintText(stdout, text::kBatchHelp);
+    return 0;
+  }
+  Core core;
+  std::string err;
+  const int rc = LoadAndAssembleForBatch(core, o.file.c_str(), o.cpu, err);
+  if (rc == 2) {
+    PrintText(stderr, text::kBatchCannotRead, o.file + ": " + err);
+    return 2;
+  }
+  std::fputs(FormatBatchErrors(core, o.file).c_str(), stderr);
+  if (rc != 0 || o.mode == BatchMode::kCheck) return rc;
+  if (o.mode == BatchMode::kListing) {
+    StringListingSink sink;
+    WriteListing(core, sink);
+    return WriteBatchOutput(o, sink.text);
+  }
+  return WriteBatchOutput(o, MakeSRecords(core, BaseName(o.file)));
 }
 
 }  // namespace tz

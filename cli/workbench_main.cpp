@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <exception>
 #include <new>
 
+#include "editor/source_file.h"
+#include "editor/source_file_ui.h"
 #include "platform/curses_terminal.h"
 #include "shell/editor_screen.h"
 #include "shell/workbench.h"
@@ -12,9 +15,17 @@
 
 namespace tz {
 
+namespace {
+// Ended by a signal or a lost terminal: unsaved text goes to a recovery file.
+void SaveRecoveryAfterSignal(Core& core) {
+  std::string written;
+  if (WriteRecoveryFile(core, &written)) {
+    std::fprintf(stderr, "%s%s\n", Cp857ToUtf8(text::kRecoveryWritten).c_str(), written.c_str());
+  }
+}
+}  // namespace
+
 int RunWorkbench(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
   std::unique_ptr<Workbench> wb;
   try {
     wb = std::make_unique<Workbench>();
@@ -23,22 +34,34 @@ int RunWorkbench(int argc, char** argv) {
     return 255;
   }
   OpenResult result;
-  std::unique_ptr<Terminal> term = OpenCursesTerminal(result);
+  std::unique_ptr<Terminal> term =
+      OpenCursesTerminal(result, Cp857ToUtf8(text::kTerminalTooSmallNotice));
   if (!term) {
-    std::fprintf(stderr, "%s\n", Cp857ToUtf8(text::kTerminalTooSmall).c_str());
+    const char* why =
+        result == OpenResult::kTooSmall ? text::kTerminalTooSmall : text::kNoTerminalAvailable;
+    std::fprintf(stderr, "%s\n", Cp857ToUtf8(why).c_str());
     return 2;
   }
   AttachTerminal(*wb, term.get());
   SetupPalette(wb->screen, !CursesWantsMonochrome());
   ResetTraceLayout(*wb);
   int code = 0;
+  bool lost = false;
   try {
+    if (argc > 1) OpenFromCommandLine(*wb, argv[1]);
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;
+  } catch (const TerminalLost& e) {
+    lost = true;
+    code = 128 + e.signal;
+  } catch (const std::exception&) {
+    lost = true;  // an internal failure must not take the text with it
+    code = 70;
   }
   term.reset();
   CloseCursesTerminal();
+  if (lost) SaveRecoveryAfterSignal(wb->core);
   return code;
 }
 

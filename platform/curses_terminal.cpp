@@ -1,12 +1,401 @@
+// The only file that includes curses. Shows the in-memory text page through
+// ncursesw (changed cells only) and turns terminal input into BIOS key form.
 #include "platform/curses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/key_decode.h"
+#include "text/cp857.h"
+
+#undef Beep  // term.h has no such macro, but keep our names free of curses ones
 
 namespace tz {
 
-std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result) {
-  result = OpenResult::kNoTerminal;
-  return nullptr;
+bool DecodeCursesKey(int code, KeyEvent& key);
+
+namespace {
+
+volatile std::sig_atomic_t g_pendingSignal = 0;
+bool g_open = false;
+
+void OnSignal(int sig) {
+  g_pendingSignal = sig;
 }
-void CloseCursesTerminal() {}
-bool CursesWantsMonochrome() { return false; }
+
+void SendRaw(const char* s) {
+  std::fputs(s, stdout);
+  std::fflush(stdout);
+}
+
+// CGA colour number -> ANSI colour number (1<->4 and 3<->6 swap).
+constexpr short kCgaToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class CursesTerminal final : public Terminal {
+ public:
+  explicit CursesTerminal(std::string notice) : notice_(std::move(notice)) {
+    colours_ = has_colors() && !MonochromeRequested();
+    if (colours_) {
+      start_color();
+      use_default_colors();
+      sixteen_ = COLORS >= 16 && COLOR_PAIRS > 256;
+      if (sixteen_) {
+        for (int bg = 0; bg < 16; ++bg) {
+          for (int fg = 0; fg < 16; ++fg) {
+            init_pair(static_cast<short>(bg * 16 + fg + 1), Ansi16(fg), Ansi16(bg));
+          }
+        }
+      } else {
+        for (int bg = 0; bg < 8; ++bg) {
+          for (int fg = 0; fg < 8; ++fg) {
+            int pair = bg * 8 + (7 - fg);
+            if (pair == 0 || pair >= COLOR_PAIRS) continue;
+            init_pair(static_cast<short>(pair), kCgaToAnsi[fg], kCgaToAnsi[bg]);
+          }
+        }
+      }
+    }
+    shown_.assign(TextPage::kCols * TextPage::kRows, Cell{0, 0, false});
+    RegisterKeySequences();
+  }
+
+  void Present(const TextPage& page, int lastRow, int cursorRow, int cursorCol) override {
+    if (!BigEnough()) {
+      ShowTooSmallNotice();
+      return;
+    }
+    if (lastRow != lastRow_) {
+      full_ = true;  // the line mode changed: rows below the page must go
+      erase();
+    }
+    for (int r = 0; r <= lastRow && r < TextPage::kRows; ++r) {
+      for (int c = 0; c < TextPage::kCols; ++c) {
+        const Cell& cell = page.At(r, c);
+        Cell& old = shown_[static_cast<size_t>(r * TextPage::kCols + c)];
+        if (cell == old && !full_) continue;
+        old = cell;
+        DrawCell(r, c, cell);
+      }
+    }
+    full_ = false;
+    if (cursorRow > lastRow || cursorRow < 0) {
+      curs_set(0);
+    } else {
+      curs_set(1);
+      move(cursorRow, cursorCol);
+    }
+    refresh();
+    lastPage_ = &page;
+    lastRow_ = lastRow;
+    cursorRow_ = cursorRow;
+    cursorCol_ = cursorCol;
+  }
+
+  bool ReadKey(KeyEvent& key, int timeoutMs) override {
+    for (;;) {
+      CheckSignal();
+      int wait = timeoutMs < 0 ? 100 : timeoutMs;
+      timeout(wait);
+      wint_t wc = 0;
+      int kind = get_wch(&wc);
+      if (kind == ERR) {
+        if (timeoutMs >= 0) return false;
+        if (getppid() == 1 && !isatty(STDIN_FILENO)) throw TerminalLost{SIGHUP};
+        continue;
+      }
+      if (kind == KEY_CODE_YES) {
+        if (wc == KEY_RESIZE) {
+          HandleResize();
+          continue;
+        }
+        if (DecodeKeyCode(static_cast<int>(wc), key)) return true;
+        continue;  // a key the workbench does not know
+      }
+      if (wc == 27) {
+        if (DecodeEscape(key)) return true;
+        continue;
+      }
+      if (DecodeCharacter(static_cast<char32_t>(wc), key)) return true;
+    }
+  }
+
+  void DiscardInput() override { flushinp(); }
+  void Beep() override { beep(); }
+  void SetCursorShape(bool insert) override { SendRaw(insert ? "\x1b[4 q" : "\x1b[2 q"); }
+  int Rows() const override { return LINES; }
+
+  void Suspend() override {
+    def_prog_mode();
+    endwin();
+  }
+  void Resume() override {
+    reset_prog_mode();
+    full_ = true;
+    clear();
+    refresh();
+  }
+
+ private:
+  static short Ansi16(int cga) { return static_cast<short>(kCgaToAnsi[cga & 7] + (cga & 8)); }
+
+  static bool MonochromeRequested() {
+    const char* nc = std::getenv("NO_COLOR");
+    return nc != nullptr && nc[0] != 0;
+  }
+
+  bool BigEnough() const { return COLS >= TextPage::kCols && LINES >= 25; }
+
+  void ShowTooSmallNotice() {
+    erase();
+    int width = 0;
+    for (unsigned char c : notice_) width += (c & 0xC0) != 0x80;
+    mvaddstr(LINES / 2, COLS > width ? (COLS - width) / 2 : 0, notice_.c_str());
+    curs_set(0);
+    refresh();
+    full_ = true;
+  }
+
+  void HandleResize() {
+    full_ = true;
+    clear();
+    if (lastPage_ != nullptr) Present(*lastPage_, lastRow_, cursorRow_, cursorCol_);
+  }
+
+  void CheckSignal() {
+    if (g_pendingSignal != 0) {
+      int sig = g_pendingSignal;
+      g_pendingSignal = 0;
+      throw TerminalLost{sig};
+    }
+  }
+
+  attr_t MonoAttr(uint8_t a) const {
+    int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    attr_t out = A_NORMAL;
+    if (bg != 0) out |= A_REVERSE;
+    if (fg & 8) out |= A_BOLD;
+    if (bg == 0 && (fg & 7) == 1) out |= A_UNDERLINE;
+    if (fg == 0 && bg == 0 && (a & 0x08) == 0) out |= A_INVIS;
+    return out;
+  }
+
+  void DrawCell(int r, int c, const Cell& cell) {
+    char32_t cp = cell.box && cell.ch >= 0xB0 && cell.ch <= 0xDF ? kCp437Box[cell.ch - 0xB0]
+                                                                 : kCp857ToUnicode[cell.ch];
+    wchar_t wstr[2] = {static_cast<wchar_t>(cp), 0};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_) {
+      int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
+      if (sixteen_) {
+        pair = static_cast<short>(bg * 16 + fg + 1);
+      } else {
+        pair = static_cast<short>((bg & 7) * 8 + (7 - (fg & 7)));
+        if (fg & 8) attrs |= A_BOLD;
+      }
+    } else {
+      attrs = MonoAttr(cell.attr);
+    }
+    cchar_t cc;
+    setcchar(&cc, wstr, attrs, pair, nullptr);
+    mvadd_wch(r, c, &cc);
+  }
+
+  // Key sequences of modified keys that a terminfo entry may lack, in xterm form.
+  void RegisterKeySequences() {
+    int next = KEY_MAX + 1;
+    auto add = [&](const std::string& seq, KeyEvent ev) {
+      int code = key_defined(seq.c_str());
+      if (code <= 0) {
+        code = next++;
+        if (define_key(seq.c_str(), code) != OK) return;
+      }
+      extra_.emplace(code, ev);
+    };
+    for (const KeySequence& ks : XtermKeySequences()) add(ks.sequence, ks.key);
+    // Extended terminfo names of modified cursor keys (kLFT5 ...).
+    for (const KeyName& kn : ExtendedKeyNames()) {
+      char* s = tigetstr(const_cast<char*>(kn.name));
+      if (s == nullptr || s == reinterpret_cast<char*>(-1)) continue;
+      int code = key_defined(s);
+      if (code > 0) extra_.emplace(code, kn.key);
+    }
+  }
+
+  bool DecodeKeyCode(int code, KeyEvent& key) {
+    auto it = extra_.find(code);
+    if (it != extra_.end()) {
+      key = it->second;
+      return true;
+    }
+    return tz::DecodeCursesKey(code, key);
+  }
+
+  // After Esc: a lone Esc, Alt+letter, or an unknown sequence to be dropped.
+  bool DecodeEscape(KeyEvent& key) {
+    timeout(25);
+    wint_t wc = 0;
+    int kind = get_wch(&wc);
+    if (kind == ERR) {
+      key = KeyEvent{27, 0, false};
+      return true;
+    }
+    if (kind == KEY_CODE_YES) return DecodeKeyCode(static_cast<int>(wc), key);
+    if (wc == '[' || wc == 'O') {
+      // An unknown control sequence: swallow it up to its final byte.
+      for (int n = 0; n < 16; ++n) {
+        timeout(25);
+        if (get_wch(&wc) == ERR) break;
+        if (wc >= 0x40 && wc <= 0x7E && !(n == 0 && wc == '[')) break;
+      }
+      return false;
+    }
+    return DecodeAlt(static_cast<char32_t>(wc), key);
+  }
+
+  std::string notice_;
+  bool colours_ = false;
+  bool sixteen_ = false;
+  bool full_ = true;
+  std::vector<Cell> shown_;
+  std::unordered_map<int, KeyEvent> extra_;
+  const TextPage* lastPage_ = nullptr;
+  int lastRow_ = 24, cursorRow_ = 0, cursorCol_ = 0;
+};
+
+}  // namespace
+
+// Keys that curses decodes itself (terminfo's own capabilities).
+bool DecodeCursesKey(int code, KeyEvent& key) {
+  struct Entry {
+    int code;
+    KeyEvent key;
+  };
+  static const Entry kTable[] = {
+      {KEY_UP, NavKeyEvent(NavKey::kUp, 1)},
+      {KEY_DOWN, NavKeyEvent(NavKey::kDown, 1)},
+      {KEY_LEFT, NavKeyEvent(NavKey::kLeft, 1)},
+      {KEY_RIGHT, NavKeyEvent(NavKey::kRight, 1)},
+      {KEY_HOME, NavKeyEvent(NavKey::kHome, 1)},
+      {KEY_END, NavKeyEvent(NavKey::kEnd, 1)},
+      {KEY_PPAGE, NavKeyEvent(NavKey::kPgUp, 1)},
+      {KEY_NPAGE, NavKeyEvent(NavKey::kPgDn, 1)},
+      {KEY_IC, NavKeyEvent(NavKey::kIns, 1)},
+      {KEY_DC, NavKeyEvent(NavKey::kDel, 1)},
+      {KEY_SR, NavKeyEvent(NavKey::kUp, 2)},
+      {KEY_SF, NavKeyEvent(NavKey::kDown, 2)},
+      {KEY_SLEFT, NavKeyEvent(NavKey::kLeft, 2)},
+      {KEY_SRIGHT, NavKeyEvent(NavKey::kRight, 2)},
+      {KEY_SHOME, NavKeyEvent(NavKey::kHome, 2)},
+      {KEY_SEND, NavKeyEvent(NavKey::kEnd, 2)},
+      {KEY_SPREVIOUS, NavKeyEvent(NavKey::kPgUp, 2)},
+      {KEY_SNEXT, NavKeyEvent(NavKey::kPgDn, 2)},
+      {KEY_SIC, NavKeyEvent(NavKey::kIns, 2)},
+      {KEY_SDC, NavKeyEvent(NavKey::kDel, 2)},
+      {KEY_BTAB, KeyEvent{0, 0x0F, true}},
+      {KEY_BACKSPACE, KeyEvent{8, 0, false}},
+      {KEY_ENTER, KeyEvent{13, 0, false}},
+      {KEY_A1, NavKeyEvent(NavKey::kHome, 1)},
+      {KEY_A3, NavKeyEvent(NavKey::kPgUp, 1)},
+      {KEY_C1, NavKeyEvent(NavKey::kEnd, 1)},
+      {KEY_C3, NavKeyEvent(NavKey::kPgDn, 1)},
+  };
+  for (const Entry& e : kTable) {
+    if (e.code == code) {
+      key = e.key;
+      return true;
+    }
+  }
+  // Function keys: curses numbers F13.. as the modified forms (Shift +12,
+  // Ctrl +24, Ctrl-Shift +36, Alt +48, Alt-Shift +60).
+  if (code >= KEY_F(1) && code <= KEY_F(63)) {
+    int n = code - KEY_F(0) - 1;
+    static constexpr int kModifier[6] = {1, 2, 5, 6, 3, 4};
+    key = FunctionKeyEvent(n % 12 + 1, kModifier[n / 12]);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool TerminalSizeKnown(int& rows, int& cols) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
+                                             const std::string& tooSmallNotice) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    result = OpenResult::kNoTerminal;
+    return nullptr;
+  }
+  int rows = 0, cols = 0;
+  if (TerminalSizeKnown(rows, cols) && (rows < 25 || cols < 80)) {
+    result = OpenResult::kTooSmall;
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (scr == nullptr) {
+    result = OpenResult::kNoTerminal;
+    return nullptr;
+  }
+  set_term(scr);
+  if (LINES < 25 || COLS < 80) {
+    endwin();
+    result = OpenResult::kTooSmall;
+    return nullptr;
+  }
+  g_open = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  result = OpenResult::kOk;
+  return std::make_unique<CursesTerminal>(tooSmallNotice);
+}
+
+void CloseCursesTerminal() {
+  if (!g_open) return;
+  g_open = false;
+  SendRaw("\x1b[0 q");
+  curs_set(1);
+  endwin();
+}
+
+bool CursesWantsMonochrome() {
+  const char* nc = std::getenv("NO_COLOR");
+  if (nc != nullptr && nc[0] != 0) return true;
+  return g_open && !has_colors();
+}
 
 }  // namespace tz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/terminal.h"
 
@@ -11,7 +12,9 @@ namespace tz {
 enum class OpenResult { kOk, kTooSmall, kNoTerminal };
 
 // Starts full-screen mode. On failure the terminal is left as it was.
-std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result);
+// tooSmallNotice (UTF-8) is shown centred while the terminal is resized below
+// 80x25.
+std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result, const std::string& tooSmallNotice);
 // Leaves full-screen mode (idempotent; safe from the signal path).
 void CloseCursesTerminal();
 // True when the terminal (or NO_COLOR) asks for the monochrome palette.

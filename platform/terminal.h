@@ -35,3 +35,14 @@ class Terminal {
 };
 
 }  // namespace tz
+
+namespace tz {
+
+// Thrown out of a key read when the program was asked to end by a signal
+// (SIGINT, SIGTERM, SIGHUP) or lost its terminal; the program ends the orderly
+// way from where it catches this.
+struct TerminalLost {
+  int signal;
+};
+
+}  // namespace tz

@@ -21,9 +21,13 @@ struct TextPage {
   static constexpr int kRows = 50;
   std::array<Cell, kCols * kRows> cells{};
 
-  static bool Inside(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
+  static bool Inside(int row, int col) {
+    return row >= 0 && row < kRows && col >= 0 && col < kCols;
+  }
   Cell& At(int row, int col) { return cells[static_cast<std::size_t>(row * kCols + col)]; }
-  const Cell& At(int row, int col) const { return cells[static_cast<std::size_t>(row * kCols + col)]; }
+  const Cell& At(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * kCols + col)];
+  }
 };
 
 }  // namespace tz

@@ -70,8 +70,12 @@ void ShowAboutBox(Workbench& wb) {
 
 namespace {
 // Hotkeys that the ASCII edition spells without Turkish letters.
-uint8_t HotkeyU() { return static_cast<uint8_t>(text::kHotkeyLoad[0]); }
-uint8_t HotkeyC() { return static_cast<uint8_t>(text::kHotkeyExit[0]); }
+uint8_t HotkeyU() {
+  return static_cast<uint8_t>(text::kHotkeyLoad[0]);
+}
+uint8_t HotkeyC() {
+  return static_cast<uint8_t>(text::kHotkeyExit[0]);
+}
 
 void ExtendedKey(Workbench& wb, uint8_t sc) {
   const bool shift = ShiftHeld(wb);
@@ -107,26 +111,57 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
         EditDelete(wb);
       }
       break;
-    case scan::kCtrlIns: ChooseCommand(wb, 1, 'K'); break;
-    case scan::kCtrlDel: ChooseCommand(wb, 1, 'S'); break;
-    case scan::kF2: ChooseCommand(wb, 0, 'S'); break;
-    case scan::kF3: ChooseCommand(wb, 0, HotkeyU()); break;
+    case scan::kCtrlIns:
+      ChooseCommand(wb, 1, 'K');
+      break;
+    case scan::kCtrlDel:
+      ChooseCommand(wb, 1, 'S');
+      break;
+    case scan::kF2:
+      ChooseCommand(wb, 0, 'S');
+      break;
+    case scan::kF3:
+      ChooseCommand(wb, 0, HotkeyU());
+      break;
     case scan::kF4:
     case scan::kF6:
     case scan::kF7:
-    case scan::kF8: ChooseCommand(wb, 3, 'S'); break;
-    case scan::kF9: ChooseCommand(wb, 2, 'D'); break;
+    case scan::kF8:
+      ChooseCommand(wb, 3, 'S');
+      break;
+    case scan::kF9:
+      ChooseCommand(wb, 2, 'D');
+      break;
     case scan::kF10:
-    case scan::kAltD: ChooseCommand(wb, 0, 0); break;
-    case scan::kAltE: ChooseCommand(wb, 1, 0); break;
-    case scan::kAltR: ChooseCommand(wb, 2, 0); break;
-    case scan::kAltI: ChooseCommand(wb, 3, 0); break;
-    case scan::kAltS: ChooseCommand(wb, 4, 0); break;
-    case scan::kAltX: ChooseCommand(wb, 0, HotkeyC()); break;
-    case scan::kAltF9: ChooseCommand(wb, 4, 'T'); break;
-    case scan::kAltF7: ChooseCommand(wb, 2, 'N'); break;
-    case scan::kAltF8: ChooseCommand(wb, 2, 'S'); break;
-    default: break;  // F5 and every other extended key: nothing
+    case scan::kAltD:
+      ChooseCommand(wb, 0, 0);
+      break;
+    case scan::kAltE:
+      ChooseCommand(wb, 1, 0);
+      break;
+    case scan::kAltR:
+      ChooseCommand(wb, 2, 0);
+      break;
+    case scan::kAltI:
+      ChooseCommand(wb, 3, 0);
+      break;
+    case scan::kAltS:
+      ChooseCommand(wb, 4, 0);
+      break;
+    case scan::kAltX:
+      ChooseCommand(wb, 0, HotkeyC());
+      break;
+    case scan::kAltF9:
+      ChooseCommand(wb, 4, 'T');
+      break;
+    case scan::kAltF7:
+      ChooseCommand(wb, 2, 'N');
+      break;
+    case scan::kAltF8:
+      ChooseCommand(wb, 2, 'S');
+      break;
+    default:
+      break;  // F5 and every other extended key: nothing
   }
 }
 }  // namespace
@@ -137,10 +172,18 @@ void EditorKey(Workbench& wb, uint8_t key) {
     return;
   }
   switch (key) {
-    case 8: EditBackspace(wb); break;
-    case 9: EditTab(wb); break;
-    case 13: EditEnter(wb); break;
-    case 11: EditCtrlK(wb); break;
+    case 8:
+      EditBackspace(wb);
+      break;
+    case 9:
+      EditTab(wb);
+      break;
+    case 13:
+      EditEnter(wb);
+      break;
+    case 11:
+      EditCtrlK(wb);
+      break;
     default:
       if (key >= 0x20) EditTypeChar(wb, key);
       break;  // other control codes, Esc among them: ignored

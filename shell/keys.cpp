@@ -15,7 +15,9 @@ KeyEvent WaitRawKey(Workbench& wb) {
   return k;
 }
 
-void DiscardTypeAhead(Workbench& wb) { wb.term->DiscardInput(); }
+void DiscardTypeAhead(Workbench& wb) {
+  wb.term->DiscardInput();
+}
 
 uint8_t ReadKey(Workbench& wb, int helpContext) {
   KeyReader& q = wb.keys;
@@ -45,6 +47,8 @@ void TUSEKLE(Workbench& wb, uint8_t key) {
   if (q.count == KeyReader::kQueueSize) MessageBox(wb, text::kKeyQueueOverflow);
 }
 
-bool ShiftHeld(const Workbench& wb) { return wb.keys.shift; }
+bool ShiftHeld(const Workbench& wb) {
+  return wb.keys.shift;
+}
 
 }  // namespace tz

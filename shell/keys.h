@@ -47,8 +47,8 @@ struct KeyReader {
   static constexpr int kQueueSize = 10;
   std::array<uint8_t, kQueueSize> queue{};
   int16_t count = 0;
-  bool shift = false;   // Shift state of the key being processed
-  int helpOpened = 0;   // F1 presses caught (the help viewer hook counts here until it exists)
+  bool shift = false;  // Shift state of the key being processed
+  int helpOpened = 0;  // F1 presses caught (the help viewer hook counts here until it exists)
 };
 
 // Reads one key byte: 0 announces an extended key, whose scan code the next

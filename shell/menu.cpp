@@ -298,8 +298,6 @@ bool MenuItemGreyed(const Workbench& wb, const MenuItem& item) {
   return item.greyForExample && wb.core.targetCpu == 1;
 }
 
-void LaterCommand(Workbench&, MenuCommandId) {}
-
 void DispatchMenuCommand(Workbench& wb, MenuSetId set) {
   const MenuDescriptor& d = MenuOf(set, wb.menus.currentMenu);
   const int8_t sel = Selected(wb, set);

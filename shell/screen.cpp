@@ -69,8 +69,7 @@ void PutChars(Screen& s, int row, int col, const char* chars, int count) {
   }
 }
 
-void PutMarked(Screen& s, int row, int col, const char* text, uint8_t normalAttr,
-               uint8_t hotAttr) {
+void PutMarked(Screen& s, int row, int col, const char* text, uint8_t normalAttr, uint8_t hotAttr) {
   uint8_t attr = normalAttr;
   for (int i = 0; text[i] != 0; ++i) {
     if (text[i] == '@') {
@@ -175,7 +174,9 @@ void SetCursorShape(Screen& s, bool insert) {
   if (s.term != nullptr) s.term->SetCursorShape(insert);
 }
 
-void SetLineMode(Screen& s, int rows) { s.lastRow = static_cast<int16_t>(rows == 50 ? 49 : 24); }
+void SetLineMode(Screen& s, int rows) {
+  s.lastRow = static_cast<int16_t>(rows == 50 ? 49 : 24);
+}
 
 void Beep(Screen& s) {
   ++s.beeps;

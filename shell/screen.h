@@ -57,11 +57,15 @@ void JoinVertical(Screen& s, int column, int top, int bottom, int style, uint8_t
 void StatusHint(Screen& s, const char* text, uint8_t attr);
 
 void SetCursor(Screen& s, int row, int col);
-inline void HideCursor(Screen& s) { SetCursor(s, s.lastRow + 1, 0); }
+inline void HideCursor(Screen& s) {
+  SetCursor(s, s.lastRow + 1, 0);
+}
 struct CursorPos {
   int row, col;
 };
-inline CursorPos GetCursor(const Screen& s) { return {s.cursorRow, s.cursorCol}; }
+inline CursorPos GetCursor(const Screen& s) {
+  return {s.cursorRow, s.cursorCol};
+}
 void SetCursorShape(Screen& s, bool insert);
 // 25 or 50 rows; any other value gives 25.
 void SetLineMode(Screen& s, int rows);

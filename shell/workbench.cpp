@@ -2,7 +2,9 @@
 
 namespace tz {
 
-Workbench::Workbench() { SetupPalette(screen, true); }
+Workbench::Workbench() {
+  SetupPalette(screen, true);
+}
 
 void AttachTerminal(Workbench& wb, Terminal* term) {
   wb.term = term;

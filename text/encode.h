@@ -13,19 +13,32 @@ namespace tz {
 // The ASCII edition's spelling of the twelve Turkish letters; 0 for any other.
 constexpr char AsciiForTurkish(char32_t cp) {
   switch (cp) {
-    case U'ı': return 'i';
-    case U'ş': return 's';
-    case U'ç': return 'c';
-    case U'ğ': return 'g';
-    case U'ü': return 'u';
-    case U'İ': return 'I';
-    case U'ö': return 'o';
-    case U'Ç': return 'C';
-    case U'Ş': return 'S';
-    case U'Ö': return 'O';
-    case U'Ğ': return 'G';
-    case U'Ü': return 'U';
-    default: return 0;
+    case U'ı':
+      return 'i';
+    case U'ş':
+      return 's';
+    case U'ç':
+      return 'c';
+    case U'ğ':
+      return 'g';
+    case U'ü':
+      return 'u';
+    case U'İ':
+      return 'I';
+    case U'ö':
+      return 'o';
+    case U'Ç':
+      return 'C';
+    case U'Ş':
+      return 'S';
+    case U'Ö':
+      return 'O';
+    case U'Ğ':
+      return 'G';
+    case U'Ü':
+      return 'U';
+    default:
+      return 0;
   }
 }
 

@@ -20,7 +20,9 @@ inline uint8_t ToUpperTr(const LetterTable& t, uint8_t c) {
   uint8_t u = t.upper[c];
   return u != 0 ? u : c;
 }
-inline bool IsLetter(const LetterTable& t, uint8_t c) { return t.upper[c] != 0; }
+inline bool IsLetter(const LetterTable& t, uint8_t c) {
+  return t.upper[c] != 0;
+}
 inline bool IsLetterOrDigit(const LetterTable& t, uint8_t c) {
   return t.upper[c] != 0 || (c >= '0' && c <= '9');
 }

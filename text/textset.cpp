@@ -8,10 +8,10 @@ namespace {
 constexpr bool kAscii = TEZGAH_ASCII != 0;
 }
 
-#define TZ_TEXT(name, literal)                                          \
-  namespace {                                                           \
-  constexpr auto name##_encoded = ::tz::EncodeText(literal, kAscii);    \
-  }                                                                     \
+#define TZ_TEXT(name, literal)                                       \
+  namespace {                                                        \
+  constexpr auto name##_encoded = ::tz::EncodeText(literal, kAscii); \
+  }                                                                  \
   const char* const name = name##_encoded.data();
 #include "text/all_texts.def"
 #undef TZ_TEXT

@@ -4,7 +4,9 @@
 
 namespace tz {
 
-Harness::Harness() : wb(std::make_unique<Workbench>()) { AttachTerminal(*wb, &term); }
+Harness::Harness() : wb(std::make_unique<Workbench>()) {
+  AttachTerminal(*wb, &term);
+}
 
 std::string Harness::Row(int row, int col, int count) const {
   if (count < 0) count = TextPage::kCols - col;
@@ -15,6 +17,8 @@ std::string Harness::Row(int row, int col, int count) const {
   return Cp857ToUtf8(cp);
 }
 
-std::string Cp(const std::string& utf8) { return Utf8ToCp857(utf8); }
+std::string Cp(const std::string& utf8) {
+  return Utf8ToCp857(utf8);
+}
 
 }  // namespace tz

@@ -4,7 +4,9 @@
 
 namespace tz {
 
-void ScriptedTerminal::Present(const TextPage&, int, int, int) { ++presents; }
+void ScriptedTerminal::Present(const TextPage&, int, int, int) {
+  ++presents;
+}
 
 bool ScriptedTerminal::ReadKey(KeyEvent& key, int timeoutMs) {
   if (keys.empty() || (timeoutMs >= 0 && !pollSeesKeys)) {

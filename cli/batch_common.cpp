@@ -1,0 +1,62 @@
+#include "cli/batch_common.h"
+
+#include <algorithm>
+#include <array>
+
+#include "asm/compile.h"
+#include "asm/core.h"
+#include "cli/batch_source.h"
+#include "text/convert.h"
+
+namespace tz {
+
+namespace {
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+  const std::size_t n = std::char_traits<char>::length(suffix);
+  if (s.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = s[s.size() - n + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CpuForPath(const std::string& path) {
+  if (EndsWithNoCase(path, ".M68")) return kCpuM6800;
+  if (EndsWithNoCase(path, ".Z80")) return kCpuZ80;
+  return kCpuExample;
+}
+
+int ParseCpuName(const std::string& name) {
+  if (name == "m6800") return kCpuM6800;
+  if (name == "z80") return kCpuZ80;
+  if (name == "example") return kCpuExample;
+  return -1;
+}
+
+int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err) {
+  if (!ReadSourceFileForBatch(path, core.text, err)) return 2;
+  core.file.path = Utf8ToCp857(path);
+  core.targetCpu = static_cast<int16_t>(cpuOverride >= 0 ? cpuOverride : CpuForPath(path));
+  CompileSource(core);
+  return core.errors.count == 0 ? 0 : 1;
+}
+
+std::string FormatBatchErrors(Core& core, const std::string& fileName) {
+  std::array<ErrorRecord, kMaxErrors> sorted = core.errors.records;
+  const auto end = sorted.begin() + core.errors.count;
+  std::stable_sort(sorted.begin(), end,
+                   [](const ErrorRecord& a, const ErrorRecord& b) { return a.line < b.line; });
+  std::string out;
+  for (auto it = sorted.begin(); it != end; ++it) {
+    out += fileName + ":" + std::to_string(it->line + 1) + ": " +
+           Cp857ToUtf8(ErrorMessage(it->code, core.targetCpu)) + "\n";
+  }
+  return out;
+}
+
+}  // namespace tz

@@ -1,0 +1,29 @@
+// What the batch modes share: choosing the processor, loading and assembling a
+// source file, and printing the error list as FILE:LINE: message.
+#pragma once
+
+#include <string>
+
+namespace tz {
+
+struct Core;
+
+// No override: the processor follows the file's extension.
+inline constexpr int kNoCpuOverride = -1;
+
+// The processor for a file name: .M68, .Z80, .EXM (any case); others the
+// example processor.
+int CpuForPath(const std::string& path);
+// The --cpu value (m6800, z80, example), or -1 when unknown.
+int ParseCpuName(const std::string& name);
+
+// Loads the file into core.text, selects the processor (cpuOverride or the
+// extension) and compiles. Returns 0 when the error list is empty, 1 when it is
+// not, 2 when the file cannot be read (err says why, UTF-8).
+int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err);
+
+// Every error record, sorted by line, as "FILE:LINE: message" (line from 1,
+// UTF-8), one per line.
+std::string FormatBatchErrors(Core& core, const std::string& fileName);
+
+}  // namespace tz

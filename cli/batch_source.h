@@ -1,0 +1,18 @@
+// Reading a source file for the batch command line: UTF-8 or code page 857,
+// CR LF or LF, Ctrl-Z ends the text, lines cut at 78, at most 839 lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tz {
+
+struct SourceText;
+
+// Fills the text from the file's bytes (line count at least 1).
+void FillSourceTextFromBytes(SourceText& text, std::string_view bytes);
+
+// Reads the file; false with err set (UTF-8) when it cannot be read.
+bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::string& err);
+
+}  // namespace tz

@@ -1,0 +1,79 @@
+// The menu commands that leave the editor's own domain: assembling, listings,
+// tracing, the shell, changing directory and the line mode.
+#include "asm/compile_ui.h"
+#include "help/picker.h"
+#include "platform/posix.h"
+#include "shell/dos_services.h"
+#include "shell/editor_screen.h"
+#include "shell/menu.h"
+#include "shell/workbench.h"
+#include "text/texts.h"
+
+namespace tz {
+
+namespace {
+
+void CompileToFileCommand(Workbench& wb) {
+  std::string path = CurrentDirectory();
+  const int picked = PickFile(wb, text::kOutputFilePickerTitle, path, true);
+  DrawEditorScreen(wb);
+  if (picked < 0) return;
+  CommandCompileToFile(wb, path);
+}
+
+void ChangeDirectoryCommand(Workbench& wb) {
+  std::string path = CurrentDirectory();
+  wb.picker.directoryMode = true;
+  PickFile(wb, text::kPickDirectoryTitle, path, false);
+  wb.picker.directoryMode = false;
+  DrawEditorScreen(wb);
+}
+
+void AssembleAndTraceCommand(Workbench& wb) {
+  if (!QuietCompileForTrace(wb)) return;
+  DrawEditorScreen(wb);
+}
+
+}  // namespace
+
+void LaterCommand(Workbench& wb, MenuCommandId command) {
+  using C = MenuCommandId;
+  switch (command) {
+    case C::kAssemble:
+      CommandCompile(wb);
+      break;
+    case C::kPreviousError:
+      CommandPrevError(wb);
+      break;
+    case C::kNextError:
+      CommandNextError(wb);
+      break;
+    case C::kAssembleToFile:
+      CompileToFileCommand(wb);
+      break;
+    case C::kPrintListing:
+      CommandCompileAndPrint(wb);
+      break;
+    case C::kAssembleAndTrace:
+      AssembleAndTraceCommand(wb);
+      break;
+    case C::kChangeDirectory:
+      ChangeDirectoryCommand(wb);
+      break;
+    case C::kDosShell:
+      DosShell(wb);
+      DrawEditorScreen(wb);
+      break;
+    case C::kTraceDosShell:
+      DosShell(wb);
+      if (wb.menus.traceCommand) wb.menus.traceCommand(wb, command);
+      break;
+    case C::kToggleLineMode:
+      ToggleLineMode(wb);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tz

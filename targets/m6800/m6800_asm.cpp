@@ -1,0 +1,229 @@
+#include "targets/m6800/m6800_asm.h"
+
+#include <cstring>
+
+#include "asm/core.h"
+#include "asm/errors.h"
+#include "asm/symbols.h"
+#include "targets/m6800/m6800_opcodes.h"
+
+namespace tz {
+
+namespace {
+
+// Columns of a source line.
+constexpr int kMnemonicStart = 9;
+constexpr int kOperandStart = 15;
+constexpr int kOperandEnd = 35;  // one past the operand field
+constexpr int kLabelEnd = 8;     // one past the label field
+
+constexpr int kErrBadCharacter = 1;
+constexpr int kErrWrongMode = 3;
+constexpr int kErrNoSuchInstruction = 4;
+constexpr int kErrUndefinedSymbol = 5;
+constexpr int kErrNameTooLong = 9;
+constexpr int kErrBranchTooFar = 33;
+constexpr int kErrEquNeedsLabel = 37;
+
+struct Operand {
+  M6800Form form = kM6800Inherent;
+  uint16_t value = 0;
+  bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
+  int error = 0;
+};
+
+int HexDigit(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsNameChar(const LetterTable& letters, uint8_t c) {
+  return IsLetterOrDigit(letters, c) || c == '_';
+}
+
+// Reads the operand field: its form, the signed sum of its terms, and the
+// first error.
+Operand ScanOperandM6800(Core& core, const uint8_t* t) {
+  Operand op;
+  int pos = kOperandStart;
+  while (pos < kOperandEnd && t[pos] == ' ') ++pos;
+  if (pos >= kOperandEnd) return op;  // inherent
+  if (t[pos] == '#') {
+    op.form = kM6800Immediate;
+    ++pos;
+  } else {
+    op.form = kM6800Extended;
+  }
+  int sign = 1;
+  while (pos < kOperandEnd && op.error == 0 && core.abortState == kAbortNone) {
+    const uint8_t c = t[pos];
+    uint16_t term = 0;
+    if (c == ' ') {
+      ++pos;
+      continue;
+    }
+    if (c == '+' || c == '-') {
+      sign = c == '+' ? 1 : -1;
+      ++pos;
+      continue;
+    }
+    if (c == ',') {
+      if (op.form != kM6800Extended) {
+        op.error = kErrBadCharacter;
+        break;
+      }
+      ++pos;
+      if (pos >= kOperandEnd || ToUpperTr(core.letters, t[pos]) != 'X') {
+        op.error = kErrBadCharacter;
+        break;
+      }
+      for (++pos; pos < kOperandEnd; ++pos) {
+        if (t[pos] != ' ') op.error = kErrBadCharacter;
+      }
+      op.form = kM6800Indexed;
+      break;
+    }
+    if (c == '$') {
+      for (++pos; pos < kOperandEnd && HexDigit(t[pos]) >= 0; ++pos) {
+        term = static_cast<uint16_t>(term * 16 + HexDigit(t[pos]));
+      }
+    } else if (c == '%') {
+      for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
+        term = static_cast<uint16_t>(term * 2 + (t[pos] - '0'));
+      }
+    } else if (c >= '0' && c <= '9') {
+      for (; pos < kOperandEnd && t[pos] >= '0' && t[pos] <= '9'; ++pos) {
+        term = static_cast<uint16_t>(term * 10 + (t[pos] - '0'));
+      }
+    } else if (IsLetter(core.letters, c) || c == '_') {
+      const int start = pos;
+      while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
+      term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
+      if (core.symbols.symbolTooLong) {
+        op.error = kErrNameTooLong;
+        break;
+      }
+      if (core.symbols.symbolMissing) {
+        if (core.firstPass) {
+          AddForwardRef(core, core.currentLine, core.locationCounter);
+          op.unresolved = true;
+        } else {
+          op.error = kErrUndefinedSymbol;
+        }
+        break;
+      }
+    } else {
+      op.error = kErrBadCharacter;
+      break;
+    }
+    op.value = static_cast<uint16_t>(op.value + sign * term);
+    if (pos < kOperandEnd && t[pos] != ' ' && t[pos] != '+' && t[pos] != '-' && t[pos] != ',') {
+      op.error = kErrBadCharacter;
+    }
+  }
+  return op;
+}
+
+void EmitByteM6800(Core& core, uint8_t byte) {
+  core.Memory()[core.locationCounter] = byte;
+  ++core.locationCounter;
+  ++core.lineCode.lines[core.currentLine].count;
+}
+
+}  // namespace
+
+void AssembleM6800(Core& core) {
+  ResetCompileTables(core);
+  RunAssemblerPasses(core, AssembleLineM6800, 0);
+}
+
+void AssembleLineM6800(Core& core) {
+  const int line = core.currentLine;
+  const auto* t = reinterpret_cast<const uint8_t*>(core.text.Line(line));
+  LineCode& code = core.lineCode.lines[line];
+  code = {core.locationCounter, 0, false};
+  if (t[0] == '*') return;
+
+  const int rowIndex = FindM6800Opcode(reinterpret_cast<const char*>(t) + kMnemonicStart);
+  if (rowIndex < 0 || t[13] != ' ' || t[14] != ' ') {
+    AddError(core, line, kErrNoSuchInstruction);
+    return;
+  }
+  const M6800OpcodeRow& row = M6800OpcodeTable[rowIndex];
+  const bool isEqu = std::memcmp(row.mnemonic, "EQU ", 4) == 0;
+
+  Operand op;
+  if (rowIndex != 0) {
+    op = ScanOperandM6800(core, t);
+    if (op.error != 0) AddError(core, line, op.error);
+    if (core.abortState != kAbortNone) return;
+  }
+
+  int labelStart = 0;
+  while (labelStart < kLabelEnd && t[labelStart] == ' ') ++labelStart;
+  const bool hasLabel = labelStart < kLabelEnd;
+  if (hasLabel) {
+    char field[kNameWidth];
+    std::memset(field, ' ', kNameWidth);
+    std::memcpy(field, t + labelStart, kLabelEnd - labelStart);
+    const int nameError = CheckSymbolName(core.letters, field, kM6800ReservedWords);
+    if (nameError != 0) {
+      AddError(core, line, nameError);
+      // An EQU whose name is refused defines nothing and never produces code.
+      if (isEqu) return;
+    } else if (isEqu) {
+      if (op.form == kM6800Indexed) {
+        AddError(core, line, kErrBadCharacter);
+      } else {
+        DefineSymbol(core, field, op.value);
+      }
+      return;
+    } else {
+      DefineSymbol(core, field, core.locationCounter);
+    }
+  }
+  if (rowIndex == 0) return;
+  if (isEqu) {
+    AddError(core, line, kErrEquNeedsLabel);
+    return;
+  }
+
+  // The short form only in the first pass, so that a line keeps its size.
+  if (op.form == kM6800Extended && op.value < 256 && !op.unresolved && core.firstPass) {
+    op.form = kM6800Direct;
+  }
+  const M6800OpcodeEntry entry = row.forms[op.form];
+  if (!row.isInstruction && entry.opcode == kM6800OrgDirective) {
+    core.locationCounter = op.value;
+    code.address = op.value;
+    return;
+  }
+  if (!row.isInstruction && entry.opcode == kM6800RmbDirective) {
+    core.locationCounter = static_cast<uint16_t>(core.locationCounter + op.value);
+    code.count = static_cast<uint8_t>(code.count + (op.value & 0xFF));
+    code.reservesOnly = true;
+    return;
+  }
+  if (entry.length == kM6800NotAllowed) {
+    AddError(core, line, kErrWrongMode);
+    return;
+  }
+  if (row.isInstruction) EmitByteM6800(core, entry.opcode);
+  uint16_t value = op.value;
+  int length = entry.length;
+  if (length == kM6800Branch) {
+    const uint16_t next = static_cast<uint16_t>(core.locationCounter + 1);
+    value = static_cast<uint16_t>(value - next);
+    const auto displacement = static_cast<int16_t>(value);
+    if (!op.unresolved && (displacement < -128 || displacement > 127)) {
+      AddError(core, line, kErrBranchTooFar);
+    }
+    length = 2;
+  }
+  if (length == 3) EmitByteM6800(core, static_cast<uint8_t>(value >> 8));
+  if (length >= 2) EmitByteM6800(core, static_cast<uint8_t>(value & 0xFF));
+}
+
+}  // namespace tz

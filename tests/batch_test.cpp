@@ -1,0 +1,187 @@
+// The batch command line: --check, --listing, --srec, --cpu, --help, exit
+// codes, and reading the source file.
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch_common.h"
+#include "cli/batch_source.h"
+#include "editor/buffer.h"
+#include "tests/support/harness.h"
+
+namespace tz {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tezgah_batch_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs the batch command line; out and err receive what it printed.
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "tezgah");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int rc = RunBatch(static_cast<int>(argv.size()), argv.data());
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return rc;
+  }
+  fs::path dir_;
+  std::string out, err;
+};
+
+const char kGoodProgram[] =
+    "BASLA    LDAA  #$10\n"
+    "         STAA  $20\n"
+    "         RTS\n";
+
+TEST_F(BatchTest, CheckPrintsSortedErrorsAndExitsWith1) {
+  const std::string file = Write("prog.m68",
+                                 "BASLA    NOP\n"
+                                 "         LDAA  YOK\n"
+                                 "         LDAA  #5,X\n"
+                                 "         BAD\n");
+  EXPECT_EQ(Run({"--check", file}), 1);
+  EXPECT_EQ(err, file + ":2: Tanımlanmamış etiket/sembol kullanılmış\n" + file +
+                     ":3: Kullanılan işaret herhangi bir anlam taşımıyor\n" + file +
+                     ":4: Böyle bir komut yok\n");
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(BatchTest, CheckOfACleanProgramExitsWith0) {
+  EXPECT_EQ(Run({"--check", Write("prog.M68", kGoodProgram)}), 0);
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(BatchTest, ListingToStandardOutputAndToAFile) {
+  const std::string file = Write("prog.m68", kGoodProgram);
+  EXPECT_EQ(Run({"--listing", file}), 0);
+  const std::string expected =
+      "0000  86 10        BASLA    LDAA  #$10\n"
+      "0002  97 20                 STAA  $20\n"
+      "0004  39                    RTS\n"
+      "\nSEMBOLLER:\n"
+      "BASLA     0000\n";
+  EXPECT_EQ(out, expected);
+  const std::string lst = (dir_ / "prog.lst").string();
+  EXPECT_EQ(Run({"--listing", file, "-o", lst}), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(Read(lst), expected);
+}
+
+TEST_F(BatchTest, ListingAndSRecordsAreNotWrittenWhenThereAreErrors) {
+  const std::string file = Write("prog.m68", "         NOP\n");
+  const std::string o = (dir_ / "out").string();
+  EXPECT_EQ(Run({"--listing", file, "-o", o}), 1);
+  EXPECT_FALSE(fs::exists(o));
+  EXPECT_EQ(Run({"--srec", file}), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find(":1: BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)"),
+            std::string::npos);
+}
+
+TEST_F(BatchTest, SRecordsToAFile) {
+  const std::string file = Write("prog.m68", "         ORG   $4000\n" + std::string(kGoodProgram));
+  const std::string s19 = (dir_ / "prog.s19").string();
+  EXPECT_EQ(Run({"--srec", file, "-o", s19}), 0);
+  EXPECT_EQ(Read(s19),
+            "S00B000070726F672E6D363833\n"
+            "S1084000861097203931\n"
+            "S9034000BC\n");
+}
+
+TEST_F(BatchTest, ProcessorFromExtensionOrOption) {
+  const std::string txt = Write("prog.txt", kGoodProgram);
+  // The example processor (no assembler yet here) finds no start label.
+  EXPECT_EQ(Run({"--check", txt}), 1);
+  EXPECT_NE(err.find("PS'nin"), std::string::npos);
+  EXPECT_EQ(Run({"--check", txt, "--cpu", "m6800"}), 0);
+  EXPECT_EQ(Run({"--cpu", "m6800", "--check", txt}), 0);
+  EXPECT_EQ(CpuForPath("a.Z80"), kCpuZ80);
+  EXPECT_EQ(CpuForPath("a.exm"), kCpuExample);
+  EXPECT_EQ(CpuForPath("a.M68"), kCpuM6800);
+}
+
+TEST_F(BatchTest, BadUsageAndUnreadableFilesExitWith2) {
+  const std::string file = Write("prog.m68", kGoodProgram);
+  EXPECT_EQ(Run({"--check"}), 2);
+  EXPECT_EQ(Run({"--bogus", file}), 2);
+  EXPECT_NE(err.find("--bogus"), std::string::npos);
+  EXPECT_EQ(Run({"--check", file, "--cpu", "6502"}), 2);
+  EXPECT_EQ(Run({"--check", (dir_ / "missing.m68").string()}), 2);
+  EXPECT_NE(err.find("missing.m68"), std::string::npos);
+  EXPECT_EQ(Run({"--check", dir_.string()}), 2);
+  EXPECT_EQ(Run({"--listing", file, "-o", (dir_ / "no/such/dir/x").string()}), 2);
+  EXPECT_EQ(Run({"--cpu", "z80"}), 2);
+}
+
+TEST_F(BatchTest, HelpInBothLanguages) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const char* word : {"--check", "--listing", "--srec", "--cpu", "--help", "Kullanım", "Usage",
+                           "m6800|z80|example"}) {
+    EXPECT_NE(out.find(word), std::string::npos) << word;
+  }
+}
+
+std::string LineOf(const SourceText& t, int i) {
+  std::string s(t.Line(i), kLineWidth);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST(BatchSource, LineEndsCtrlZAndLimits) {
+  SourceText t;
+  FillSourceTextFromBytes(t,
+                          "ONE\r\nTWO\nTHREE\x1A"
+                          "AFTER\n");
+  EXPECT_EQ(t.lineCount, 3);
+  EXPECT_EQ(LineOf(t, 0), "ONE");
+  EXPECT_EQ(LineOf(t, 1), "TWO");
+  EXPECT_EQ(LineOf(t, 2), "THREE");
+  std::string many;
+  for (int i = 0; i < 900; ++i) many += std::string(90, 'A' + i % 26) + "\n";
+  FillSourceTextFromBytes(t, many);
+  EXPECT_EQ(t.lineCount, kMaxLines);
+  EXPECT_EQ(LineOf(t, 0), std::string(78, 'A'));
+  FillSourceTextFromBytes(t, "");
+  EXPECT_EQ(t.lineCount, 1);
+  EXPECT_EQ(LineOf(t, 0), "");
+}
+
+TEST(BatchSource, Utf8OrCodePage857) {
+  SourceText t;
+  FillSourceTextFromBytes(t, "BAŞLA    NOP\n");  // UTF-8
+  EXPECT_EQ(LineOf(t, 0), Cp("BAŞLA    NOP"));
+  FillSourceTextFromBytes(t, Cp("BAŞLA    NOP\n"));  // code page 857 bytes
+  EXPECT_EQ(LineOf(t, 0), Cp("BAŞLA    NOP"));
+}
+
+}  // namespace
+}  // namespace tz

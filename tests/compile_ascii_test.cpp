@@ -1,0 +1,39 @@
+// The ASCII edition's compile: its only start label is "BASLA".
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "asm/compile.h"
+#include "asm/core.h"
+#include "cli/batch_source.h"
+#include "text/texts.h"
+
+namespace tz {
+namespace {
+
+TEST(CompileAscii, StartLabelIsBaslaInAnyCase) {
+  EXPECT_STREQ(text::kStartLabel1, "BASLA");
+  EXPECT_STREQ(text::kStartLabel2, "BASLA");
+  for (const char* label : {"BASLA", "basla"}) {
+    Core core;
+    core.targetCpu = kCpuM6800;
+    FillSourceTextFromBytes(core.text, std::string("         ORG   $0300\n") + label + "    NOP\n");
+    CompileSource(core);
+    EXPECT_EQ(core.errors.count, 0) << label;
+    EXPECT_EQ(core.startAddress, 0x0300);
+  }
+}
+
+TEST(CompileAscii, TurkishLettersAreNoLettersInNames) {
+  Core core;
+  core.targetCpu = kCpuM6800;
+  // "BAŞLA" in code page 857: the 0x9E byte is not a letter in this edition.
+  FillSourceTextFromBytes(core.text, "BA\x9ELA    NOP\n");
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 2);
+  EXPECT_EQ(core.errors.records[0].code, 10);
+  EXPECT_EQ(core.errors.records[1].code, 40);
+}
+
+}  // namespace
+}  // namespace tz

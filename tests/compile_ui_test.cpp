@@ -1,0 +1,303 @@
+// The compile window, the summary line and the error walk on the status row.
+#include "asm/compile_ui.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch_source.h"
+#include "shell/editor_screen.h"
+#include "tests/support/harness.h"
+
+namespace tz {
+namespace {
+
+std::string Fields(const std::string& label, const std::string& mnemonic,
+                   const std::string& operand = "") {
+  std::string line = label;
+  line.resize(9, ' ');
+  line += mnemonic;
+  line.resize(15, ' ');
+  return line + operand;
+}
+
+void SetM6800Program(Workbench& wb, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\n";
+  FillSourceTextFromBytes(wb.core.text, bytes);
+  wb.core.targetCpu = kCpuM6800;
+  wb.core.file.path = "/home/ogrenci/PROG.M68";
+}
+
+// Forty error-free lines, then errors on lines 40 (4), 41 (4) and 45 (1).
+std::vector<std::string> ProgramWithErrors() {
+  std::vector<std::string> lines = {Fields("BASLA", "NOP")};
+  for (int i = 1; i < 45; ++i) lines.push_back(Fields("", i == 40 || i == 41 ? "BAD" : "NOP"));
+  lines.push_back(Fields("", "LDAA", "5*2"));
+  return lines;
+}
+
+TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "LDAA", "#1"), Fields("", "RTS")});
+  // No key: the run ends in the wait after the summary.
+  EXPECT_EQ(h.Run([](Workbench& wb) { CommandCompile(wb); }), -1);
+  const Palette& pal = h.wb->screen.pal;
+  EXPECT_EQ(h.Row(8, 29, 23), "╔════ Derleniyor ═════╗");
+  EXPECT_EQ(h.Row(9, 29, 23), "║ Dosya: PROG.M68     ║");
+  EXPECT_EQ(h.Row(10, 31, 16), "Satır Sayısı: 1 ");
+  EXPECT_EQ(h.Row(11, 31, 16), "Hata Sayısı : 0 ");
+  EXPECT_EQ(h.Row(12, 30, 21), " Derleme tamamlandı  ");
+  EXPECT_EQ(h.Attr(12, 30), pal.SummaryText);
+  EXPECT_EQ(h.Attr(9, 31), pal.ProgressText);
+  EXPECT_EQ(h.Attr(8, 29), pal.ProgressFrame);
+  EXPECT_EQ(h.Row(13, 29, 23), "╚═════════════════════╝");
+}
+
+TEST(CompileWindow, SuccessWaitsForAKeyThenRedrawsTheEditor) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.term.Key(' ');
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompile(wb);
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(h.term.keys.empty());
+  EXPECT_EQ(h.Row(12, 30, 21).find("Derleme"), std::string::npos);
+  EXPECT_EQ(h.wb->keys.count, 0);
+}
+
+TEST(CompileWindow, QuietCompileDoesNotWaitAfterSuccess) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  bool ok = false;
+  h.Run([&](Workbench& wb) { ok = QuietCompileForTrace(wb); });
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(h.wb->compile.quietCompile);
+}
+
+TEST(CompileSummary, TableOverflowTexts) {
+  struct Case {
+    int lines;
+    std::string line;
+    const char* summary;
+  } cases[] = {
+      {150, Fields("", "BAD"), " Çok hata oluştu!    "},
+      {510, Fields("", "LDAA", "LATER"), " Çok ileri ref. var! "},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    SetM6800Program(*h.wb, std::vector<std::string>(c.lines, c.line));
+    h.Run([](Workbench& wb) { CommandCompile(wb); });
+    EXPECT_EQ(h.Row(12, 30, 21), c.summary);
+  }
+  Harness h;
+  std::vector<std::string> labels;
+  for (int i = 0; i < 501; ++i) labels.push_back(Fields("L" + std::to_string(i), "NOP"));
+  SetM6800Program(*h.wb, labels);
+  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  EXPECT_EQ(h.Row(12, 30, 21), " Çok sembol var!     ");
+  // The start label is looked up all the same: error 40.
+  EXPECT_EQ(h.Row(11, 45, 3), "1  ");
+}
+
+TEST(ErrorWalk, SummaryThenTheFirstErrorOnTheStatusRow) {
+  Harness h;
+  SetM6800Program(*h.wb, ProgramWithErrors());
+  h.term.Key(' ');  // past the summary
+  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  const int last = h.wb->screen.lastRow;
+  const std::string row = h.Row(last);
+  EXPECT_EQ(row.find("    1: Böyle bir komut yok  "), 0u);
+  EXPECT_EQ(h.Row(last, 68), "  ALT F7/F8 ");
+  EXPECT_EQ(h.Attr(last, 0), h.wb->screen.pal.ErrorLineMark);
+  EXPECT_EQ(h.Attr(last, 8), h.wb->screen.pal.ErrorLineText);
+  EXPECT_EQ(h.Attr(last, 71), h.wb->screen.pal.ErrorLineMark);
+  // Line 40 is below the window: the text scrolls so that it is the last row.
+  EXPECT_EQ(h.wb->core.text.cursorLine, 40);
+  EXPECT_EQ(h.wb->core.text.topLine, 20);
+  EXPECT_EQ(h.wb->core.text.cursorColumn, 9);
+  EXPECT_EQ(h.wb->screen.cursorRow, 22);
+  EXPECT_EQ(h.wb->screen.cursorCol, 10);
+}
+
+TEST(ErrorWalk, AltF7AndAltF8StopAtTheEnds) {
+  Harness h;
+  SetM6800Program(*h.wb, ProgramWithErrors());
+  h.term.Key(' ').Ext(scan::kAltF7).Ext(scan::kAltF8).Ext(scan::kAltF8).Ext(scan::kAltF8);
+  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  const std::string row = h.Row(h.wb->screen.lastRow);
+  EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor "), 0u);
+  EXPECT_EQ(h.wb->core.errors.errorCursor, 2);
+  EXPECT_EQ(h.wb->core.text.cursorColumn, 15);
+  // Alt-F7 from the menu goes back by one without compiling.
+  h.Run([](Workbench& wb) { CommandPrevError(wb); });
+  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    2: "), 0u);
+  EXPECT_EQ(h.wb->core.text.cursorLine, 41);
+}
+
+TEST(ErrorWalk, AnOrdinaryKeyIsGivenBackAndTheStatusLineRestored) {
+  Harness h;
+  SetM6800Program(*h.wb, ProgramWithErrors());
+  h.term.Key(' ').Key('k');
+  bool returned = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompile(wb);
+    returned = true;
+  });
+  EXPECT_TRUE(returned);
+  ASSERT_EQ(h.wb->keys.count, 1);
+  EXPECT_EQ(h.wb->keys.queue[0], 'k');
+  Harness plain;
+  DrawStatusLine(*plain.wb);
+  EXPECT_EQ(h.Row(h.wb->screen.lastRow), plain.Row(plain.wb->screen.lastRow));
+}
+
+TEST(ErrorWalk, AnotherExtendedKeyIsGivenBackWithItsPrefix) {
+  Harness h;
+  SetM6800Program(*h.wb, ProgramWithErrors());
+  h.term.Key(' ').Ext(scan::kF2);
+  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  ASSERT_EQ(h.wb->keys.count, 2);
+  EXPECT_EQ(h.wb->keys.queue[0], 0);
+  EXPECT_EQ(h.wb->keys.queue[1], scan::kF2);
+}
+
+TEST(ErrorWalk, ALineThatNoLongerExistsShowsCode6OnTheLastLine) {
+  Harness h;
+  SetM6800Program(*h.wb, ProgramWithErrors());
+  h.term.Key(' ').Key('\x1b');
+  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  h.wb->core.text.lineCount = 10;  // the text became shorter
+  h.wb->keys.count = 0;
+  h.wb->core.errors.errorCursor = 0;
+  h.Run([](Workbench& wb) { ShowCompileResult(wb, false); });
+  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    1: Hatanın olduğu satır artık yok "), 0u);
+  EXPECT_EQ(h.wb->core.errors.records[0].line, 9);
+  EXPECT_EQ(h.wb->core.errors.records[0].code, 6);
+  EXPECT_EQ(h.wb->core.text.cursorColumn, 0);
+}
+
+TEST(ErrorWalk, NotCompiledYetRecordIsShownWithoutCompiling) {
+  Harness h;
+  h.Run([](Workbench& wb) { CommandNextError(wb); });
+  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    1: Program henüz derlenmedi "), 0u);
+}
+
+TEST(ErrorLine, LongMessageIsClippedAtThePage) {
+  Harness h;
+  h.wb->core.errors.errorCursor = 99;
+  ShowErrorLine(*h.wb, Cp("Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz").c_str());
+  const std::string row = h.Row(h.wb->screen.lastRow);
+  EXPECT_EQ(row.find("  100: Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz"), 0u);
+  // The hint's first character is clipped at the page's right edge.
+  EXPECT_EQ(h.Row(h.wb->screen.lastRow, 69), " ALT F7/F8 ");
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A temporary directory with a print command of its own first on PATH.
+class ListingCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tezgah_listing_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_);
+    oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+  }
+  void InstallPrinter(const std::string& body) {
+    const fs::path lpr = dir_ / "lpr";
+    std::ofstream(lpr) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(lpr, fs::perms::owner_all);
+  }
+  fs::path dir_;
+  std::string oldPath_;
+};
+
+const char kListing[] =
+    "0000  01           BASLA    NOP\n"
+    "\nSEMBOLLER:\n"
+    "BASLA     0000\n";
+
+TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  const fs::path out = dir_ / "prog.lst";
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompileToFile(wb, out.string());
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ReadFile(out), kListing);
+}
+
+TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("", "NOP")});
+  const fs::path out = dir_ / "prog.lst";
+  h.term.Key(' ').Key('\x1b');
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, out.string()); });
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, (dir_ / "no/such/x").string()); });
+  bool shown = false;
+  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+    shown = shown || h.Row(r).find("Çıkış dosyasını açamadım") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ListingCommandTest, PrintPipesTheListingToLpr) {
+  InstallPrinter("cat > \"" + (dir_ / "printed").string() + "\"");
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompileAndPrint(wb);
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+}
+
+TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
+  InstallPrinter("cat >/dev/null; exit 3");
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb); });
+  bool shown = false;
+  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+    shown = shown || h.Row(r).find("İşlem iptal edildi") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(h.wb->core.operationCancelled);
+}
+
+}  // namespace
+}  // namespace tz

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Start-up and exit: about box, editor screen, Alt-X back to a working shell;
+# the ASCII edition's screen; a terminal that is too small.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+tezgah="$1"
+tezgah_ascii="$2"
+
+tz_start
+tz_send -l "'$tezgah'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "Sürüm 2.00" || tz_fail "no about box"
+tz_send Space
+tz_wait_gone "Sürüm 2.00" || tz_fail "about box stays"
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor title"
+tz_wait_for "F1-Yardım   F2-Sakla" || tz_fail "no status line"
+tz_send M-x
+tz_wait_for "RC=0" || tz_fail "Alt-X did not end the program with 0"
+# The terminal is back in cooked mode: the shell echoes and stty says icanon.
+tz_send -l "stty -a | tr ' ' '\n' | grep -x -- '-*icanon' | sed 's/^/MODE:/'"
+tz_send Enter
+tz_wait_for "MODE:icanon" || tz_fail "terminal not restored"
+
+tz_send -l "clear; '$tezgah_ascii'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "Surum 2.00" || tz_fail "no ASCII about box"
+tz_send Enter
+tz_wait_for " ISIMSIZ (ORNEK MIB) " || tz_fail "no ASCII title"
+tz_wait_for "SECENEKLER" || tz_fail "no ASCII menu bar"
+tz_send M-x
+tz_wait_for "RC=0" || tz_fail "ASCII edition did not exit with 0"
+tz_finish
+
+# Too small: exit code 2 and a one-line message.
+tz_start 70 20
+tz_send -l "clear; '$tezgah' 2>err.txt; echo RC=\$?; cat err.txt"
+tz_send Enter
+tz_wait_for "RC=2" || tz_fail "too small terminal accepted"
+tz_wait_for "80 sütun" || tz_fail "no message for a small terminal"
+tz_finish
+echo "startup scenario passed"

@@ -1,0 +1,29 @@
+// Feeds arbitrary source text to the M6800 assembler and the listing: neither
+// may crash or touch memory outside its tables. The input is the whole
+// source file; the core is reused, so memory keeps earlier programs.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "asm/compile.h"
+#include "asm/core.h"
+#include "asm/listing.h"
+#include "cli/batch_source.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static auto core = std::make_unique<tz::Core>();
+  core->targetCpu = tz::kCpuM6800;
+  tz::FillSourceTextFromBytes(core->text,
+                              std::string_view(reinterpret_cast<const char*>(data), size));
+  tz::CompileSource(*core);
+  if (core->errors.count < 0 || core->errors.count > tz::kMaxErrors ||
+      core->symbols.count < 0 || core->symbols.count > tz::kMaxSymbols ||
+      core->forwardRefs.count < 0 || core->forwardRefs.count > tz::kMaxForwardRefs) {
+    __builtin_trap();
+  }
+  tz::StringListingSink sink;
+  tz::WriteListing(*core, sink);
+  (void)tz::MakeSRecords(*core, "fuzz");
+  return 0;
+}

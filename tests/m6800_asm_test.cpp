@@ -1,0 +1,112 @@
+// Single M6800 lines and their bytes, and the effects a line has on the
+// location counter, the symbols and the line-code map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "asm/compile.h"
+#include "asm/core.h"
+#include "cli/batch_source.h"
+
+namespace tz {
+namespace {
+
+std::string Line(const std::string& label, const std::string& mnemonic,
+                 const std::string& operand = "") {
+  std::string line = label;
+  line.resize(9, ' ');
+  line += mnemonic;
+  line.resize(15, ' ');
+  return line + operand;
+}
+
+// Assembles "BASLA NOP" at 0 followed by the given line, and returns the bytes
+// of that line (from the line-code map).
+std::vector<int> BytesOf(Core& core, const std::string& line) {
+  core.targetCpu = kCpuM6800;
+  FillSourceTextFromBytes(core.text, Line("BASLA", "NOP") + "\n" + line + "\n");
+  CompileSource(core);
+  std::vector<int> bytes;
+  const LineCode& c = core.lineCode.lines[1];
+  for (int j = 0; j < c.count; ++j) bytes.push_back(core.Memory()[(c.address + j) & 0xFFFF]);
+  return bytes;
+}
+
+TEST(M6800Assembler, OperandForms) {
+  struct Case {
+    std::string line;
+    std::vector<int> bytes;
+  } cases[] = {
+      {Line("", "LDAA", "$ff"), {0x96, 0xFF}},
+      {Line("", "LDAA", "#%101"), {0x86, 0x05}},
+      {Line("", "LDAA", "256"), {0xB6, 0x01, 0x00}},
+      {Line("", "LDAA", "$10,x"), {0xA6, 0x10}},
+      {Line("", "LDAA", "  $10 ,X  "), {0xA6, 0x10}},
+      {Line("", "LDAA", "#10-2 3"), {0x86, 0x05}},  // the sign holds for later terms
+      {Line("", "LDAA", "#-2+3"), {0x86, 0x01}},
+      {Line("", "LDAA", "#$FFFF+2"), {0x86, 0x01}},
+      {Line("", "LDX", "#65537"), {0xCE, 0x00, 0x01}},
+      {Line("", "FCB"), {0x00}},
+      {Line("", "FDB", "BASLA"), {0x00, 0x00}},
+      {Line("", "JSR", "$10"), {0xBD, 0x00, 0x10}},
+      {Line("", "BRA", "BASLA"), {0x20, 0xFD}},
+      {Line("", "BRA", "#BASLA"), {0x20, 0xFD}},
+      {Line("", "", "$1234"), {}},
+      {Line("", "LDAA", "#1") + "           comment $$$", {0x86, 0x01}},
+  };
+  for (const Case& c : cases) {
+    Core core;
+    EXPECT_EQ(BytesOf(core, c.line), c.bytes) << c.line;
+  }
+}
+
+TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
+  Core core;
+  core.targetCpu = kCpuM6800;
+  FillSourceTextFromBytes(core.text, Line("BASLA", "NOP") + "\n" + Line("ONCE", "ORG", "$2000") +
+                                         "\n" + Line("ALAN", "RMB", "3") + "\n" +
+                                         Line("SONRA", "", "$55") + "\n" + Line(" ICERDE", "NOP") +
+                                         "\n");
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  const char* names[] = {"BASLA   ", "ONCE    ", "ALAN    ", "SONRA   ", "ICERDE  "};
+  const uint16_t values[] = {0x0000, 0x0001, 0x2000, 0x2003, 0x2003};
+  ASSERT_EQ(core.symbols.count, 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::string(core.symbols.names[i].data(), 8), names[i]);
+    EXPECT_EQ(core.symbols.values[i], values[i]);
+  }
+  EXPECT_EQ(core.lineCode.lines[1].address, 0x2000);  // the ORG line shows its new address
+  EXPECT_EQ(core.lineCode.lines[2].count, 3);
+  EXPECT_TRUE(core.lineCode.lines[2].reservesOnly);
+}
+
+TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
+  Core core;
+  EXPECT_EQ(BytesOf(core, Line("ETIKET", "LDAA", "5*3")), (std::vector<int>{0x96, 0x05}));
+  EXPECT_EQ(core.symbols.count, 2);
+  ASSERT_EQ(core.errors.count, 1);
+  EXPECT_EQ(core.errors.records[0].code, 1);
+}
+
+TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
+  Core core;
+  core.targetCpu = kCpuM6800;
+  // 127 forward is the farthest; a target of 128 is too far.
+  FillSourceTextFromBytes(core.text, Line("BASLA", "BRA", "UC") + "\n" + Line("", "RMB", "127") +
+                                         "\n" + Line("UC", "BRA", "BASLA") + "\n" +
+                                         Line("", "BRA", "UZAK") + "\n" + Line("", "RMB", "128") +
+                                         "\n" + Line("UZAK", "NOP") + "\n");
+  CompileSource(core);
+  EXPECT_EQ(core.Memory()[1], 0x7F);
+  EXPECT_EQ(core.Memory()[0x82], 0x7D);  // 0 - 0x83 = -131: too far, low byte stored
+  ASSERT_EQ(core.errors.count, 2);
+  EXPECT_EQ(core.errors.records[0].line, 2);
+  EXPECT_EQ(core.errors.records[0].code, 33);
+  EXPECT_EQ(core.errors.records[1].line, 3);
+  EXPECT_EQ(core.errors.records[1].code, 33);
+}
+
+}  // namespace
+}  // namespace tz
