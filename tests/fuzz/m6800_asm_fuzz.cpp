@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tz::FillSourceTextFromBytes(core->text,
                               std::string_view(reinterpret_cast<const char*>(data), size));
   tz::CompileSource(*core);
-  if (core->errors.count < 0 || core->errors.count > tz::kMaxErrors ||
-      core->symbols.count < 0 || core->symbols.count > tz::kMaxSymbols ||
-      core->forwardRefs.count < 0 || core->forwardRefs.count > tz::kMaxForwardRefs) {
+  if (core->errors.count < 0 || core->errors.count > tz::kMaxErrors || core->symbols.count < 0 ||
+      core->symbols.count > tz::kMaxSymbols || core->forwardRefs.count < 0 ||
+      core->forwardRefs.count > tz::kMaxForwardRefs) {
     __builtin_trap();
   }
   tz::StringListingSink sink;

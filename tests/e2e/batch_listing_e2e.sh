@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The installed programs' batch modes: --check messages, --listing and --srec
+# of a golden program, in both editions. Arguments: tezgah tezgah-ascii.
+set -euo pipefail
+tezgah="$1"
+ascii="$2"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+golden="$here/tests/golden/m6800"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cd "$work"
+cp "$golden/edge_cases.m68" prog.m68
+"$tezgah" --listing prog.m68 >prog.lst || fail "--listing exit code $?"
+cmp -s prog.lst "$golden/edge_cases.lst" || fail "listing differs"
+"$tezgah" --srec prog.m68 -o prog.s19 || fail "--srec exit code"
+# The header record names the file; the rest must be equal.
+cmp -s <(tail -n +2 prog.s19) <(tail -n +2 "$golden/edge_cases.s19") || fail "S-records differ"
+head -1 prog.s19 | grep -q "^S00B0000" || fail "S0 header"
+# The usual tools read it: objcopy, when installed, converts it to Intel hex.
+if command -v objcopy >/dev/null; then
+  objcopy -I srec -O ihex prog.s19 prog.hex || fail "objcopy cannot read the S-records"
+  grep -q '^:100200009620B601' prog.hex || fail "objcopy placed the bytes elsewhere"
+fi
+
+# An unknown mnemonic on line 12.
+sed -i '12s/LDAA/LDAQ/' prog.m68
+set +e
+"$tezgah" --check prog.m68 2>errors.txt
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "--check exit code $rc"
+grep -qx 'prog.m68:12: Böyle bir komut yok' errors.txt || fail "message: $(cat errors.txt)"
+set +e
+"$ascii" --check prog.m68 2>errors.txt
+set -e
+grep -qx 'prog.m68:12: Boyle bir komut yok' errors.txt || fail "ascii message: $(cat errors.txt)"
+
+set +e
+"$tezgah" --check no-such-file.m68 2>/dev/null
+rc=$?
+set -e
+[ "$rc" = 2 ] || fail "unreadable file exit code $rc"
+"$tezgah" --help | grep -q -- '--srec' || fail "--help"
+echo ok
