@@ -17,12 +17,6 @@ namespace tz {
 
 namespace {
 
-// Help sections of the four editors.
-constexpr int kHelpRegisterPanel = 7;
-constexpr int kHelpFlagPanel = 8;
-constexpr int kHelpStackWindow = 9;
-constexpr int kHelpMemoryWindow = 10;
-
 // Keys that re-open each window from the key loop.
 constexpr uint8_t kOpenRegisters = 9;
 constexpr uint8_t kOpenFlags = 1;
@@ -195,7 +189,7 @@ void RegisterEditor(Workbench& wb) {
   DataWindowSelection& sel = wb.trace.select;
   const TraceCpuItems& cpu = Items(wb);
   RunDataEditor(
-      wb, 1, kHelpRegisterPanel, kOpenRegisters,
+      wb, 1, kHelpRegisters, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
       [&](EditorKey k) {
         if (k.ch == ' ') {
@@ -224,7 +218,7 @@ void FlagEditor(Workbench& wb) {
   DataWindowSelection& sel = wb.trace.select;
   const TraceCpuItems& cpu = Items(wb);
   RunDataEditor(
-      wb, 2, kHelpFlagPanel, kOpenFlags,
+      wb, 2, kHelpFlags, kOpenFlags,
       [&](uint8_t attr) {
         PaintCells(s, cpu.flagTopRow + sel.flagRow, 70 + 4 * sel.flagColumn,
                    74 + 4 * sel.flagColumn, attr);
@@ -274,7 +268,7 @@ void StackEditor(Workbench& wb) {
     DrawStackWindow(wb);
   };
   RunDataEditor(
-      wb, 3, kHelpStackWindow, kOpenStack,
+      wb, 3, kHelpStack, kOpenStack,
       [&](uint8_t attr) {
         // A view moved by the arrow or page keys lasts until the next refresh.
         sel.stackViewFixed = false;
@@ -351,7 +345,7 @@ void MemoryEditor(Workbench& wb) {
     }
   };
   RunDataEditor(
-      wb, 3, kHelpMemoryWindow, kOpenMemory,
+      wb, 3, kHelpMemory, kOpenMemory,
       [&](uint8_t attr) {
         const int row = SplitRow(wb) + 1 + sel.memoryRow;
         PaintCells(s, row, 36 + 3 * sel.memoryColumn, 37 + 3 * sel.memoryColumn, attr);
