@@ -21,7 +21,7 @@ const TraceCpuItems& Items(const Workbench& wb) {
 
 void LoadMachineStateCommand(Workbench& wb) {
   std::string path;
-  if (PickFile(wb, text::kTracePickLoadTitle, path, false) == 0 &&
+  if (PickFile(wb, text::kPickLoadTitle, path, false) == 0 &&
       Items(wb).loadMachine != nullptr) {
     Items(wb).loadMachine(wb, path.c_str());
   }
@@ -30,7 +30,7 @@ void LoadMachineStateCommand(Workbench& wb) {
 
 void SaveMachineStateCommand(Workbench& wb) {
   std::string path;
-  if (PickFile(wb, text::kTracePickSaveTitle, path, true) == 0 &&
+  if (PickFile(wb, text::kPickSaveTitle, path, true) == 0 &&
       Items(wb).saveMachine != nullptr) {
     Items(wb).saveMachine(wb, path.c_str());
   }
@@ -39,7 +39,7 @@ void SaveMachineStateCommand(Workbench& wb) {
 
 void LoadBinaryCommand(Workbench& wb) {
   std::string path;
-  if (PickFile(wb, text::kTracePickLoadTitle, path, false) == 0) {
+  if (PickFile(wb, text::kPickLoadTitle, path, false) == 0) {
     // The picker leaves its window behind: the dialog stands on the trace
     // screen.
     DrawTraceScreen(wb);
