@@ -184,7 +184,8 @@ void PrintMachine(Core& core, uint64_t steps, const RunOptions& o, std::FILE* ou
 }
 
 // Assembles the file and runs it from the start label with a fresh stack
-// pointer until a stopping instruction, the step limit or SIGINT.
+// pointer until a stopping instruction, the step limit or SIGINT; saves the
+// machine state afterwards when asked.
 int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
   std::string why;
   const int rc = LoadAndAssembleForBatch(core, o.runFile.c_str(), o.cpu, why);
@@ -202,6 +203,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   core.m6800.sp = o.stackGiven ? o.stack : core.stackInitAddress;
   InterruptObserver observer;
   const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
+  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
   PrintMachine(core, result.steps, o, out);
   return 0;
 }

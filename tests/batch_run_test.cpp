@@ -101,8 +101,12 @@ TEST_F(BatchRun, StepLimitAndStack) {
   EXPECT_EQ(r.out,
             "ACCA=00 ACCB=80 IX=0000 SP=7FFD PC=4006 CCR=08 STEPS=2\n"
             "7FFE: 40 03\n");
-  r = Run({"--run", file});
+  // The state after a run can be saved and stepped on.
+  r = Run({"--run", file, "--save-state", PathOf("after.bin")});
   EXPECT_EQ(r.out, "ACCA=00 ACCB=80 IX=0000 SP=5FFF PC=4003 CCR=08 STEPS=3\n");
+  r = Run({"--load-state", PathOf("after.bin")});
+  EXPECT_EQ(r.out, "ACCA=00 ACCB=80 IX=0000 SP=5FFF PC=4003 CCR=08 STEPS=0\n");
+  EXPECT_EQ(r.err, "Program SWI komutu ile durdu\n");
 }
 
 TEST_F(BatchRun, AssemblyErrorsAreReportedAsInCheck) {

@@ -38,8 +38,10 @@ struct RunResult {
 
 inline constexpr uint64_t kNoStepLimit = ~uint64_t{0};
 
-// Clears AbortState and steps until one of the ends above. The breakpoint
-// test follows each step, so a run from a breakpoint leaves it.
+// Clears AbortState and steps the M6800 until one of the ends above. The
+// breakpoint test follows each step, so a run from a breakpoint leaves it.
+// (The other processors' run loops take the same observer and give the same
+// result.)
 RunResult RunProgram(Core& core, RunObserver* observer, uint64_t maxSteps = kNoStepLimit);
 
 // A call (JSR, BSR) runs until PC reaches the return address, through the
