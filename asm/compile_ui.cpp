@@ -9,6 +9,7 @@
 #include "asm/listing.h"
 #include "editor/text_view_ui.h"
 #include "platform/printer.h"
+#include "shell/critical_error.h"
 #include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/keys.h"
@@ -34,7 +35,9 @@ constexpr int kErrorHintColumn = 71;
 // numbers go into the compile window, messages into message boxes.
 class CompileScreenHooks : public CoreHooks {
  public:
-  explicit CompileScreenHooks(Workbench& wb) : wb_(wb), saved_(wb.core.hooks) {
+  // outputPath: the file a listing goes to (named in the disk-error box).
+  explicit CompileScreenHooks(Workbench& wb, std::string outputPath = "")
+      : wb_(wb), saved_(wb.core.hooks), outputPath_(std::move(outputPath)) {
     wb.core.hooks = this;
   }
   ~CompileScreenHooks() override { wb_.core.hooks = saved_; }
@@ -47,11 +50,32 @@ class CompileScreenHooks : public CoreHooks {
     if (line % 64 == 0) Present(wb_.screen);
   }
   void CompileErrorCount(int count) override { WriteNumber(kErrorsRow, count); }
+  // The four-choice box: the device box for the printer, the disk box naming
+  // the listing file's directory otherwise.
   OutputFailureChoice OutputFailed(bool printer, int errnoValue) override {
-    // The device-error box takes this over where it exists; until then the
-    // output is given up, which the listing reports as cancelled.
-    if (saved_ != nullptr) return saved_->OutputFailed(printer, errnoValue);
-    return OutputFailureChoice::kCancel;
+    if (!printer) {
+      switch (DiskErrorHandler(wb_, outputPath_)(errnoValue, true)) {
+        case FileErrorChoice::kRetry:
+          return OutputFailureChoice::kRetry;
+        case FileErrorChoice::kIgnore:
+          return OutputFailureChoice::kIgnore;
+        case FileErrorChoice::kCancel:
+          return OutputFailureChoice::kCancel;
+      }
+    }
+    switch (AskCriticalError(wb_, true, "", DosErrorCodeForErrno(errnoValue, true))) {
+      case CriticalChoice::kRetry:
+        return OutputFailureChoice::kRetry;
+      case CriticalChoice::kIgnore:
+        return OutputFailureChoice::kIgnore;
+      case CriticalChoice::kCancel:
+        return OutputFailureChoice::kCancel;
+      case CriticalChoice::kExit:
+        break;
+    }
+    // Ending here must not lose the text: it goes to the recovery file first.
+    WriteRecoveryFile(wb_.core, nullptr);
+    ExitProgram(wb_);
   }
 
  private:
@@ -62,6 +86,7 @@ class CompileScreenHooks : public CoreHooks {
   }
   Workbench& wb_;
   CoreHooks* saved_;
+  std::string outputPath_;
 };
 
 // The file name and extension of the source path (code page 857).
@@ -234,7 +259,7 @@ void CommandCompileToFile(Workbench& wb, const std::string& path) {
   DrawEditorScreen(wb);
   CompileForCommand(wb, true);
   if (wb.core.errors.count != 0) return;
-  CompileScreenHooks hooks(wb);
+  CompileScreenHooks hooks(wb, path);
   WriteListingFile(wb.core, path);
 }
 

@@ -12,7 +12,9 @@ namespace tz {
 
 bool FileListingSink::Write(std::string_view utf8) {
   errno = 0;
-  return std::fwrite(utf8.data(), 1, utf8.size(), file_) == utf8.size();
+  // Flushed piece by piece, so that a failing disk is noticed at the line it
+  // fails on.
+  return std::fwrite(utf8.data(), 1, utf8.size(), file_) == utf8.size() && std::fflush(file_) == 0;
 }
 
 std::string ListingPrefix(Core& core, int line) {
@@ -79,18 +81,22 @@ void WriteListing(Core& core, ListingSink& sink) {
 }
 
 bool WriteListingFile(Core& core, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
+  std::FILE* file = nullptr;
+  for (;;) {
+    file = std::fopen(path.c_str(), "w");
+    if (file != nullptr) break;
+    // The user may retry a failing device; otherwise the listing is not written.
+    const int err = errno;
+    const OutputFailureChoice choice =
+        core.hooks != nullptr ? core.hooks->OutputFailed(false, err) : OutputFailureChoice::kCancel;
+    if (choice == OutputFailureChoice::kRetry) continue;
+    if (choice == OutputFailureChoice::kCancel) core.operationCancelled = true;
     if (core.hooks != nullptr) core.hooks->Message(text::kCannotOpenOutput);
     return false;
   }
   FileListingSink sink(file);
   WriteListing(core, sink);
-  if (std::fclose(file) != 0 && !core.operationCancelled) {
-    // Data still buffered could not be written: ask once more.
-    const int err = errno;
-    if (core.hooks != nullptr) core.hooks->OutputFailed(false, err);
-  }
+  std::fclose(file);  // everything was flushed already
   return true;
 }
 

@@ -47,8 +47,9 @@ std::string ListingPrefix(Core& core, int line);
 void WriteListing(Core& core, ListingSink& sink);
 
 // Creates or truncates the file (path as the file system takes it) and writes
-// the listing; "Çıkış dosyasını açamadım" through the hooks when it cannot be
-// created. Returns whether the file was opened.
+// the listing. When it cannot be created the hooks are asked (retry, ignore or
+// cancel), then told "Çıkış dosyasını açamadım". Returns whether the file was
+// opened.
 bool WriteListingFile(Core& core, const std::string& path);
 
 // Motorola S-records of every byte the assembler wrote (reserved space is not

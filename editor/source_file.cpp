@@ -39,6 +39,14 @@ bool Retry(const FileErrorHandler& onError, int err, bool writing, bool& cancell
   return c == FileErrorChoice::kRetry;
 }
 
+// A descriptor closed on every way out (an error box may end the program).
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // The temporary file of a save: closed, and removed unless it was renamed.
 struct TempFile {
   int fd = -1;
@@ -66,6 +74,8 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
   // platform's text convention, so that letters typed later stay readable.
   const bool utf8 = !HasNonAscii(bytes) || IsValidUtf8(bytes);
   file.encoding = utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kCp857;
+  // A byte-order mark is no character of the text (code page 857 has none).
+  if (utf8 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   size_t firstLf = bytes.find('\n');
   file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
 
@@ -128,9 +138,9 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     if (err == ENOENT) return FileReadStatus::kMissing;
     if (err == EISDIR || !Retry(onError, err, false, cancelled)) return FileReadStatus::kUnreadable;
   }
+  FdCloser closer{fd};
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a directory, a device, a pipe
-    close(fd);
     return FileReadStatus::kUnreadable;
   }
   std::vector<char> chunk(1 << 16);
@@ -143,11 +153,9 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     if (n == 0) break;
     const int err = errno;
     if (err == EINTR || Retry(onError, err, false, cancelled)) continue;
-    close(fd);
     bytes.clear();
     return FileReadStatus::kUnreadable;
   }
-  close(fd);
   return FileReadStatus::kRead;
 }
 

@@ -249,6 +249,7 @@ struct Dialog {
     dir = start;
     DrawStatic(title);
     Read();
+    DrawPage();
     typing = saveFlag;
     PutField(kShownRow, ShownDirectory());
     for (;;) {

@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -137,7 +138,9 @@ int FindHotkey(const MenuDescriptor& d, uint8_t key) {
 }
 
 int8_t& Selected(Workbench& wb, MenuSetId set) {
-  return wb.menus.selected[static_cast<int>(set)][wb.menus.currentMenu];
+  MenuState& ms = wb.menus;
+  if (ms.currentMenu < 0 || ms.currentMenu >= kMenuCount) ms.currentMenu = 0;
+  return ms.selected[static_cast<int>(set)][ms.currentMenu];
 }
 
 bool Skipped(const Workbench& wb, const MenuItem& item) {
@@ -269,8 +272,11 @@ void StackAddressDialog(Workbench& wb) {
   for (;;) {
     const int n = InputLine(wb, 11, 46, buffer, 4, s.pal.DialogInput);
     if (n <= 0) break;  // Esc or an empty entry: no change
+    // Only a text that begins with a hexadecimal digit is taken ("%x" alone
+    // would also take a sign or leading blanks).
     unsigned value = 0;
-    if (std::sscanf(buffer, "%x", &value) == 1) {
+    if (std::isxdigit(static_cast<unsigned char>(buffer[0])) &&
+        std::sscanf(buffer, "%x", &value) == 1) {
       wb.core.stackInitAddress = static_cast<uint16_t>(value);
       break;
     }

@@ -265,7 +265,11 @@ TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
 TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
   Harness h;
   SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  // The disk box first: "2" retries once, "4" gives up.
+  h.term.Key('2').Key('4');
   h.Run([&](Workbench& wb) { CommandCompileToFile(wb, (dir_ / "no/such/x").string()); });
+  EXPECT_TRUE(h.wb->core.operationCancelled);
+  EXPECT_TRUE(h.term.keys.empty());
   bool shown = false;
   for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
     shown = shown || h.Row(r).find("Çıkış dosyasını açamadım") != std::string::npos;
@@ -290,6 +294,8 @@ TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
   InstallPrinter("cat >/dev/null; exit 3");
   Harness h;
   SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  // The device box: "4" cancels.
+  h.term.Key('4');
   h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb); });
   bool shown = false;
   for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
@@ -297,6 +303,24 @@ TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
   }
   EXPECT_TRUE(shown);
   EXPECT_TRUE(h.wb->core.operationCancelled);
+}
+
+TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
+  const fs::path flag = dir_ / "failed-once";
+  // Fails the first time, prints the second.
+  InstallPrinter("if [ -e \"" + flag.string() + "\" ]; then cat > \"" +
+                 (dir_ / "printed").string() + "\"; else cat >/dev/null; touch \"" + flag.string() +
+                 "\"; exit 1; fi");
+  Harness h;
+  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  h.term.Key('2');
+  bool done = false;
+  h.Run([&](Workbench& wb) {
+    CommandCompileAndPrint(wb);
+    done = true;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
 }
 
 }  // namespace

@@ -90,6 +90,15 @@ TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
   EXPECT_EQ(core.errors.records[0].code, 1);
 }
 
+TEST(M6800Assembler, EquWithARefusedNameProducesNoCode) {
+  Core core;
+  core.Memory()[1] = 0x77;
+  EXPECT_EQ(BytesOf(core, Line("1ON", "EQU", "5")), std::vector<int>{});
+  EXPECT_EQ(core.Memory()[1], 0x77);
+  ASSERT_EQ(core.errors.count, 1);
+  EXPECT_EQ(core.errors.records[0].code, 11);
+}
+
 TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
   Core core;
   core.targetCpu = kCpuM6800;

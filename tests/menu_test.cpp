@@ -223,7 +223,7 @@ TEST(Menu, IzleShowsTheStackAddressAndItsDialogSetsIt) {
 
   MenuRun set;
   set.Keys([](ScriptedTerminal& t) {
-    t.Ext(scan::kAltI).Key(13).Type("zz").Key(13).Type("1a2").Key(13);
+    t.Ext(scan::kAltI).Key(13).Type("zz").Key(13).Type("-1").Key(13).Type("1a2").Key(13);
   });
   EXPECT_EQ(set.wb().core.stackInitAddress, 0x1A2);
   MenuRun esc;

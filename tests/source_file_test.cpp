@@ -1,0 +1,517 @@
+// Source files: reading and writing in both encodings and line-end styles, the
+// atomic save and its failures, the recovery file, and the editor's file
+// commands on a temporary directory.
+#include "editor/source_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "asm/core.h"
+#include "editor/source_file_ui.h"
+#include "shell/critical_error.h"
+#include "shell/editor_screen.h"
+#include "tests/support/harness.h"
+
+namespace tz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+std::string LineText(const SourceText& t, int i) {
+  std::string s(t.Line(i), kLineWidth);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/tezgah-src-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+bool IsRoot() {
+  return geteuid() == 0;
+}
+
+struct RoundTrip {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;  // UTF-8
+  SourceEncoding encoding;
+  bool crlf;
+  std::string written;  // what saving gives back
+  bool notWhole = false;
+  int unmappable = 0;
+};
+
+std::string Many(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "L" + std::to_string(i) + "\n";
+  return s;
+}
+
+TEST(SourceBytes, ReadAndWrittenBack) {
+  const std::string cp857Crlf = "BASLA    YUK   A,\x9F\r\n\r\n* \x80\x87\r\n";  // ş, Ç, ç
+  const std::string long80 = std::string(80, 'x') + "\n";
+  const RoundTrip cases[] = {
+      {"UTF-8 with LF",
+       "BASLA    LDA   #1     ; şğü\nX\n",
+       {"BASLA    LDA   #1     ; şğü", "X"},
+       SourceEncoding::kUtf8,
+       false,
+       "BASLA    LDA   #1     ; şğü\nX\n"},
+      {"code page 857 with CR LF",
+       cp857Crlf,
+       {"BASLA    YUK   A,ş", "", "* Çç"},
+       SourceEncoding::kCp857,
+       true,
+       cp857Crlf},
+      {"trailing spaces are not written",
+       "A   \n  \n",
+       {"A", ""},
+       SourceEncoding::kUtf8,
+       false,
+       "A\n\n"},
+      {"an empty file is one empty line", "", {""}, SourceEncoding::kUtf8, false, "\n"},
+      {"a last line without a line end counts",
+       "A\nB",
+       {"A", "B"},
+       SourceEncoding::kUtf8,
+       false,
+       "A\nB\n"},
+      {"Ctrl-Z ends the file",
+       "A\r\nB\x1a"
+       "C\r\n",
+       {"A", "B"},
+       SourceEncoding::kUtf8,
+       true,
+       "A\r\nB\r\n"},
+      {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
+      {"invalid UTF-8 is code page 857", "\xC3\n", {"├"}, SourceEncoding::kCp857, false, "\xC3\n"},
+      {"a long line is cut at 78",
+       long80,
+       {std::string(78, 'x')},
+       SourceEncoding::kUtf8,
+       false,
+       std::string(78, 'x') + "\n",
+       true},
+      {"a UTF-8 byte-order mark is dropped",
+       "\xEF\xBB\xBFşA\n",
+       {"şA"},
+       SourceEncoding::kUtf8,
+       false,
+       "şA\n"},
+      {"a character code page 857 lacks",
+       "A中B\n",
+       {"A?B"},
+       SourceEncoding::kUtf8,
+       false,
+       "A?B\n",
+       false,
+       1},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceText t;
+    SourceFileState f;
+    SourceLoadReport report;
+    ParseSourceBytes(c.bytes, t, f, report);
+    ASSERT_EQ(t.lineCount, static_cast<int>(c.lines.size()));
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      EXPECT_EQ(LineText(t, static_cast<int>(i)), Cp(c.lines[i]));
+    EXPECT_EQ(f.encoding, c.encoding);
+    EXPECT_EQ(f.crlf, c.crlf);
+    EXPECT_EQ(report.NotWhole(), c.notWhole);
+    EXPECT_EQ(report.unmappable, c.unmappable);
+    EXPECT_EQ(FormatSourceBytes(t, f), c.written);
+  }
+}
+
+TEST(SourceBytes, MoreThan839LinesLoadsTheFirst839) {
+  SourceText t;
+  SourceFileState f;
+  SourceLoadReport report;
+  ParseSourceBytes(Many(839), t, f, report);
+  EXPECT_EQ(t.lineCount, 839);
+  EXPECT_FALSE(report.NotWhole());
+  ParseSourceBytes(Many(900), t, f, report);
+  EXPECT_EQ(t.lineCount, 839);
+  EXPECT_TRUE(report.linesDropped);
+  EXPECT_EQ(LineText(t, 838), "L838");
+}
+
+TEST(SourceBytes, ProcessorByExtensionIgnoresCase) {
+  EXPECT_EQ(CpuForExtension("/a/prog.m68"), kCpuM6800);
+  EXPECT_EQ(CpuForExtension("PROG.Z80"), kCpuZ80);
+  EXPECT_EQ(CpuForExtension("x.Exm"), kCpuExample);
+  EXPECT_EQ(CpuForExtension("x.asm"), -1);
+  EXPECT_EQ(CpuForExtension("/a.m68/prog"), -1);
+  EXPECT_FALSE(HasExtension("/a.b/prog"));
+  EXPECT_FALSE(HasExtension("/a/.profile"));
+  EXPECT_TRUE(HasExtension("prog.txt"));
+}
+
+TEST(CriticalError, ErrnoNamesTheDosError) {
+  struct Case {
+    int err;
+    bool writing;
+    const char* text;
+  };
+  const Case cases[] = {
+      {EROFS, true, "Yazma engeli"},         {EACCES, true, "Yazma engeli"},
+      {EPERM, true, "Yazma engeli"},         {ENOSPC, true, "Yazma hatası"},
+      {EDQUOT, true, "Yazma hatası"},        {EIO, false, "Okuma hatası"},
+      {EACCES, false, "Okuma hatası"},       {ENXIO, true, "Sürücü hazır değil"},
+      {ENODEV, false, "Sürücü hazır değil"}, {EIO, true, "Genel hata"},
+      {EFBIG, true, "Genel hata"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosErrorText(DosErrorCodeForErrno(c.err, c.writing)), Cp(c.text))
+        << c.err << (c.writing ? " writing" : " reading");
+  }
+  EXPECT_EQ(DosErrorText(14), std::string("---"));
+  EXPECT_EQ(DosErrorText(99), std::string("---"));
+}
+
+TEST(AtomicWrite, ReplacesTheFileKeepingItsPermissions) {
+  TempDir d;
+  const std::string p = d / "prog.z80";
+  Spit(p, "old\n");
+  chmod(p.c_str(), 0640);
+  ASSERT_EQ(WriteFileAtomic(p, "new\n", nullptr), FileWriteStatus::kWritten);
+  EXPECT_EQ(Slurp(p), "new\n");
+  struct stat st {};
+  stat(p.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, WritesThroughASymbolicLink) {
+  TempDir d;
+  Spit(d / "real.z80", "old\n");
+  fs::create_symlink(d / "real.z80", d / "link.z80");
+  ASSERT_EQ(WriteFileAtomic(d / "link.z80", "new\n", nullptr), FileWriteStatus::kWritten);
+  EXPECT_TRUE(fs::is_symlink(d / "link.z80"));
+  EXPECT_EQ(Slurp(d / "real.z80"), "new\n");
+}
+
+// Runs f with writes to files limited to a few bytes, so that a write fails
+// even for a user whom permissions do not stop.
+template <typename F>
+void WithFileSizeLimit(F&& f) {
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  f();
+  setrlimit(RLIMIT_FSIZE, &old);
+}
+
+TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  TempDir d;
+  const std::string p = d / "prog.m68";
+  Spit(p, "old text\n");
+  int asked = 0;
+  FileWriteStatus status;
+  WithFileSizeLimit([&] {
+    status = WriteFileAtomic(p, std::string(1000, 'x'), [&](int, bool writing) {
+      EXPECT_TRUE(writing);
+      return ++asked < 3 ? FileErrorChoice::kRetry : FileErrorChoice::kIgnore;
+    });
+  });
+  EXPECT_EQ(status, FileWriteStatus::kWriteFailed);
+  EXPECT_EQ(asked, 3);  // two retries, then ignored: still a failure
+  EXPECT_EQ(Slurp(p), "old text\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, OpenFailures) {
+  TempDir d;
+  EXPECT_EQ(WriteFileAtomic(d / "no/such/dir.z80", "x", nullptr), FileWriteStatus::kOpenFailed);
+  fs::create_directory(d / "sub.z80");
+  EXPECT_EQ(WriteFileAtomic(d / "sub.z80", "x", nullptr), FileWriteStatus::kOpenFailed);
+  if (IsRoot()) GTEST_SKIP() << "permissions do not stop root";
+  fs::create_directory(d / "ro");
+  chmod((d / "ro").c_str(), 0555);
+  int err = 0;
+  EXPECT_EQ(WriteFileAtomic(d / "ro/x.z80", "x",
+                            [&](int e, bool) {
+                              err = e;
+                              return FileErrorChoice::kCancel;
+                            }),
+            FileWriteStatus::kCancelled);
+  EXPECT_EQ(err, EACCES);
+}
+
+TEST(ReadFile, MissingUnreadableAndRead) {
+  TempDir d;
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile(d / "none.z80", bytes, nullptr), FileReadStatus::kMissing);
+  EXPECT_EQ(ReadWholeFile(d.path, bytes, nullptr), FileReadStatus::kUnreadable);
+  Spit(d / "a.z80", "abc");
+  EXPECT_EQ(ReadWholeFile(d / "a.z80", bytes, nullptr), FileReadStatus::kRead);
+  EXPECT_EQ(bytes, "abc");
+  if (IsRoot()) GTEST_SKIP() << "permissions do not stop root";
+  chmod((d / "a.z80").c_str(), 0);
+  int asked = 0;
+  EXPECT_EQ(ReadWholeFile(d / "a.z80", bytes,
+                          [&](int, bool writing) {
+                            EXPECT_FALSE(writing);
+                            ++asked;
+                            return FileErrorChoice::kCancel;
+                          }),
+            FileReadStatus::kUnreadable);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
+  TempDir d;
+  Core core;
+  core.file.fsPath = d / "prog.z80";
+  std::memcpy(core.text.Line(0), "ABC", 3);
+  std::string written;
+  EXPECT_FALSE(WriteRecoveryFile(core, &written));  // nothing changed
+  core.text.textModified = true;
+  ASSERT_TRUE(WriteRecoveryFile(core, &written));
+  EXPECT_EQ(written, d / "prog.z80.kurtarma");
+  EXPECT_EQ(Slurp(written), "ABC\n");
+  core.file.fsPath.clear();
+  EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
+}
+
+// --- The editor's file commands ------------------------------------------------
+
+struct Editor {
+  Harness h;
+  Editor() { h.wb->showAboutAtStart = false; }
+  Workbench& wb() { return *h.wb; }
+  SourceText& text() { return h.wb->core.text; }
+  // Runs the editor loop with the keys typed so far.
+  int Run() {
+    return h.Run([](Workbench& wb) { RunEditor(wb); });
+  }
+  bool ScreenHas(const std::string& s) const {
+    for (int r = 0; r <= 24; ++r) {
+      if (h.Row(r).find(s) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST(FileCommands, LoadingAMissingFileIsANewFile) {
+  TempDir d;
+  Editor e;
+  e.text().textModified = true;  // loading clears it
+  const std::string p = d / "new.m68";
+  e.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });  // the script ends in the message box
+  EXPECT_TRUE(e.ScreenHas("YENİ DOSYA!"));
+  EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
+  EXPECT_EQ(e.wb().core.file.fsPath, p);
+  EXPECT_EQ(e.text().lineCount, 1);
+  EXPECT_FALSE(e.text().textModified);
+  EXPECT_EQ(e.wb().core.errors.records[0].code, kErrNotCompiled);
+}
+
+TEST(FileCommands, AnUnreadableFileDoesNotReplaceTheText) {
+  TempDir d;
+  Editor e;
+  std::memcpy(e.text().Line(0), "KEEP", 4);
+  e.wb().core.file.fsPath = d / "old.z80";
+  const std::string p = d.path;  // a directory
+  e.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });
+  EXPECT_TRUE(e.ScreenHas("Dosyayı açamadım!"));
+  EXPECT_EQ(LineText(e.text(), 0), "KEEP");
+  EXPECT_EQ(e.wb().core.file.fsPath, d / "old.z80");
+  EXPECT_EQ(e.wb().core.targetCpu, kCpuExample);
+}
+
+TEST(FileCommands, AFileNotLoadedWholeIsToldOnce) {
+  TempDir d;
+  Spit(d / "big.z80", Many(900));
+  Editor e;
+  const std::string p = d / "big.z80";
+  e.h.term.Key(' ');  // dismisses the first message; the script ends at a second one, if any
+  int code = e.h.Run([&](Workbench& wb) {
+    LoadSource(wb, &p);
+    throw ScriptEnd{};
+  });
+  EXPECT_EQ(code, -1);
+  EXPECT_TRUE(e.h.term.keys.empty());
+  EXPECT_EQ(e.text().lineCount, 839);
+  EXPECT_EQ(e.wb().screen.beeps, 1);  // one message box
+  Editor shown;
+  shown.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });
+  EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
+}
+
+TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
+  TempDir d;
+  Editor e;
+  e.wb().core.targetCpu = kCpuZ80;
+  e.h.term.Type("BASLA").Ext(scan::kF2).Type(d / "prog").Key(13);
+  e.Run();
+  EXPECT_EQ(Slurp(d / "prog.Z80"), "BASLA\n");
+  EXPECT_FALSE(e.text().textModified);
+  EXPECT_NE(e.h.Row(1).find("prog.Z80 (Z80)"), std::string::npos);
+}
+
+TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {
+  TempDir d;
+  const std::string p = d / "prog.m68";
+  const std::string original = "* yorum \x9F\r\nBASLA    LDAA  #1\r\n";  // code page 857, CR LF
+  Spit(p, original);
+  Editor e;
+  e.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb, p); });
+  EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
+  e.h.term.Ext(scan::kDown).Ext(scan::kEnd).Type("ş").Ext(scan::kF2);
+  e.Run();
+  EXPECT_EQ(Slurp(p), "* yorum \x9F\r\nBASLA    LDAA  #1\x9F\r\n");
+  Editor again;
+  again.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb, p); });
+  EXPECT_EQ(LineText(again.text(), 1), Cp("BASLA    LDAA  #1ş"));
+}
+
+TEST(FileCommands, CommandLineNameIsTakenFromTheCurrentDirectory) {
+  TempDir d;
+  Spit(d / "prog.Z80", "NOP\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(d.path);
+  Editor e;
+  e.h.Run([](Workbench& wb) {
+    OpenFromCommandLine(wb, "prog.Z80");
+    DrawEditorScreen(wb);
+  });
+  fs::current_path(before);
+  EXPECT_EQ(e.wb().core.file.fsPath, d / "prog.Z80");
+  EXPECT_EQ(LineText(e.text(), 0), "NOP");
+  EXPECT_NE(e.h.Row(1).find(" prog.Z80 (Z80) "), std::string::npos);
+}
+
+TEST(FileCommands, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
+  TempDir d;
+  const std::string p = d / "prog.exm";
+  Spit(p, "old\n");
+  Editor e;
+  SetSourcePath(e.wb().core.file, p);
+  e.text().textModified = true;
+  std::memcpy(e.text().Line(0), std::string(70, 'y').data(), 70);
+  // In the error box: 2 retries, 4 cancels; the script ends in the message.
+  e.h.term.Type("24");
+  SaveResult result = SaveResult::kSaved;
+  WithFileSizeLimit([&] { e.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+  EXPECT_EQ(Slurp(p), "old\n");
+  EXPECT_TRUE(e.text().textModified);
+  EXPECT_TRUE(e.ScreenHas("Dosyaya yazamıyorum!"));
+  EXPECT_TRUE(e.wb().core.operationCancelled);
+  // And when the message is dismissed, the save reports its failure.
+  Editor f;
+  SetSourcePath(f.wb().core.file, p);
+  f.text().textModified = true;
+  std::memcpy(f.text().Line(0), std::string(70, 'y').data(), 70);
+  f.h.term.Type("3 ");
+  WithFileSizeLimit([&] { f.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+  EXPECT_EQ(result, SaveResult::kFailed);
+  EXPECT_TRUE(f.text().textModified);
+  EXPECT_EQ(Slurp(p), "old\n");
+}
+
+TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {
+  TempDir d;
+  Editor e;
+  SetSourcePath(e.wb().core.file, "/nonexistent-tezgah-dir/prog.exm");
+  e.h.Run([](Workbench& wb) { SaveSource(wb); });  // the script ends in the box
+  EXPECT_NE(e.h.Row(10).find("Disk Hatası"), std::string::npos);
+  EXPECT_EQ(e.h.Row(11, 30, 21), "...xistent-tezgah-dir");
+  EXPECT_EQ(e.h.Row(12, 30, 10), "Genel hata");
+  EXPECT_EQ(e.h.Row(13, 30, 18), "1 - Programdan çık");
+  EXPECT_EQ(e.h.Row(16, 30, 19), "4 - İşlemi iptal et");
+}
+
+TEST(FileCommands, NewAndLoadKeepTheTextWhenTheSaveBeforeThemFails) {
+  for (uint8_t scanKey : {uint8_t{0}, scan::kF3}) {
+    Editor e;
+    SetSourcePath(e.wb().core.file, "/nonexistent-tezgah-dir/prog.exm");
+    // "Yeni" from the menu, or F3; E saves, the error box cancels, the message is
+    // dismissed; then the text must still be there.
+    e.h.term.Type("KEEP");
+    if (scanKey == 0) {
+      e.h.term.Ext(scan::kF10).Key(13);
+    } else {
+      e.h.term.Ext(scanKey);
+    }
+    e.h.term.Type("e4 ");
+    e.Run();
+    EXPECT_EQ(LineText(e.text(), 0), "KEEP");
+    EXPECT_TRUE(e.text().textModified);
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_FALSE(e.ScreenHas("Yüklenecek Dosya"));
+  }
+}
+
+TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
+  Editor e;
+  e.text().textModified = true;
+  e.h.term.Type("x").Ext(scan::kDown).Type("h");
+  bool proceed = false;
+  e.h.Run([&](Workbench& wb) { proceed = AskSaveChanges(wb); });
+  EXPECT_TRUE(proceed);
+  EXPECT_TRUE(e.h.term.keys.empty());
+}
+
+TEST(FileCommands, NewClearsTheTextAndName) {
+  Editor e;
+  std::memcpy(e.text().Line(0), "ABC", 3);
+  e.text().lineCount = 3;
+  e.text().cursorLine = 2;
+  SetSourcePath(e.wb().core.file, "/tmp/x.z80");
+  e.text().textModified = true;
+  e.h.term.Ext(scan::kF10).Key(13).Type("h");
+  e.Run();
+  EXPECT_EQ(e.text().lineCount, 1);
+  EXPECT_EQ(LineText(e.text(), 0), "");
+  EXPECT_EQ(e.text().cursorLine, 0);
+  EXPECT_FALSE(e.text().textModified);
+  EXPECT_EQ(e.wb().core.file.path, Cp("İSİMSİZ"));
+}
+
+TEST(FileCommands, F3LoadsAFileChosenInThePicker) {
+  TempDir d;
+  Spit(d / "a.m68", "ONE\nTWO\n");
+  Editor e;
+  e.h.term.Type("x").Ext(scan::kF3).Type("h").Type(d / "a.m68").Key(13);
+  e.Run();
+  EXPECT_EQ(e.text().lineCount, 2);
+  EXPECT_EQ(LineText(e.text(), 1), "TWO");
+  EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
+  EXPECT_FALSE(e.text().textModified);
+}
+
+}  // namespace
+}  // namespace tz
