@@ -8,6 +8,7 @@
 #include "shell/menu.h"
 #include "shell/workbench.h"
 #include "text/texts.h"
+#include "trace/trace_ui.h"
 
 namespace tz {
 
@@ -30,7 +31,8 @@ void ChangeDirectoryCommand(Workbench& wb) {
 }
 
 void AssembleAndTraceCommand(Workbench& wb) {
-  if (!QuietCompileForTrace(wb)) return;
+  HideCursor(wb.screen);
+  if (QuietCompileForTrace(wb)) EnterTrace(wb);
   DrawEditorScreen(wb);
 }
 
@@ -66,7 +68,7 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
       break;
     case C::kTraceDosShell:
       DosShell(wb);
-      if (wb.menus.traceCommand) wb.menus.traceCommand(wb, command);
+      TraceMenuCommand(wb, command);  // redraws the trace screen
       break;
     case C::kToggleLineMode:
       ToggleLineMode(wb);

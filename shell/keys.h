@@ -21,10 +21,10 @@ enum HelpContextId : int16_t {
   kHelpInput = 4,
   kHelpAbout = 5,
   kHelpRunning = 6,
-  kHelpWatch = 7,
-  kHelpMemory = 8,
+  kHelpRegisters = 7,
+  kHelpFlags = 8,
   kHelpStack = 9,
-  kHelpRegisters = 10,
+  kHelpMemory = 10,
   kHelpPicker = 11,
 };
 

@@ -1,0 +1,37 @@
+// The trace screen in the edition with the ASCII text set: its texts and the
+// preset hotkey of "Cikis".
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "asm/compile.h"
+#include "shell/workbench.h"
+#include "tests/support/harness.h"
+#include "trace/trace_ui.h"
+
+namespace tz {
+namespace {
+
+TEST(TraceAscii, TextsAndTheExitShortcut) {
+  Harness h;
+  Core& core = h.wb->core;
+  core.targetCpu = kCpuM6800;
+  const char* lines[] = {"         ORG   $4000", "BASLA    NOP", "         SWI"};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(core.text.Line(i), ' ', kLineWidth);
+    std::memcpy(core.text.Line(i), lines[i], std::strlen(lines[i]));
+  }
+  core.text.lineCount = 3;
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  h.term.Ext(scan::kAltX);
+  EXPECT_EQ(h.Run([](Workbench& wb) { EnterTrace(wb); }), 0);
+  // The last screen before the exit blanked it is gone; enter again to look.
+  h.Run([](Workbench& wb) { EnterTrace(wb); });
+  EXPECT_NE(h.Row(1).find(" M6800 - IZLE "), std::string::npos);
+  EXPECT_EQ(h.Row(0, 0, 49), "   DOSYA    DERLE    KOMUTLAR    IZLE    CALISTIR");
+  EXPECT_EQ(h.Row(24, 0, 21), " F1-Yardim F4-Imlece ");
+}
+
+}  // namespace
+}  // namespace tz

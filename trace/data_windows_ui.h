@@ -1,0 +1,36 @@
+// The data windows of the trace screen — watched symbols, memory, stack — and
+// the four editors of the focus ring (registers, flags, stack, memory) with the
+// change-value and go-to dialogs. Drawn by the trace screen's value refresh;
+// the editors are entered from its key loop and hand other keys back to it.
+#pragma once
+
+#include <cstdint>
+
+namespace tz {
+
+struct Workbench;
+
+void DrawMemoryWindow(Workbench& wb);
+void DrawWatchWindow(Workbench& wb);
+void DrawStackWindow(Workbench& wb);
+
+// Focus loops; each returns when the keyboard goes back to the code window or
+// keys were handed back through the session's PendingKeys.
+void RegisterEditor(Workbench& wb);
+void FlagEditor(Workbench& wb);
+void StackEditor(Workbench& wb);
+void MemoryEditor(Workbench& wb);
+
+// "Yeni sembol ekle": asks for a symbol and a size and adds it to the watch
+// list; a full second column takes a row from the code window.
+void AddWatch(Workbench& wb);
+// "Tüm sembolleri sil": empties the list and redraws the screen.
+void ClearWatches(Workbench& wb);
+
+// The change-value dialog: shows value (size 1 or 2 bytes) under label and
+// reads a new one into it; false when cancelled. Not recorded for stepping back.
+bool ChangeValue(Workbench& wb, const char* label, int size, uint16_t& value);
+// "Adrese Git": reads an address into target; false (target unchanged) on Esc.
+bool GoToDialog(Workbench& wb, uint16_t& target);
+
+}  // namespace tz

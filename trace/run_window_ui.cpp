@@ -1,0 +1,43 @@
+#include "trace/run_window_ui.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "platform/terminal.h"
+#include "shell/keys.h"
+#include "shell/screen.h"
+#include "shell/workbench.h"
+#include "text/texts.h"
+
+namespace tz {
+
+void TraceRunWindow::ShowRunning(uint64_t steps) {
+  Screen& s = wb_.screen;
+  if (!drawn_) {
+    DrawFrame(s, 9, 22, 6, 36, nullptr, s.pal.ProgressText, s.pal.ProgressFrame, true, false);
+    PutText(s, 11, 32, text::kProgramRunning, s.pal.ProgressText);
+    PutText(s, 13, 25, text::kPressEscToStop, s.pal.ProgressText);
+    drawn_ = true;
+  }
+  char line[48];
+  std::snprintf(line, sizeof line, "%s%" PRIu64, text::kInstructionsRun, steps);
+  FillCells(s, 12, 23, 35, ' ', s.pal.ProgressText);
+  PutText(s, 12, 27, line, s.pal.ProgressText);
+  HideCursor(s);
+  Present(s);
+}
+
+bool TraceRunWindow::StopRequested() {
+  if (wb_.term == nullptr) return false;
+  KeyEvent key;
+  while (wb_.term->ReadKey(key, 0)) {
+    if (key.ch == 27) return true;
+    if (key.ch == 0 && key.scan == scan::kF1) {
+      ++wb_.keys.helpOpened;
+      if (wb_.openHelp) wb_.openHelp(wb_, kHelpRunning);
+    }
+  }
+  return false;
+}
+
+}  // namespace tz

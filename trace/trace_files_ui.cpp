@@ -1,0 +1,59 @@
+#include "trace/trace_files_ui.h"
+
+#include <string>
+
+#include "asm/core.h"
+#include "help/picker.h"
+#include "shell/screen.h"
+#include "shell/workbench.h"
+#include "text/texts.h"
+#include "trace/machine_state.h"
+#include "trace/trace_cpu_ui.h"
+#include "trace/trace_ui.h"
+
+namespace tz {
+
+namespace {
+const TraceCpuItems& Items(const Workbench& wb) {
+  return *TraceCpuOf(wb.core.targetCpu);
+}
+}  // namespace
+
+void LoadMachineStateCommand(Workbench& wb) {
+  std::string path;
+  if (PickFile(wb, text::kTracePickLoadTitle, path, false) == 0 &&
+      Items(wb).loadMachine != nullptr) {
+    Items(wb).loadMachine(wb, path.c_str());
+  }
+  DrawTraceScreen(wb);
+}
+
+void SaveMachineStateCommand(Workbench& wb) {
+  std::string path;
+  if (PickFile(wb, text::kTracePickSaveTitle, path, true) == 0 &&
+      Items(wb).saveMachine != nullptr) {
+    Items(wb).saveMachine(wb, path.c_str());
+  }
+  DrawTraceScreen(wb);
+}
+
+void LoadBinaryCommand(Workbench& wb) {
+  std::string path;
+  if (PickFile(wb, text::kTracePickLoadTitle, path, false) == 0) {
+    // The picker leaves its window behind: the dialog stands on the trace
+    // screen.
+    DrawTraceScreen(wb);
+    Screen& s = wb.screen;
+    DrawFrame(s, 12, 26, 2, 27, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+    PutText(s, 13, 29, text::kLoadStartAddressPrompt, s.pal.DialogPrompt);
+    uint16_t address = 0;
+    if (AskHexNumber(wb, 13, 47, 4, address) &&
+        LoadBinaryFile(wb.core, path, address) != FileResult::kOpenFailed) {
+      CurrentSession(wb).displayMode = 2;
+      Items(wb).clearHistory(wb.core);
+    }
+  }
+  DrawTraceScreen(wb);
+}
+
+}  // namespace tz
