@@ -1,19 +1,255 @@
 #include "cli/batch_run.h"
 
+#include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "asm/core.h"
+#include "cli/batch_common.h"
+#include "targets/m6800/m6800_exec.h"
+#include "text/convert.h"
+#include "text/texts.h"
+#include "trace/machine_state.h"
+#include "trace/run.h"
+#include "trace/undo.h"
 
 namespace tz {
 
+namespace {
+
+struct MemoryDump {
+  uint16_t address;
+  uint32_t length;
+};
+
+struct RunOptions {
+  std::string runFile;    // --run
+  std::string loadState;  // --load-state
+  std::string saveState;  // --save-state
+  bool stepsGiven = false;
+  uint64_t steps = 0;
+  bool stackGiven = false;
+  uint16_t stack = 0;
+  int cpu = kNoCpuOverride;
+  std::vector<MemoryDump> dumps;
+};
+
+void PrintText(std::FILE* stream, const char* cp857, const std::string& tail = "") {
+  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
+}
+
+// Messages of the core (stop messages, file errors) go to standard error.
+class BatchRunHooks : public CoreHooks {
+ public:
+  explicit BatchRunHooks(std::FILE* err) : err_(err) {}
+  void Message(const char* text) override { PrintText(err_, text); }
+
+ private:
+  std::FILE* err_;
+};
+
+// SIGINT stops a run: the handler only sets the flag, which the run loop's
+// observer polls every few thousand steps.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void NoteInterrupt(int) {
+  interrupted = 1;
+}
+
+class InterruptObserver : public RunObserver {
+ public:
+  InterruptObserver() {
+    interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~InterruptObserver() override { sigaction(SIGINT, &previous_, nullptr); }
+  bool StopRequested() override { return interrupted != 0; }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+bool ParseHex(const std::string& text, uint32_t max, uint32_t& value) {
+  if (text.empty() || text.size() > 5) return false;
+  value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return false;
+    }
+    value = value * 16 + static_cast<uint32_t>(digit);
+  }
+  return value <= max;
+}
+
+bool ParseDecimal(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// Returns 0 when the options are usable; otherwise prints why and returns 2.
+int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
+                       arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu";
+    if (!known) {
+      PrintText(err, text::kBatchUnknownOption, arg);
+      return 2;
+    }
+    if (i + 1 >= argc) {
+      PrintText(err, text::kBatchMissingValue, arg);
+      return 2;
+    }
+    const std::string value = argv[++i];
+    if (arg == "--run") {
+      o.runFile = value;
+    } else if (arg == "--load-state") {
+      o.loadState = value;
+    } else if (arg == "--save-state") {
+      o.saveState = value;
+    } else if (arg == "--steps") {
+      if (!ParseDecimal(value, o.steps)) {
+        PrintText(err, text::kBatchRunBadNumber, value);
+        return 2;
+      }
+      o.stepsGiven = true;
+    } else if (arg == "--stack") {
+      uint32_t stack = 0;
+      if (!ParseHex(value, 0xFFFF, stack)) {
+        PrintText(err, text::kBatchRunBadNumber, value);
+        return 2;
+      }
+      o.stack = static_cast<uint16_t>(stack);
+      o.stackGiven = true;
+    } else if (arg == "--dump") {
+      const size_t colon = value.find(':');
+      uint32_t address = 0;
+      uint32_t length = 0;
+      if (colon == std::string::npos || !ParseHex(value.substr(0, colon), 0xFFFF, address) ||
+          !ParseHex(value.substr(colon + 1), 0x10000, length)) {
+        PrintText(err, text::kBatchRunBadDump, value);
+        return 2;
+      }
+      o.dumps.push_back({static_cast<uint16_t>(address), length});
+    } else {
+      o.cpu = ParseCpuName(value);
+      if (o.cpu < 0) {
+        PrintText(err, text::kBatchBadCpu);
+        return 2;
+      }
+    }
+  }
+  if (!o.runFile.empty() && !o.loadState.empty()) {
+    PrintText(err, text::kBatchRunBothModes);
+    return 2;
+  }
+  if (o.runFile.empty() && o.loadState.empty()) {
+    PrintText(err, text::kBatchMissingFile);
+    return 2;
+  }
+  return 0;
+}
+
+void PrintMachine(Core& core, uint64_t steps, const RunOptions& o, std::FILE* out) {
+  const M6800State& s = core.m6800;
+  std::fprintf(out, "ACCA=%02X ACCB=%02X IX=%04X SP=%04X PC=%04X CCR=%02X STEPS=%llu\n", s.acca,
+               s.accb, s.ix, s.sp, s.pc, s.ccr, static_cast<unsigned long long>(steps));
+  for (const MemoryDump& dump : o.dumps) {
+    for (uint32_t offset = 0; offset < dump.length; offset += 16) {
+      const auto line = static_cast<uint16_t>(dump.address + offset);
+      std::fprintf(out, "%04X:", line);
+      for (uint32_t i = offset; i < dump.length && i < offset + 16; ++i) {
+        std::fprintf(out, " %02X", core.Memory()[static_cast<uint16_t>(dump.address + i)]);
+      }
+      std::fputc('\n', out);
+    }
+  }
+}
+
+// Assembles the file and runs it from the start label with a fresh stack
+// pointer until a stopping instruction, the step limit or SIGINT; saves the
+// machine state afterwards when asked.
+int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
+  std::string why;
+  const int rc = LoadAndAssembleForBatch(core, o.runFile.c_str(), o.cpu, why);
+  if (rc == 2) {
+    PrintText(err, text::kBatchCannotRead, o.runFile + ": " + why);
+    return 2;
+  }
+  std::fputs(FormatBatchErrors(core, o.runFile).c_str(), err);
+  if (rc != 0) return 1;
+  if (core.targetCpu != kCpuM6800) {
+    PrintText(err, text::kBatchRunNeedsM6800);
+    return 2;
+  }
+  core.m6800.pc = core.startAddress;
+  core.m6800.sp = o.stackGiven ? o.stack : core.stackInitAddress;
+  InterruptObserver observer;
+  const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
+  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
+  PrintMachine(core, result.steps, o, out);
+  return 0;
+}
+
+// Loads a machine state, executes N steps (1 unless given), saves it when
+// asked.
+int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
+  if (o.cpu != kNoCpuOverride && o.cpu != kCpuM6800) {
+    PrintText(err, text::kBatchRunNeedsM6800);
+    return 2;
+  }
+  core.targetCpu = kCpuM6800;
+  if (LoadMachineState(core, o.loadState) != FileResult::kOk) return 2;
+  InterruptObserver observer;
+  const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : 1);
+  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
+  PrintMachine(core, result.steps, o, out);
+  return 0;
+}
+
+}  // namespace
+
 bool IsBatchRunCommand(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--run") == 0 || std::strcmp(argv[i], "--load-state") == 0)
+    if (std::strcmp(argv[i], "--run") == 0 || std::strcmp(argv[i], "--load-state") == 0) {
       return true;
+    }
   }
   return false;
 }
 
-int RunBatchExecution(int, char**) {
-  return 2;
+int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  RunOptions o;
+  if (const int rc = ParseRunOptions(argc, argv, o, err); rc != 0) return rc;
+  Core core;
+  BatchRunHooks hooks(err);
+  core.hooks = &hooks;
+  OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));
+  const int rc =
+      o.runFile.empty() ? RunMachineState(core, o, out, err) : RunSourceFile(core, o, out, err);
+  std::fflush(out);
+  return rc;
+}
+
+int RunBatchExecution(int argc, char** argv) {
+  return RunBatchExecutionTo(argc, argv, stdout, stderr);
 }
 
 }  // namespace tz

@@ -1,5 +1,9 @@
-// Batch runs of a program on the simulated processor (--run, --load-state).
+// Batch runs of a program on the simulated M6800 (--run, --load-state), with
+// the register line and memory dumps on standard output. Called by the batch
+// option dispatcher (cli/batch.cpp).
 #pragma once
+
+#include <cstdio>
 
 namespace tz {
 
@@ -7,5 +11,7 @@ namespace tz {
 bool IsBatchRunCommand(int argc, char** argv);
 // Returns the exit code (0 ok, 1 program errors, 2 usage or unreadable files).
 int RunBatchExecution(int argc, char** argv);
+// The same, writing to the given streams (tests).
+int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 }  // namespace tz

@@ -41,7 +41,7 @@ FileResult Report(Core& core, FileResult result, const char* message) {
 
 FileResult SaveMachineState(Core& core, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   M6800State& s = core.m6800;
   ImageBuffer words{};
   PutLowFirst(words.pc, s.pc);
@@ -61,13 +61,13 @@ FileResult SaveMachineState(Core& core, const std::string& path) {
   }
   // A full disk may only show when the buffered bytes go out.
   if (std::fclose(file) != 0 && result == FileResult::kOk) result = FileResult::kWriteFailed;
-  if (result != FileResult::kOk) return Report(core, result, text::kFileWriteFailed);
+  if (result != FileResult::kOk) return Report(core, result, text::kCannotWriteFile);
   return result;
 }
 
 FileResult LoadMachineState(Core& core, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   M6800State& s = core.m6800;
   // The 16-bit registers are read into a buffer first and taken over only
   // when both of their bytes were read.
@@ -97,7 +97,7 @@ FileResult LoadMachineState(Core& core, const std::string& path) {
 
 FileResult LoadBinaryFile(Core& core, const std::string& path, uint16_t address) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kFileOpenFailed);
+  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   FileResult result = FileResult::kOk;
   // FFFE and FFFF are never loaded, so a load from FFFE or FFFF reads nothing.
   if (address < 0xFFFE) {

@@ -12,9 +12,11 @@ namespace tz {
 
 namespace {
 
-// Steps between two polls of the observer, and the shortest time between two
-// running-window updates.
+// Steps between two looks at the clock; the observer is asked for a stop
+// about every 10 ms and shown the count about ten times a second, so a key
+// check that costs a system call stays off the instruction path.
 constexpr uint64_t kPollInterval = 4096;
+constexpr auto kStopPollInterval = std::chrono::milliseconds(10);
 constexpr auto kShowInterval = std::chrono::milliseconds(100);
 // The running window is due once the run has lasted this many steps.
 constexpr uint64_t kRunningWindowSteps = 101;
@@ -40,16 +42,19 @@ class RunControl {
       return 0;
     }
     if (observer_ != nullptr) {
-      if (observer_->StopRequested()) {
-        end_ = RunEnd::kUserStop;
-        return 0;
-      }
       const auto now = std::chrono::steady_clock::now();
-      if (!shown_ || now - lastShow_ >= kShowInterval) {
-        observer_->ShowRunning(steps);
-        shown_ = true;
-        lastShow_ = now;
+      if (!started_ || now - lastPoll_ >= kStopPollInterval) {
+        lastPoll_ = now;
+        if (observer_->StopRequested()) {
+          end_ = RunEnd::kUserStop;
+          return 0;
+        }
       }
+      if (!started_ || now - lastShow_ >= kShowInterval) {
+        lastShow_ = now;
+        observer_->ShowRunning(steps);
+      }
+      started_ = true;
     }
     return std::min(kPollInterval, maxSteps_ - steps);
   }
@@ -60,7 +65,8 @@ class RunControl {
   const BreakpointList& breakpoints_;
   RunObserver* observer_;
   uint64_t maxSteps_;
-  bool shown_ = false;
+  bool started_ = false;  // the running window is up
+  std::chrono::steady_clock::time_point lastPoll_{};
   std::chrono::steady_clock::time_point lastShow_{};
   RunEnd end_ = RunEnd::kStopInstruction;
 };

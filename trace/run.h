@@ -10,7 +10,8 @@ namespace tz {
 struct Core;
 
 // What a run asks of whoever started it. Neither method is called per step:
-// the run loop calls them at intervals of a few thousand steps.
+// the run loop looks at the clock every few thousand steps and calls them
+// from there.
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
@@ -18,7 +19,8 @@ class RunObserver {
   // due); called again about ten times a second with the count so far.
   virtual void ShowRunning(uint64_t /*steps*/) {}
   // True when the user asked the run to stop (Esc in the trace screen, SIGINT
-  // in batch mode). Other keys waiting are the observer's to read and drop.
+  // in batch mode); asked once the window is due and then about every 10 ms.
+  // Other keys waiting are the observer's to read and drop.
   virtual bool StopRequested() { return false; }
 };
 
@@ -38,8 +40,10 @@ struct RunResult {
 
 inline constexpr uint64_t kNoStepLimit = ~uint64_t{0};
 
-// Clears AbortState and steps until one of the ends above. The breakpoint
-// test follows each step, so a run from a breakpoint leaves it.
+// Clears AbortState and steps the M6800 until one of the ends above. The
+// breakpoint test follows each step, so a run from a breakpoint leaves it.
+// (The other processors' run loops take the same observer and give the same
+// result.)
 RunResult RunProgram(Core& core, RunObserver* observer, uint64_t maxSteps = kNoStepLimit);
 
 // A call (JSR, BSR) runs until PC reaches the return address, through the

@@ -1,6 +1,8 @@
 // Undo history of executed instructions: a ring of fixed-size records in one
-// block, shared by the three processors (each brings its own record type).
-// The step operations open and fill records; F6 takes them back.
+// block, shared by the three processors. Each brings its own record type: its
+// trace screen opens the history with the record's size, its step fills
+// ring.Open() (or drops it again with DropUndoRecord), its step back restores
+// from ring.Newest() and drops it. The M6800's record and step back are here.
 #pragma once
 
 #include <cstddef>
@@ -36,13 +38,11 @@ struct UndoRing {
   // Advances to a fresh position for a new record, silently dropping the
   // oldest one when the ring is full, and returns it; the caller fills every
   // field.
-  uint8_t* Open() { return OpenStride(recordSize); }
-  // The same, for a caller that knows the record size at compile time.
-  uint8_t* OpenStride(uint32_t size) {
-    uint32_t next = newest + size;
+  uint8_t* Open() {
+    uint32_t next = newest + recordSize;
     if (next >= limit) next = 0;
     if (next == oldest) {
-      oldest += size;
+      oldest += recordSize;
       if (oldest >= limit) oldest = 0;
     }
     newest = next;
@@ -73,8 +73,8 @@ struct UndoHistory {
 
 // Takes a block of blockBytes (at most kUndoBlockMaxBytes) for records of
 // recordSize bytes and empties the history; capacity = blockBytes / recordSize.
-// The block is kept when it is already large enough. Called on entering a
-// trace screen and by batch runs.
+// A block of that size already held is kept. Called on entering a trace
+// screen and by batch runs.
 void OpenUndoHistory(UndoHistory& history, uint16_t recordSize,
                      size_t blockBytes = kUndoBlockMaxBytes);
 // Gives the block back (leaving the trace screen); the scratch block remains.
@@ -119,9 +119,10 @@ inline void FillUndoRecordM6800(M6800UndoRecord& r, const M6800State& s) {
 }
 
 // Opens the record of the instruction at PC: registers copied, no writes yet.
-// The ring must hold records of this size.
+// The ring must be open for M6800 records. (The run loop does the same
+// inline, see m6800_engine.h.)
 inline M6800UndoRecord& BeginUndoRecordM6800(UndoRing& ring, const M6800State& s) {
-  auto& r = *reinterpret_cast<M6800UndoRecord*>(ring.OpenStride(sizeof(M6800UndoRecord)));
+  auto& r = *reinterpret_cast<M6800UndoRecord*>(ring.Open());
   FillUndoRecordM6800(r, s);
   return r;
 }

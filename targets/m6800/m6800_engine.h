@@ -403,6 +403,28 @@ inline const char* StopMessage(uint8_t opcode) {
   }
 }
 
+// Stop tests of the controls.
+struct NeverStops {
+  bool operator()(uint16_t) const { return false; }
+};
+struct StopsAtBreakpoint {
+  const uint64_t* map;
+  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
+};
+
+// Steps until the run loop must leave its fast path: the control's budget,
+// at most until the record that would wrap round the ring. At the wrap the
+// position restarts one record before 0, so the next opening lands on 0.
+inline uint64_t NextBudgetM6800(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
+  constexpr uint32_t kSize = sizeof(M6800UndoRecord);
+  uint64_t untilWrap = (limit - kSize - newest) / kSize;
+  if (untilWrap == 0) {
+    newest = 0u - kSize;
+    untilWrap = limit / kSize;
+  }
+  return std::min(controlLeft, untilWrap);
+}
+
 // Executes instructions until the control says stop or a stopping
 // instruction comes, and returns the number executed (the stopping one not
 // counted).
@@ -419,21 +441,8 @@ inline const char* StopMessage(uint8_t opcode) {
 //   StopTest()  a small value whose operator()(pc) is tested after every
 //     step, so it must be cheap (the breakpoint map);
 //   uint64_t SlowPath(Core&, uint64_t steps)  called when its budget is
-//     used up or the stop test said so, with the registers in the core: the
-//     next budget, or 0 to stop.
-// Steps until the run loop must leave its fast path: the control's budget,
-// at most until the record that would wrap round the ring. At the wrap the
-// position restarts one record before 0, so the next opening lands on 0.
-inline uint64_t NextBudgetM6800(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
-  constexpr uint32_t kSize = sizeof(M6800UndoRecord);
-  uint64_t untilWrap = (limit - kSize - newest) / kSize;
-  if (untilWrap == 0) {
-    newest = 0u - kSize;
-    untilWrap = limit / kSize;
-  }
-  return std::min(controlLeft, untilWrap);
-}
-
+//     used up or the stop test said so, with the registers in the core (which
+//     it must not change): the next budget, or 0 to stop.
 template <class Control>
 inline uint64_t RunEngine(Core& core, Control& control) {
   constexpr uint32_t kSize = sizeof(M6800UndoRecord);
@@ -510,15 +519,6 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   }
   return done;
 }
-
-// Stop tests of the controls.
-struct NeverStops {
-  bool operator()(uint16_t) const { return false; }
-};
-struct StopsAtBreakpoint {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
-};
 
 #undef TZ_M6800_CASE
 #undef TZ_M6800_CASE4

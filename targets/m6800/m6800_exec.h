@@ -230,10 +230,10 @@ inline M6800Kind M6800KindOf(uint8_t opcode) {
 }
 
 // Executes the instruction at PC: opens an undo record, fetches, runs the
-// routine. Afterwards core.abortState is 1 when it was a stopping
-// instruction (SWI, WAI, an undefined opcode): its message went to
-// core.hooks, PC addresses it again and its undo record is dropped, so the
-// machine is as it was.
+// routine. A stopping instruction (SWI, WAI, an undefined opcode) instead
+// sends its message to core.hooks and sets core.abortState to 1; PC
+// addresses it again and its undo record is dropped, so the machine is as it
+// was. The step never clears abortState: the run loop does.
 void StepM6800(Core& core);
 
 // The only way an executing instruction writes memory: notes the address and

@@ -1,0 +1,196 @@
+#include "cli/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  return text;
+}
+
+struct BatchResult {
+  int rc;
+  std::string out;
+  std::string err;
+};
+
+class BatchRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tezgah_run_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  // A source file; each entry is label, mnemonic, operand in their columns.
+  std::string Source(const std::string& name,
+                     const std::vector<std::vector<std::string>>& lines) const {
+    std::ofstream out(PathOf(name));
+    for (const auto& l : lines) {
+      std::string line = l[0];
+      line.resize(9, ' ');
+      line += l[1];
+      line.resize(15, ' ');
+      line += l.size() > 2 ? l[2] : "";
+      out << line << "\n";
+    }
+    return PathOf(name);
+  }
+  static BatchResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "tezgah");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    BatchResult r;
+    r.rc = RunBatchExecutionTo(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(BatchRun, RunsAProgramToItsSwi) {
+  const std::string file = Source("count.m68", {{"", "ORG", "$4000"},
+                                                {"BASLA", "LDAA", "#5"},
+                                                {"DONGU", "DECA"},
+                                                {"", "BNE", "DONGU"},
+                                                {"", "LDX", "#$1234"},
+                                                {"", "STX", "$0010"},
+                                                {"", "SWI"}});
+  const BatchResult r = Run({"--run", file, "--dump", "0010:2", "--dump", "3FFE:14"});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.err, "Program SWI komutu ile durdu\n");
+  EXPECT_EQ(r.out,
+            "ACCA=00 ACCB=00 IX=1234 SP=5FFF PC=400A CCR=00 STEPS=13\n"
+            "0010: 12 34\n"
+            "3FFE: 00 00 86 05 4A 26 FD CE 12 34 DF 10 3F 00 00 00\n"
+            "400E: 00 00 00 00\n");
+}
+
+TEST_F(BatchRun, StepLimitAndStack) {
+  const std::string file = Source("sub.m68", {{"", "ORG", "$4000"},
+                                              {"BASLA", "JSR", "ALT"},
+                                              {"", "SWI"},
+                                              {"ALT", "LDAB", "#$80"},
+                                              {"", "RTS"}});
+  BatchResult r = Run({"--run", file, "--steps", "2", "--stack", "7fff", "--dump", "7FFE:2"});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "ACCA=00 ACCB=80 IX=0000 SP=7FFD PC=4006 CCR=08 STEPS=2\n"
+            "7FFE: 40 03\n");
+  // The state after a run can be saved and stepped on.
+  r = Run({"--run", file, "--save-state", PathOf("after.bin")});
+  EXPECT_EQ(r.out, "ACCA=00 ACCB=80 IX=0000 SP=5FFF PC=4003 CCR=08 STEPS=3\n");
+  r = Run({"--load-state", PathOf("after.bin")});
+  EXPECT_EQ(r.out, "ACCA=00 ACCB=80 IX=0000 SP=5FFF PC=4003 CCR=08 STEPS=0\n");
+  EXPECT_EQ(r.err, "Program SWI komutu ile durdu\n");
+}
+
+TEST_F(BatchRun, AssemblyErrorsAreReportedAsInCheck) {
+  const std::string file = Source("bad.m68", {{"BASLA", "LDAQ", "#1"}, {"", "SWI"}});
+  const BatchResult r = Run({"--run", file});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, "");
+  // The label of the bad line is not defined, so the start label is missing
+  // too.
+  EXPECT_EQ(r.err, file + ":1: Böyle bir komut yok\n" + file +
+                       ":2: BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)\n");
+}
+
+TEST_F(BatchRun, UndefinedOpcodeStopsWithItsMessage) {
+  const std::string file =
+      Source("undef.m68", {{"", "ORG", "$4000"}, {"BASLA", "NOP"}, {"", "FCB", "$02"}});
+  const BatchResult r = Run({"--run", file});
+  EXPECT_EQ(r.err, "Komut kodu M6800 için tanımsız\n");
+  EXPECT_EQ(r.out, "ACCA=00 ACCB=00 IX=0000 SP=5FFF PC=4001 CCR=00 STEPS=1\n");
+}
+
+// A machine-state file, stepped once, saved and stepped again from the
+// saved file.
+TEST_F(BatchRun, LoadStateStepsAndSaves) {
+  std::vector<uint8_t> image(65544);
+  image[0x4000] = 0x8B;  // ADDA #$80
+  image[0x4001] = 0x80;
+  image[0x4002] = 0x36;  // PSHA
+  image[65535] = 0x80;   // ACCA
+  image[65537] = 0x00;   // PC low, high
+  image[65538] = 0x40;
+  image[65539] = 0xFF;  // SP
+  image[65540] = 0x5F;
+  {
+    std::ofstream f(PathOf("in.bin"), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
+  }
+  BatchResult r =
+      Run({"--cpu", "m6800", "--load-state", PathOf("in.bin"), "--save-state", PathOf("out.bin")});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out, "ACCA=00 ACCB=00 IX=0000 SP=5FFF PC=4002 CCR=07 STEPS=1\n");
+  EXPECT_EQ(fs::file_size(PathOf("out.bin")), 65544u);
+  r = Run({"--load-state", PathOf("out.bin"), "--steps", "5", "--dump", "5FFF:1"});
+  EXPECT_EQ(r.out,
+            "ACCA=00 ACCB=00 IX=0000 SP=5FFE PC=4003 CCR=07 STEPS=1\n"
+            "5FFF: 00\n");
+  EXPECT_EQ(r.err, "Komut kodu M6800 için tanımsız\n");
+}
+
+TEST_F(BatchRun, UnreadableStateAndBadOptions) {
+  {
+    std::ofstream f(PathOf("short.bin"), std::ios::binary);
+    f << "short";
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--cpu", "m6800", "--load-state", PathOf("short.bin")}, "Dosyadan okuyamıyorum!\n"},
+      {{"--load-state", PathOf("missing.bin")}, "Dosyayı açamadım!\n"},
+      {{"--cpu", "z80", "--load-state", PathOf("short.bin")},
+       "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
+      {{"--load-state", PathOf("short.bin"), "--steps", "x1"},
+       "tezgah: geçersiz sayı / invalid number: x1\n"},
+      {{"--load-state", PathOf("short.bin"), "--dump", "4000"},
+       "tezgah: --dump ADRES:UZUNLUK onaltılık olmalı / --dump must be ADDR:LEN in hex: 4000\n"},
+      {{"--run", "a.m68", "--load-state", "b.bin"},
+       "tezgah: --run ile --load-state birlikte olmaz / --run and --load-state exclude each "
+       "other\n"},
+      {{"--run", "a.m68", "--fast"}, "tezgah: bilinmeyen seçenek / unknown option: --fast\n"},
+      {{"--run"}, "tezgah: seçeneğin değeri eksik / option needs a value: --run\n"},
+  };
+  for (const Case& c : cases) {
+    const BatchResult r = Run(c.args);
+    EXPECT_EQ(r.rc, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  const BatchResult r = Run({"--run", PathOf("missing.m68")});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_NE(r.err.find("missing.m68"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tz

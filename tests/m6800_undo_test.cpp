@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "targets/m6800/m6800_exec.h"
+#include "tests/m6800_test_support.h"
+#include "trace/run.h"
+#include "trace/undo.h"
+
+namespace tz {
+namespace {
+
+using Memory = std::array<uint8_t, kMemorySize>;
+
+// Memory full of random bytes that are all defined, non-stopping opcodes, so
+// that a random walk through it runs for a while; random registers.
+void FillRandomMachine(M6800Machine& m, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> usable;
+  for (int op = 0; op < 256; ++op) {
+    if (kM6800ExecTable.rows[op].mnemonic[0] != 0 && op != 0x3F && op != 0x3E) usable.push_back(op);
+  }
+  for (int a = 0; a < kMemorySize; ++a)
+    m.At(static_cast<uint16_t>(a)) = usable[random() % usable.size()];
+  M6800State& s = m.core.m6800;
+  s.acca = static_cast<uint8_t>(random());
+  s.accb = static_cast<uint8_t>(random());
+  s.ccr = static_cast<uint8_t>(random());
+  s.ix = static_cast<uint16_t>(random());
+  s.sp = static_cast<uint16_t>(random());
+  s.pc = static_cast<uint16_t>(random());
+}
+
+// Steps forward n times (one by one, or as one run), then back as often as
+// there are records, and expects the exact starting registers and memory.
+TEST(M6800Undo, RandomProgramsStepBackToTheExactStart) {
+  uint64_t allExecuted = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+    FillRandomMachine(m, seed);
+    const M6800State startState = m.core.m6800;
+    const Memory startMemory = *m.core.memory;
+    const int n = 200 + static_cast<int>(seed * 37 % 3000);
+    uint64_t executed = 0;
+    if (seed % 2 == 0) {
+      executed = RunProgram(m.core, nullptr, n).steps;
+    } else {
+      for (int i = 0; i < n && m.core.abortState == 0; ++i) {
+        StepM6800(m.core);
+        if (m.core.abortState == 0) ++executed;
+      }
+    }
+    ASSERT_EQ(m.core.undo.Count(), executed) << "seed " << seed;
+    allExecuted += executed;
+    for (uint64_t i = 0; i < executed; ++i) StepBackM6800(m.core);
+    EXPECT_TRUE(m.core.undo.Empty()) << "seed " << seed;
+    EXPECT_EQ(m.core.m6800, startState) << "seed " << seed;
+    EXPECT_TRUE(*m.core.memory == startMemory) << "seed " << seed;
+  }
+  // The walks must have gone somewhere for the test to mean anything.
+  EXPECT_GT(allExecuted, 40u * 100u);
+}
+
+// A run longer than the ring keeps exactly the newest capacity − 1 steps.
+TEST(M6800Undo, LongRunKeepsTheNewestRecords) {
+  for (uint32_t seed = 100; seed < 110; ++seed) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 300);
+    ASSERT_EQ(m.core.undo.Capacity(), 300);
+    FillRandomMachine(m, seed);
+    if (RunProgram(m.core, nullptr, 701).steps != 701) continue;
+    const M6800State midState = m.core.m6800;
+    const Memory midMemory = *m.core.memory;
+    if (RunProgram(m.core, nullptr, 299).steps != 299) continue;
+    EXPECT_EQ(m.core.undo.Count(), 299);
+    for (int i = 0; i < 299; ++i) StepBackM6800(m.core);
+    EXPECT_EQ(m.core.m6800, midState) << "seed " << seed;
+    EXPECT_TRUE(*m.core.memory == midMemory) << "seed " << seed;
+    StepBackM6800(m.core);
+    EXPECT_EQ(m.core.m6800, midState) << "an empty history changes nothing";
+  }
+}
+
+TEST(M6800Undo, FullRingTakesBackCapacityMinusOneSteps) {
+  M6800Machine m;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 20);
+  const int capacity = m.core.undo.Capacity();
+  ASSERT_EQ(capacity, 20);
+  for (int i = 0; i < 200; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
+  m.core.m6800.pc = 0x4000;
+  for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
+  int back = 0;
+  while (!m.core.undo.Empty()) {
+    StepBackM6800(m.core);
+    ++back;
+  }
+  EXPECT_EQ(back, capacity - 1);
+  EXPECT_EQ(m.core.m6800.ix, 51);
+  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
+  StepBackM6800(m.core);
+  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
+}
+
+// Runs of NOPs ending on SWI, around the ring's wrap: the stop leaves no
+// record, and what is held is the newest NOPs. Once the ring is full (9 of
+// 10 positions), opening the SWI's record pushes out the oldest NOP, which
+// dropping the SWI's record does not bring back.
+TEST(M6800Undo, RunEndingOnStopAroundTheWrap) {
+  for (int nops = 0; nops <= 40; ++nops) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 10);
+    for (int i = 0; i < nops; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x01;
+    m.At(static_cast<uint16_t>(0x4000 + nops)) = 0x3F;
+    m.core.m6800.pc = 0x4000;
+    const RunResult result = RunProgram(m.core, nullptr);
+    EXPECT_EQ(result.end, RunEnd::kStopInstruction);
+    EXPECT_EQ(result.steps, static_cast<uint64_t>(nops));
+    const int held = nops < 9 ? nops : 8;
+    ASSERT_EQ(m.core.undo.Count(), held) << nops << " NOPs";
+    for (int i = 0; i < held; ++i) StepBackM6800(m.core);
+    EXPECT_EQ(m.core.m6800.pc, 0x4000 + nops - held) << nops << " NOPs";
+    // The ring still works after the run: one step, one record.
+    m.At(static_cast<uint16_t>(0x4000 + nops)) = 0x01;
+    StepM6800(m.core);
+    EXPECT_EQ(m.core.undo.Count(), 1) << nops << " NOPs";
+  }
+}
+
+TEST(M6800Undo, StxRestoresBothBytesAndRegisters) {
+  M6800Machine m;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+  m.Place(0x4000, {0xFF, 0x60, 0x00});  // STX $6000
+  m.Place(0x6000, {0xAA, 0xBB});
+  m.core.m6800.pc = 0x4000;
+  m.core.m6800.ix = 0x1234;
+  m.core.m6800.ccr = 0xC2;
+  const M6800State before = m.core.m6800;
+  StepM6800(m.core);
+  EXPECT_EQ(m.At(0x6000), 0x12);
+  // An edit after the step is lost when the step is taken back.
+  m.core.m6800.acca = 0x99;
+  StepBackM6800(m.core);
+  EXPECT_EQ(m.At(0x6000), 0xAA);
+  EXPECT_EQ(m.At(0x6001), 0xBB);
+  EXPECT_EQ(m.core.m6800, before);
+}
+
+TEST(M6800Undo, EmptyHistoryStepBackDoesNothing) {
+  M6800Machine m;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+  m.core.m6800.pc = 0x1234;
+  StepBackM6800(m.core);
+  EXPECT_EQ(m.core.m6800.pc, 0x1234);
+  EXPECT_TRUE(m.core.undo.Empty());
+}
+
+// Without a usable block (never opened, or too small for two records) steps
+// still run, and stepping back finds nothing.
+TEST(M6800Undo, NoBlockStillSteps) {
+  for (size_t blockBytes : {size_t{0}, size_t{16}, size_t{31}}) {
+    M6800Machine m;
+    if (blockBytes != 0) OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), blockBytes);
+    m.Place(0x4000, {0x86, 0x11, 0x97, 0x80, 0x01});  // LDAA #$11, STAA $80, NOP
+    m.core.m6800.pc = 0x4000;
+    StepM6800(m.core);
+    StepM6800(m.core);
+    EXPECT_EQ(RunProgram(m.core, nullptr, 1).steps, 1u);
+    EXPECT_EQ(m.At(0x80), 0x11);
+    EXPECT_TRUE(m.core.undo.Empty());
+    StepBackM6800(m.core);
+    EXPECT_EQ(m.core.m6800.pc, 0x4005);
+  }
+}
+
+// The ring itself with another processor's record size.
+TEST(UndoRing, SharedByOtherRecordSizes) {
+  UndoHistory history;
+  OpenUndoHistory(history, 18);
+  EXPECT_EQ(history.Capacity(), 65535 / 18);
+  for (int i = 0; i < 5; ++i) history.ring.Open()[0] = static_cast<uint8_t>(i);
+  EXPECT_EQ(history.Count(), 5);
+  EXPECT_EQ(history.ring.Newest()[0], 4);
+  DropUndoRecord(history);
+  EXPECT_EQ(history.ring.Newest()[0], 3);
+  ClearUndoHistory(history);
+  EXPECT_TRUE(history.Empty());
+  DropUndoRecord(history);
+  EXPECT_TRUE(history.Empty()) << "dropping from an empty ring changes nothing";
+}
+
+}  // namespace
+}  // namespace tz
