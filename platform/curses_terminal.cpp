@@ -108,28 +108,27 @@ class CursesTerminal final : public Terminal {
   bool ReadKey(KeyEvent& key, int timeoutMs) override {
     for (;;) {
       CheckSignal();
-      int wait = timeoutMs < 0 ? 100 : timeoutMs;
-      timeout(wait);
-      wint_t wc = 0;
-      int kind = get_wch(&wc);
-      if (kind == ERR) {
+      long value = 0;
+      Input kind = NextInput(timeoutMs < 0 ? 100 : timeoutMs, value);
+      if (kind == Input::kNothing) {
         if (timeoutMs >= 0) return false;
         if (getppid() == 1 && !isatty(STDIN_FILENO)) throw TerminalLost{SIGHUP};
         continue;
       }
-      if (kind == KEY_CODE_YES) {
-        if (wc == KEY_RESIZE) {
+      if (kind == Input::kDropped) continue;
+      if (kind == Input::kKeyCode) {
+        if (value == KEY_RESIZE) {
           HandleResize();
           continue;
         }
-        if (DecodeKeyCode(static_cast<int>(wc), key)) return true;
+        if (DecodeKeyCode(static_cast<int>(value), key)) return true;
         continue;  // a key the workbench does not know
       }
-      if (wc == 27) {
+      if (value == 27) {
         if (DecodeEscape(key)) return true;
         continue;
       }
-      if (DecodeCharacter(static_cast<char32_t>(wc), key)) return true;
+      if (DecodeCharacter(static_cast<char32_t>(value), key)) return true;
     }
   }
 
@@ -247,27 +246,66 @@ class CursesTerminal final : public Terminal {
 
   // After Esc: a lone Esc, Alt+letter, or an unknown sequence to be dropped.
   bool DecodeEscape(KeyEvent& key) {
-    timeout(25);
-    wint_t wc = 0;
-    int kind = get_wch(&wc);
-    if (kind == ERR) {
+    long value = 0;
+    Input kind = NextInput(25, value);
+    if (kind == Input::kNothing) {
       key = KeyEvent{27, 0, false};
       return true;
     }
-    if (kind == KEY_CODE_YES) return DecodeKeyCode(static_cast<int>(wc), key);
-    if (wc == '[' || wc == 'O') {
+    if (kind == Input::kDropped) return false;
+    if (kind == Input::kKeyCode) return DecodeKeyCode(static_cast<int>(value), key);
+    if (value == '[' || value == 'O') {
       // An unknown control sequence: swallow it up to its final byte.
       for (int n = 0; n < 16; ++n) {
-        timeout(25);
-        if (get_wch(&wc) == ERR) break;
-        if (wc >= 0x40 && wc <= 0x7E && !(n == 0 && wc == '[')) break;
+        if (NextInput(25, value) != Input::kCodePoint) break;
+        if (value >= 0x40 && value <= 0x7E && !(n == 0 && value == '[')) break;
       }
       return false;
     }
-    return DecodeAlt(static_cast<char32_t>(wc), key);
+    return DecodeAlt(static_cast<char32_t>(value), key);
+  }
+
+  enum class Input { kNothing, kKeyCode, kCodePoint, kDropped };
+
+  // One unit of input: a curses key code, or a code point decoded here from
+  // the UTF-8 bytes (curses' own decoder would swallow the bytes that follow
+  // an invalid sequence). Invalid bytes come back as kDropped.
+  Input NextInput(int timeoutMs, long& value) {
+    int c = pending_;
+    pending_ = -1;
+    if (c < 0) {
+      timeout(timeoutMs);
+      c = getch();
+    }
+    if (c == ERR) return Input::kNothing;
+    if (c > 0xFF) {
+      value = c;
+      return Input::kKeyCode;
+    }
+    if (c < 0x80) {
+      value = c;
+      return Input::kCodePoint;
+    }
+    const int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0) return Input::kDropped;
+    unsigned char bytes[4] = {static_cast<unsigned char>(c)};
+    for (int k = 1; k < len; ++k) {
+      timeout(25);
+      int b = getch();
+      if (b == ERR) return Input::kDropped;
+      if (b > 0xFF || (b & 0xC0) != 0x80) {
+        pending_ = b;  // not a continuation: it starts the next unit
+        return Input::kDropped;
+      }
+      bytes[k] = static_cast<unsigned char>(b);
+    }
+    std::size_t i = 0;
+    value = DecodeUtf8(bytes, static_cast<std::size_t>(len), i);
+    return value < 0 ? Input::kDropped : Input::kCodePoint;
   }
 
   std::string notice_;
+  int pending_ = -1;
   bool colours_ = false;
   bool sixteen_ = false;
   bool full_ = true;

@@ -15,6 +15,24 @@ tz_send Space
 tz_wait_gone "Sürüm 2.00" || tz_fail "about box stays"
 tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor title"
 tz_wait_for "F1-Yardım   F2-Sakla" || tz_fail "no status line"
+# An unknown escape sequence and invalid UTF-8 bytes are dropped, not typed.
+tz_send -H 1b 5b 39 39 3b 39 39 7a
+tz_send -H ff fe c3
+tz_send -l "ABC"
+tz_wait_for "║ABC " || tz_fail "typed text missing"
+tz_screen | grep -qF "║ABC      " || tz_fail "stray characters typed"
+tz_screen | grep -qF "99" && tz_fail "an unknown sequence was typed as text"
+tz_send M-x
+tz_wait_for "kaydedilsin mi" 5 && tz_send -l "H"
+tz_wait_for "RC=0" || tz_fail "Alt-X did not end the program with 0"
+tz_send -l "clear"
+tz_send Enter
+tz_wait_gone "RC=0" || tz_fail "clear"
+tz_send -l "'$tezgah'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "Sürüm 2.00" || tz_fail "no about box"
+tz_send Space
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor title"
 tz_send M-x
 tz_wait_for "RC=0" || tz_fail "Alt-X did not end the program with 0"
 # The terminal is back in cooked mode: the shell echoes and stty says icanon.
