@@ -61,6 +61,22 @@ class TraceTest : public ::testing::Test {
   TraceSession& session() { return h.wb->trace.sessions[kCpuM6800]; }
   uint8_t* mem() { return h.wb->core.Memory(); }
 
+  // The page equals a fresh drawing of the whole screen from the same state:
+  // nothing a box drew is left over.
+  void ExpectDrawnAfresh(const char* what) {
+    const TextPage before = wb().screen.page;
+    h.Run([](Workbench& w) { DrawTraceScreen(w); });
+    for (int r = 0; r <= wb().screen.lastRow; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        const Cell& was = before.At(r, c);
+        const Cell& now = wb().screen.page.At(r, c);
+        ASSERT_TRUE(was == now) << what << ": row " << r << " column " << c << " holds "
+                                << int(was.ch) << "/" << int(was.attr) << ", drawn afresh "
+                                << int(now.ch) << "/" << int(now.attr);
+      }
+    }
+  }
+
   Harness h;
 };
 
@@ -419,6 +435,27 @@ TEST_F(TraceTest, RunOfManyStepsEndsAtSwi) {
   EXPECT_EQ(cpu().ix, 0);
   // The refresh after the run has drawn the code window over the running window.
   EXPECT_EQ(h.Row(11, 1, 4), std::string(4, ' '));
+}
+
+TEST_F(TraceTest, BoxesOverALoweredDividingRowLeaveNothingBehind) {
+  // Many watches have pushed the dividing row up to 12: the running window,
+  // the breakpoint dialog and the go-to dialog reach into the data windows.
+  Load({"         ORG   $4000", "BASLA    LDX   #$0100", "DONGU    DEX", "         BNE   DONGU",
+        "         SWI"});
+  wb().trace.divideRow[kCpuM6800] = 12;
+  h.term.pollSeesKeys = false;
+  h.term.Ext(scan::kF9).Key(' ');
+  Trace();
+  ASSERT_EQ(cpu().pc, 0x4006);
+  ExpectDrawnAfresh("after a long run");
+  h.term.Ext(scan::kCtrlF5).Type("4003\r");
+  Trace();
+  ASSERT_EQ(wb().core.breakpoints.count, 1);
+  ExpectDrawnAfresh("after the breakpoint dialog");
+  h.term.Key(3).Key(7).Type("4000\r").Key(9);
+  Trace();
+  ASSERT_EQ(wb().trace.memoryWindowStart, 0x4000);
+  ExpectDrawnAfresh("after the go-to dialog");
 }
 
 TEST_F(TraceTest, ReassemblyResetsPcAndSpAndKeepsTheRest) {
