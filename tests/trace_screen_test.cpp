@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,22 @@ class TraceTest : public ::testing::Test {
   M6800State& cpu() { return h.wb->core.m6800; }
   TraceSession& session() { return h.wb->trace.sessions[kCpuM6800]; }
   uint8_t* mem() { return h.wb->core.Memory(); }
+
+  // The page equals a fresh drawing of the whole screen from the same state:
+  // nothing a box drew is left over.
+  void ExpectDrawnAfresh(const char* what) {
+    const TextPage before = wb().screen.page;
+    h.Run([](Workbench& w) { DrawTraceScreen(w); });
+    for (int r = 0; r <= wb().screen.lastRow; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        const Cell& was = before.At(r, c);
+        const Cell& now = wb().screen.page.At(r, c);
+        ASSERT_TRUE(was == now) << what << ": row " << r << " column " << c << " holds "
+                                << int(was.ch) << "/" << int(was.attr) << ", drawn afresh "
+                                << int(now.ch) << "/" << int(now.attr);
+      }
+    }
+  }
 
   Harness h;
 };
@@ -421,6 +438,27 @@ TEST_F(TraceTest, RunOfManyStepsEndsAtSwi) {
   EXPECT_EQ(h.Row(11, 1, 4), std::string(4, ' '));
 }
 
+TEST_F(TraceTest, BoxesOverALoweredDividingRowLeaveNothingBehind) {
+  // Many watches have pushed the dividing row up to 12: the running window,
+  // the breakpoint dialog and the go-to dialog reach into the data windows.
+  Load({"         ORG   $4000", "BASLA    LDX   #$0100", "DONGU    DEX", "         BNE   DONGU",
+        "         SWI"});
+  wb().trace.divideRow[kCpuM6800] = 12;
+  h.term.pollSeesKeys = false;
+  h.term.Ext(scan::kF9).Key(' ');
+  Trace();
+  ASSERT_EQ(cpu().pc, 0x4006);
+  ExpectDrawnAfresh("after a long run");
+  h.term.Ext(scan::kCtrlF5).Type("4003\r");
+  Trace();
+  ASSERT_EQ(wb().core.breakpoints.count, 1);
+  ExpectDrawnAfresh("after the breakpoint dialog");
+  h.term.Key(3).Key(7).Type("4000\r").Key(9);
+  Trace();
+  ASSERT_EQ(wb().trace.memoryWindowStart, 0x4000);
+  ExpectDrawnAfresh("after the go-to dialog");
+}
+
 TEST_F(TraceTest, ReassemblyResetsPcAndSpAndKeepsTheRest) {
   Load(kProgram);
   h.term.Ext(scan::kF7).Ext(scan::kF7).Ext(scan::kF5).Ext(scan::kCtrlF2);
@@ -560,6 +598,67 @@ TEST_F(TraceTest, BinaryLoadAsksForTheStartAddress) {
   EXPECT_EQ(cpu().pc, 0x4000);
   EXPECT_EQ(session().displayMode, 2);
   std::remove(path.c_str());
+}
+
+// After every command that ends in the code window the page is what a fresh
+// drawing of the same state gives: no dialog, box or menu leaves a trace, also
+// with the dividing row pushed up by the watch window and in 50-line mode.
+TEST_F(TraceTest, CommandsLeaveNothingHalfDrawn) {
+  const std::string bin = ::testing::TempDir() + "trace_screen_redraw.bin";
+  {
+    std::ofstream out(bin, std::ios::binary);
+    out << "ABCDEFGHIJ";
+  }
+  using Keys = std::function<void(ScriptedTerminal&)>;
+  const std::pair<const char*, Keys> cases[] = {
+      {"F7 F6", [](ScriptedTerminal& t) { t.Ext(scan::kF7).Ext(scan::kF6); }},
+      {"Alt-M, F7, Alt-M",
+       [](ScriptedTerminal& t) { t.Ext(scan::kAltM).Ext(scan::kF7).Ext(scan::kAltM); }},
+      {"F5, Down", [](ScriptedTerminal& t) { t.Ext(scan::kF5).Ext(scan::kDown); }},
+      {"Ctrl-F5, Esc", [](ScriptedTerminal& t) { t.Ext(scan::kCtrlF5).Key(27); }},
+      {"register edited", [](ScriptedTerminal& t) { t.Key(9).Type(" 12\r").Ext(scan::kShiftTab); }},
+      {"register edit cancelled",
+       [](ScriptedTerminal& t) { t.Key(9).Type(" ").Key(27).Ext(scan::kShiftTab); }},
+      {"memory edited", [](ScriptedTerminal& t) { t.Key(3).Type("A\r").Key(9); }},
+      {"memory go-to cancelled", [](ScriptedTerminal& t) { t.Key(3).Key(7).Key(27).Key(9); }},
+      {"stack edited", [](ScriptedTerminal& t) { t.Key(2).Type(" 1\r").Key(9).Key(9); }},
+      {"stack go-to", [](ScriptedTerminal& t) { t.Key(2).Key(7).Type("1000\r").Key(9).Key(9); }},
+      {"flag complemented", [](ScriptedTerminal& t) { t.Key(1).Key(' ').Key(9).Key(9).Key(9); }},
+      {"watch added", [](ScriptedTerminal& t) { t.Ext(scan::kAltS).Type("VERI\r2\r"); }},
+      {"watch cancelled", [](ScriptedTerminal& t) { t.Ext(scan::kAltS).Type("VERI\r").Key(27); }},
+      {"watch of a missing symbol",
+       [](ScriptedTerminal& t) { t.Ext(scan::kAltS).Type("YOK\r1\r").Key(' '); }},
+      {"menus opened and closed",
+       [](ScriptedTerminal& t) { t.Ext(scan::kF10).Ext(scan::kRight).Ext(scan::kRight).Key(27); }},
+      {"picker cancelled", [](ScriptedTerminal& t) { t.Ext(scan::kF10).Type("Y").Key(27); }},
+      {"binary load cancelled at the address",
+       [&bin](ScriptedTerminal& t) { t.Ext(scan::kF10).Type("B").Type(bin + "\r").Key(27); }},
+      {"binary load",
+       [&bin](ScriptedTerminal& t) { t.Ext(scan::kF10).Type("B").Type(bin + "\r5000\r"); }},
+      {"Ctrl-F2", [](ScriptedTerminal& t) { t.Ext(scan::kCtrlF2); }},
+      {"F4 on a comment line",
+       [](ScriptedTerminal& t) {
+         for (int i = 0; i < 6; ++i) t.Ext(scan::kDown);
+         t.Ext(scan::kF4).Key(' ');
+       }},
+      {"cursor key in memory view",
+       [](ScriptedTerminal& t) { t.Ext(scan::kAltM).Ext(scan::kDown).Key(' '); }},
+      {"F9 to SWI", [](ScriptedTerminal& t) { t.Ext(scan::kF9).Key(' '); }},
+      {"watches emptied", [](ScriptedTerminal& t) { t.Ext(scan::kAltI).Type("S"); }},
+  };
+  for (const int split : {19, 8, 32}) {
+    if (split == 32) SetLineMode(wb().screen, 50);
+    for (const auto& [what, keys] : cases) {
+      Load(kProgram);
+      wb().trace.divideRow[kCpuM6800] = static_cast<int16_t>(split);
+      h.term.pollSeesKeys = false;
+      keys(h.term);
+      Trace();
+      SCOPED_TRACE(std::string(what) + ", dividing row " + std::to_string(split));
+      ExpectDrawnAfresh(what);
+    }
+  }
+  std::remove(bin.c_str());
 }
 
 }  // namespace

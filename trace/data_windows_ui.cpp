@@ -430,9 +430,15 @@ bool ChangeValue(Workbench& wb, const char* label, int size, uint16_t& value) {
 
 bool GoToDialog(Workbench& wb, uint16_t& target) {
   Screen& s = wb.screen;
+  // Put back before the refresh, which redraws the windows only: with the
+  // dividing row pushed up by the watch window the dialog covers its line.
+  static SavedRows covered;
+  SaveRows(s, 10, 4, covered);
   DrawFrame(s, 10, 30, 2, 16, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, 11, 33, text::kGoToPrompt, s.pal.DialogPrompt);
-  return AskHexNumber(wb, 11, 40, 4, target);
+  const bool given = AskHexNumber(wb, 11, 40, 4, target);
+  RestoreRows(s, covered);
+  return given;
 }
 
 void AddWatch(Workbench& wb) {

@@ -11,10 +11,22 @@
 
 namespace tz {
 
+namespace {
+// The window's frame and its shadow.
+constexpr int kWindowTop = 9;
+constexpr int kWindowRows = 8;
+}  // namespace
+
+TraceRunWindow::~TraceRunWindow() {
+  if (drawn_) RestoreRows(wb_.screen, covered_);
+}
+
 void TraceRunWindow::ShowRunning(uint64_t steps) {
   Screen& s = wb_.screen;
   if (!drawn_) {
-    DrawFrame(s, 9, 22, 6, 36, nullptr, s.pal.ProgressText, s.pal.ProgressFrame, true, false);
+    SaveRows(s, kWindowTop, kWindowRows, covered_);
+    DrawFrame(s, kWindowTop, 22, 6, 36, nullptr, s.pal.ProgressText, s.pal.ProgressFrame, true,
+              false);
     PutText(s, 11, 32, text::kProgramRunning, s.pal.ProgressText);
     PutText(s, 13, 25, text::kPressEscToStop, s.pal.ProgressText);
     drawn_ = true;

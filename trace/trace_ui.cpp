@@ -509,11 +509,17 @@ void BreakpointDialog(Workbench& wb) {
     return;
   }
   Screen& s = wb.screen;
+  // The refresh redraws the windows only; the rows are put back first for
+  // when the watch window has pushed the dividing row up under the dialog.
+  static SavedRows covered;
+  SaveRows(s, 10, 4, covered);
   DrawFrame(s, 10, 24, 2, 27, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
             true, false);
   PutText(s, 11, 27, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  if (AskHexNumber(wb, 11, 45, 4, address)) ToggleBreakpointOnScreen(wb, address);
+  const bool given = AskHexNumber(wb, 11, 45, 4, address);
+  RestoreRows(s, covered);
+  if (given) ToggleBreakpointOnScreen(wb, address);
   ShowTraceValues(wb);
 }
 
