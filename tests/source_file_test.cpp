@@ -382,6 +382,29 @@ TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
   EXPECT_NE(e.h.Row(1).find("prog.Z80 (Z80)"), std::string::npos);
 }
 
+// The picker asked about "prog", which does not exist; the file written is
+// prog.Z80, which does: it is overwritten only on E, and H leaves it, the name
+// and the modified text as they were.
+TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
+  TempDir d;
+  Spit(d / "prog.Z80", "OLD\n");
+  Editor no;
+  no.wb().core.targetCpu = kCpuZ80;
+  no.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("xh");
+  no.Run();
+  EXPECT_EQ(Slurp(d / "prog.Z80"), "OLD\n");
+  EXPECT_TRUE(no.text().textModified);
+  EXPECT_TRUE(IsUntitled(no.wb().core.file));
+
+  Editor yes;
+  yes.wb().core.targetCpu = kCpuZ80;
+  yes.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("e");
+  yes.Run();
+  EXPECT_EQ(Slurp(d / "prog.Z80"), "NEW\n");
+  EXPECT_FALSE(yes.text().textModified);
+  EXPECT_EQ(yes.wb().core.file.fsPath, d / "prog.Z80");
+}
+
 TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {
   TempDir d;
   const std::string p = d / "prog.m68";
