@@ -306,6 +306,22 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
 
+TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
+  TempDir d, here;
+  Core core;
+  core.file.fsPath = d / "gone/prog.z80";  // its directory does not exist
+  std::memcpy(core.text.Line(0), "ABC", 3);
+  core.text.textModified = true;
+  const fs::path before = fs::current_path();
+  fs::current_path(here.path);
+  std::string written;
+  const bool ok = WriteRecoveryFile(core, &written);
+  fs::current_path(before);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(written, here / "prog.z80.kurtarma");
+  EXPECT_EQ(Slurp(written), "ABC\n");
+}
+
 // --- The editor's file commands ------------------------------------------------
 
 struct Editor {
