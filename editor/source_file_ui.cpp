@@ -157,10 +157,13 @@ SaveResult SaveSource(Workbench& wb) {
     // The name asked about is not the file written: one that exists under the
     // new name is overwritten only on E.
     const std::string withExtension = file.fsPath + SourceExtension(core.targetCpu);
-    if (PathExists(withExtension) && !AskOverwrite(wb)) {
-      file = before;
-      DrawEditorScreen(wb);
-      return SaveResult::kDeclined;
+    if (PathExists(withExtension)) {
+      DrawEditorScreen(wb);  // the question stands over the editor, not a closed picker
+      if (!AskOverwrite(wb)) {
+        file = before;
+        DrawEditorScreen(wb);
+        return SaveResult::kDeclined;
+      }
     }
     SetSourcePath(file, withExtension);
     DrawEditorScreen(wb);
