@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -256,13 +258,29 @@ std::string RecoveryPath(const Core& core) {
 bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   if (writtenPath != nullptr) writtenPath->clear();
   if (!core.text.textModified) return false;
-  std::string path = RecoveryPath(core);
-  if (WriteFileAtomic(path, FormatSourceBytes(core.text, core.file), nullptr) !=
-      FileWriteStatus::kWritten) {
-    return false;
+  // Beside the source first; where that directory takes no new file (read-only,
+  // gone), in the current directory, then in the home directory.
+  std::vector<std::string> places{RecoveryPath(core)};
+  const std::string name = LastComponent(places[0]);
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  if (!ec) places.push_back((cwd / name).string());
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != 0)
+    places.push_back((std::filesystem::path(home) / name).string());
+  const std::string bytes = FormatSourceBytes(core.text, core.file);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const std::string& path = places[i];
+    if (std::find(places.begin(), places.begin() + static_cast<long>(i), path) !=
+        places.begin() + static_cast<long>(i)) {
+      continue;  // tried already
+    }
+    if (WriteFileAtomic(path, bytes, nullptr) == FileWriteStatus::kWritten) {
+      if (writtenPath != nullptr) *writtenPath = path;
+      return true;
+    }
   }
-  if (writtenPath != nullptr) *writtenPath = path;
-  return true;
+  return false;
 }
 
 const char* SourceExtension(int targetCpu) {

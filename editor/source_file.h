@@ -62,8 +62,10 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
 // The recovery file's path: the source path with ".kurtarma" appended, in the
 // current directory for an unnamed text.
 std::string RecoveryPath(const Core& core);
-// Writes the modified text to the recovery file. False when the text is not
-// modified or the write failed; *writtenPath gets the path written.
+// Writes the modified text to the recovery file; when its directory takes no
+// new file, the same name goes to the current directory, then to the home
+// directory. False when the text is not modified or no write succeeded;
+// *writtenPath gets the path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
 
 // The processor whose source extension path has (any letter case), or -1.

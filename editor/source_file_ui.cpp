@@ -6,6 +6,7 @@
 
 #include "editor/source_file.h"
 #include "help/picker.h"
+#include "platform/dir_list.h"
 #include "shell/critical_error.h"
 #include "shell/dialogs.h"
 #include "shell/editor_screen.h"
@@ -28,6 +29,15 @@ void ResetCursor(SourceText& t) {
   t.topLine = 0;
   t.cursorLine = 0;
   t.cursorColumn = 0;
+}
+
+// The overwrite question, until the answer is E (true) or H.
+bool AskOverwrite(Workbench& wb) {
+  for (;;) {
+    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
+    if (answer == 'E') return true;
+    if (answer == 'H') return false;
+  }
 }
 
 void EmptyText(SourceText& t) {
@@ -133,6 +143,7 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
 SaveResult SaveSource(Workbench& wb) {
   Core& core = wb.core;
   SourceFileState& file = core.file;
+  const SourceFileState before = file;
   if (IsUntitled(file)) {
     std::string chosen;
     if (PickFile(wb, text::kPickSaveTitle, chosen, true) != 0) {
@@ -143,7 +154,18 @@ SaveResult SaveSource(Workbench& wb) {
     DrawEditorScreen(wb);
   }
   if (!HasExtension(file.fsPath)) {
-    SetSourcePath(file, file.fsPath + SourceExtension(core.targetCpu));
+    // The name asked about is not the file written: one that exists under the
+    // new name is overwritten only on E.
+    const std::string withExtension = file.fsPath + SourceExtension(core.targetCpu);
+    if (PathExists(withExtension)) {
+      DrawEditorScreen(wb);  // the question stands over the editor, not a closed picker
+      if (!AskOverwrite(wb)) {
+        file = before;
+        DrawEditorScreen(wb);
+        return SaveResult::kDeclined;
+      }
+    }
+    SetSourcePath(file, withExtension);
     DrawEditorScreen(wb);
   }
   core.operationCancelled = false;
@@ -166,8 +188,9 @@ SaveResult SaveSource(Workbench& wb) {
 void SaveSourceAsCommand(Workbench& wb) {
   std::string chosen;
   if (PickFile(wb, text::kPickSaveTitle, chosen, true) == 0) {
+    const SourceFileState before = wb.core.file;
     SetSourcePath(wb.core.file, chosen);
-    SaveSource(wb);
+    if (SaveSource(wb) == SaveResult::kDeclined) wb.core.file = before;
   }
   DrawEditorScreen(wb);
 }
@@ -177,7 +200,10 @@ bool AskSaveChanges(Workbench& wb) {
   for (;;) {
     const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
     if (answer == 'H') return true;
-    if (answer == 'E') return SaveSource(wb) != SaveResult::kFailed;
+    if (answer == 'E') {
+      const SaveResult r = SaveSource(wb);
+      return r == SaveResult::kSaved || r == SaveResult::kNoName;
+    }
   }
 }
 

@@ -10,7 +10,9 @@ namespace tz {
 struct Workbench;
 struct SourceFileState;
 
-enum class SaveResult { kSaved, kFailed, kNoName };
+// kDeclined: the name with the extension added is an existing file, and the
+// user chose not to overwrite it.
+enum class SaveResult { kSaved, kFailed, kNoName, kDeclined };
 
 // Sets the current file to fsPath (file-system spelling); an empty fsPath makes
 // the text untitled. The shown path is its code page 857 form.
@@ -32,11 +34,13 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument);
 // DOSYA "Sakla" (F2): asks for a name when the text has none and adds the
 // processor's extension to a name without one. Only a complete, checked write
 // counts as saved; otherwise the old file stays and the text stays modified.
+// When adding the extension names an existing file, it is overwritten only after
+// the overwrite question.
 SaveResult SaveSource(Workbench& wb);
 // DOSYA "Yeni isimle sakla".
 void SaveSourceAsCommand(Workbench& wb);
 // Asks whether unsaved changes are to be saved (E/H) and saves on E. False only
-// when that save failed.
+// when that save failed or the overwrite it needed was declined.
 bool AskSaveChanges(Workbench& wb);
 // The exit command: asks about unsaved changes (again while the save fails),
 // then ends the program.

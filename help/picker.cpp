@@ -209,7 +209,11 @@ struct Dialog {
     std::string name = Cp857ToUtf8(typed);
     std::replace(name.begin(), name.end(), '\\', '/');
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.empty()) return false;
+    if (name.empty()) {  // no name at all: back to the list
+      Read();
+      ToFirstEntry();
+      return false;
+    }
     if (name[0] == '~' && (name.size() == 1 || name[1] == '/')) {
       name = HomeDirectory() + name.substr(1);
     }
@@ -303,7 +307,6 @@ struct Dialog {
       if (key != 13) continue;
       std::string result;
       if (typing) {
-        if (typed.empty()) continue;
         if (!InterpretTyped(result)) continue;
       } else {
         const int i = Selected();

@@ -155,6 +155,16 @@ TEST_F(PickerTest, TypedNamesAndPaths) {
   EXPECT_EQ(path, Root() + "/a.z80");
 }
 
+TEST_F(PickerTest, EnterOnAnEmptyTypedNameGoesBackToTheList) {
+  for (const char* typed : {"", "   "}) {
+    Harness h;
+    h.term.Type(typed).Key(13);
+    std::string path;
+    EXPECT_EQ(Pick(h, path, true), -2) << '"' << typed << '"';
+    EXPECT_EQ(h.Row(6, 25, 10), ".. (dizin)") << '"' << typed << '"';
+  }
+}
+
 TEST_F(PickerTest, TypedDirectoryIsEnteredAndAMissingOneIsReported) {
   Harness h;
   h.term.Type("SUB/").Key(13);

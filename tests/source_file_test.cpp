@@ -306,6 +306,22 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
 
+TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
+  TempDir d, here;
+  Core core;
+  core.file.fsPath = d / "gone/prog.z80";  // its directory does not exist
+  std::memcpy(core.text.Line(0), "ABC", 3);
+  core.text.textModified = true;
+  const fs::path before = fs::current_path();
+  fs::current_path(here.path);
+  std::string written;
+  const bool ok = WriteRecoveryFile(core, &written);
+  fs::current_path(before);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(written, here / "prog.z80.kurtarma");
+  EXPECT_EQ(Slurp(written), "ABC\n");
+}
+
 // --- The editor's file commands ------------------------------------------------
 
 struct Editor {
@@ -380,6 +396,29 @@ TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
   EXPECT_EQ(Slurp(d / "prog.Z80"), "BASLA\n");
   EXPECT_FALSE(e.text().textModified);
   EXPECT_NE(e.h.Row(1).find("prog.Z80 (Z80)"), std::string::npos);
+}
+
+// The picker asked about "prog", which does not exist; the file written is
+// prog.Z80, which does: it is overwritten only on E, and H leaves it, the name
+// and the modified text as they were.
+TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
+  TempDir d;
+  Spit(d / "prog.Z80", "OLD\n");
+  Editor no;
+  no.wb().core.targetCpu = kCpuZ80;
+  no.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("xh");
+  no.Run();
+  EXPECT_EQ(Slurp(d / "prog.Z80"), "OLD\n");
+  EXPECT_TRUE(no.text().textModified);
+  EXPECT_TRUE(IsUntitled(no.wb().core.file));
+
+  Editor yes;
+  yes.wb().core.targetCpu = kCpuZ80;
+  yes.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("e");
+  yes.Run();
+  EXPECT_EQ(Slurp(d / "prog.Z80"), "NEW\n");
+  EXPECT_FALSE(yes.text().textModified);
+  EXPECT_EQ(yes.wb().core.file.fsPath, d / "prog.Z80");
 }
 
 TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {
