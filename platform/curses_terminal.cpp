@@ -216,7 +216,9 @@ class CursesTerminal final : public Terminal {
 
   // Key sequences of modified keys that a terminfo entry may lack, in xterm form.
   void RegisterKeySequences() {
-    int next = KEY_MAX + 1;
+    // Codes of our own, far above those curses gives the terminfo entry's
+    // extended keys (which start at KEY_MAX + 1).
+    int next = 20000;
     auto add = [&](const std::string& seq, KeyEvent ev) {
       int code = key_defined(seq.c_str());
       if (code <= 0) {

@@ -38,8 +38,14 @@ tz_send Space
 tz_wait_for " deneme.m68 (M6800) " || tz_fail "file on the command line not loaded"
 tz_wait_for "BAŞLA" || tz_fail "text not loaded"
 tz_wait_for "* şekil ğüçö" || tz_fail "comment line not loaded"
-# Unsaved change, then a signal: the text goes to a recovery file.
+# Ctrl-PgDn (a modified key, decoded from its xterm sequence) goes to the end
+# of the text; an unsaved change, then a signal: the text goes to a recovery file.
+tz_send C-PgDn
 tz_send -l "X"
+tz_wait_for "* şekil ğüçöX" || tz_fail "Ctrl-PgDn did not reach the end of the text"
+tz_send C-Home
+tz_send -l "Y"
+tz_wait_for "║BAŞLA    LDAA  #5     Y" || tz_fail "Ctrl-Home did not reach the first row (column kept)"
 pid=$(pgrep -n -f "tezgah deneme.m68") || tz_fail "no process"
 kill -TERM "$pid"
 tz_wait_for "RC=143" || tz_fail "SIGTERM did not end the program the orderly way"
