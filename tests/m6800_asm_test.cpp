@@ -117,5 +117,21 @@ TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
   EXPECT_EQ(core.errors.records[1].code, 33);
 }
 
+TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
+  Core core;
+  core.targetCpu = kCpuM6800;
+  core.Memory()[3] = 0x77;
+  FillSourceTextFromBytes(core.text, Line("BASLA", "LDAA", "OFS,X") + "\n" + Line("SONRA", "RTS") +
+                                         "\n" + Line("OFS", "EQU", "2") + "\n");
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  EXPECT_EQ(core.lineCode.lines[0].count, 2);
+  EXPECT_EQ(core.Memory()[0], 0xA6);
+  EXPECT_EQ(core.Memory()[1], 0x02);
+  EXPECT_EQ(core.Memory()[2], 0x39);  // the next line follows directly
+  EXPECT_EQ(core.Memory()[3], 0x77);
+  EXPECT_EQ(core.symbols.values[1], 0x0002);  // SONRA
+}
+
 }  // namespace
 }  // namespace tz

@@ -109,6 +109,12 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
         if (core.firstPass) {
           AddForwardRef(core, core.currentLine, core.locationCounter);
           op.unresolved = true;
+          // The line is sized now and keeps its size in the fix-up pass, so a
+          // ",X" further on must already make it indexed (two bytes, not three).
+          if (op.form == kM6800Extended &&
+              std::memchr(t + pos, ',', kOperandEnd - pos) != nullptr) {
+            op.form = kM6800Indexed;
+          }
         } else {
           op.error = kErrUndefinedSymbol;
         }
