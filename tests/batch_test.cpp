@@ -182,6 +182,15 @@ std::string LineOf(const SourceText& t, int i) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// Files saved by some editors begin with a UTF-8 byte-order mark; it is no
+// character of the first line.
+TEST_F(BatchTest, ByteOrderMarkIsNotPartOfTheFirstLine) {
+  const std::string file =
+      Write("prog.m68", "\xEF\xBB\xBF* açıklama\n" + std::string(kGoodProgram));
+  EXPECT_EQ(Run({"--check", file}), 0);
+  EXPECT_EQ(err, "");
+}
+
 TEST(BatchSource, LineEndsCtrlZAndLimits) {
   SourceText t;
   FillSourceTextFromBytes(t,

@@ -54,6 +54,9 @@ TEST(M6800Assembler, OperandForms) {
       {Line("", "BRA", "#BASLA"), {0x20, 0xFD}},
       {Line("", "", "$1234"), {}},
       {Line("", "LDAA", "#1") + "           comment $$$", {0x86, 0x01}},
+      // Mnemonics fold the plain ASCII way: a lower-case "i" is not "İ".
+      {Line("", "inx"), {0x08}},
+      {Line("", "bita", "#1"), {0x85, 0x01}},
   };
   for (const Case& c : cases) {
     Core core;
