@@ -136,5 +136,21 @@ TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
   EXPECT_EQ(core.symbols.values[1], 0x0002);  // SONRA
 }
 
+// ORG and RMB place every later line; a value not known in the first pass
+// would leave those lines at the wrong addresses.
+TEST(M6800Assembler, OrgAndRmbNeedAValueKnownInTheFirstPass) {
+  for (const char* directive : {"ORG", "RMB"}) {
+    Core core;
+    core.targetCpu = kCpuM6800;
+    FillSourceTextFromBytes(core.text, Line("BASLA", directive, "BOYUT") + "\n" +
+                                           Line("SONRA", "NOP") + "\n" +
+                                           Line("BOYUT", "EQU", "$10") + "\n");
+    CompileSource(core);
+    ASSERT_EQ(core.errors.count, 1) << directive;
+    EXPECT_EQ(core.errors.records[0].line, 0);
+    EXPECT_EQ(core.errors.records[0].code, 36);
+  }
+}
+
 }  // namespace
 }  // namespace tz

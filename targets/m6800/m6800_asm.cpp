@@ -23,6 +23,7 @@ constexpr int kErrNoSuchInstruction = 4;
 constexpr int kErrUndefinedSymbol = 5;
 constexpr int kErrNameTooLong = 9;
 constexpr int kErrBranchTooFar = 33;
+constexpr int kErrDirectiveOperand = 36;
 constexpr int kErrEquNeedsLabel = 37;
 
 struct Operand {
@@ -201,6 +202,11 @@ void AssembleLineM6800(Core& core) {
     op.form = kM6800Direct;
   }
   const M6800OpcodeEntry entry = row.forms[op.form];
+  const bool movesCounter = !row.isInstruction && (entry.opcode == kM6800OrgDirective ||
+                                                   entry.opcode == kM6800RmbDirective);
+  // The lines after an ORG or RMB are laid out with its value in the first
+  // pass and never moved again, so that value must be known by then.
+  if (movesCounter && op.unresolved) AddError(core, line, kErrDirectiveOperand);
   if (!row.isInstruction && entry.opcode == kM6800OrgDirective) {
     core.locationCounter = op.value;
     code.address = op.value;
