@@ -11,8 +11,6 @@
 #include "text/convert.h"
 #include "text/texts.h"
 
-#include "cli/batch_run.h"
-
 namespace tz {
 
 namespace {

@@ -7,6 +7,7 @@
 #include "asm/core.h"
 #include "cli/batch_source.h"
 #include "text/convert.h"
+#include "text/texts.h"
 
 namespace tz {
 
@@ -43,7 +44,9 @@ int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::
   core.file.path = Utf8ToCp857(path);
   core.targetCpu = static_cast<int16_t>(cpuOverride >= 0 ? cpuOverride : CpuForPath(path));
   CompileSource(core);
-  return core.errors.count == 0 ? 0 : 1;
+  // A compile stopped by a full table left lines unassembled: not a success
+  // here, where no summary line tells the user.
+  return core.errors.count == 0 && core.abortState == kAbortNone ? 0 : 1;
 }
 
 std::string FormatBatchErrors(Core& core, const std::string& fileName) {
@@ -55,6 +58,16 @@ std::string FormatBatchErrors(Core& core, const std::string& fileName) {
   for (auto it = sorted.begin(); it != end; ++it) {
     out += fileName + ":" + std::to_string(it->line + 1) + ": " +
            Cp857ToUtf8(ErrorMessage(it->code, core.targetCpu)) + "\n";
+  }
+  const char* summary = core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
+                        : core.abortState == kAbortErrorsFull    ? text::kSummaryTooManyErrors
+                        : core.abortState == kAbortSymbolsFull   ? text::kSummaryTooManySymbols
+                                                                 : nullptr;
+  if (summary != nullptr) {
+    std::string why = Cp857ToUtf8(summary);
+    why.erase(0, why.find_first_not_of(' '));
+    why.erase(why.find_last_not_of(' ') + 1);
+    out += fileName + ": " + why + "\n";
   }
   return out;
 }

@@ -18,12 +18,13 @@ int CpuForPath(const std::string& path);
 int ParseCpuName(const std::string& name);
 
 // Loads the file into core.text, selects the processor (cpuOverride or the
-// extension) and compiles. Returns 0 when the error list is empty, 1 when it is
-// not, 2 when the file cannot be read (err says why, UTF-8).
+// extension) and compiles. Returns 0 when the error list is empty and no table
+// overflowed, 1 otherwise, 2 when the file cannot be read (err says why, UTF-8).
 int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err);
 
 // Every error record, sorted by line, as "FILE:LINE: message" (line from 1,
-// UTF-8), one per line.
+// UTF-8), one per line; then "FILE: " and the summary text when a full table
+// stopped the compile.
 std::string FormatBatchErrors(Core& core, const std::string& fileName);
 
 }  // namespace tz

@@ -5,34 +5,16 @@
 #include <cstring>
 
 #include "editor/buffer.h"
+#include "editor/source_file.h"
 #include "text/convert.h"
 
 namespace tz {
 
 void FillSourceTextFromBytes(SourceText& text, std::string_view bytes) {
-  const std::size_t ctrlZ = bytes.find('\x1A');
-  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
-  bool nonAscii = false;
-  for (char c : bytes) nonAscii = nonAscii || (static_cast<unsigned char>(c) >= 0x80);
-  std::string converted;
-  if (nonAscii && IsValidUtf8(bytes)) {
-    converted = Utf8ToCp857(bytes);
-    bytes = converted;
-  }
-  text.bytes.fill(' ');
-  int line = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size() && line < kMaxLines) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > pos && bytes[stop - 1] == '\r') --stop;
-    const std::size_t length = std::min<std::size_t>(stop - pos, kLineWidth);
-    std::memcpy(text.Line(line), bytes.data() + pos, length);
-    ++line;
-    pos = end + 1;
-  }
-  text.lineCount = static_cast<int16_t>(line > 0 ? line : 1);
+  // Exactly as the editor loads a file (encoding, byte-order mark, line ends).
+  SourceFileState file;
+  SourceLoadReport report;
+  ParseSourceBytes(bytes, text, file, report);
   text.topLine = text.cursorLine = text.cursorColumn = 0;
 }
 

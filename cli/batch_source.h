@@ -9,7 +9,8 @@ namespace tz {
 
 struct SourceText;
 
-// Fills the text from the file's bytes (line count at least 1).
+// Fills the text from the file's bytes as the editor loads them (line count
+// at least 1).
 void FillSourceTextFromBytes(SourceText& text, std::string_view bytes);
 
 // Reads the file; false with err set (UTF-8) when it cannot be read.

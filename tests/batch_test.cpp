@@ -108,6 +108,32 @@ TEST_F(BatchTest, ListingAndSRecordsAreNotWrittenWhenThereAreErrors) {
             std::string::npos);
 }
 
+// A full table stops the compile without an error record; the batch modes
+// must not hand out the half-assembled program as a success.
+TEST_F(BatchTest, AFullTableIsReportedAndNothingIsWritten) {
+  struct Case {
+    std::string lines;
+    const char* message;
+  } cases[] = {
+      {"BASLA    NOP\n", ": Çok ileri ref. var!\n"},
+      {"BASLA    NOP\n", ": Çok sembol var!\n"},
+  };
+  for (int i = 0; i < 510; ++i) cases[0].lines += "         LDAA  SONRA\n";
+  cases[0].lines += "SONRA    RTS\n";
+  for (int i = 0; i < 520; ++i) {
+    std::string label = "L" + std::to_string(i);
+    label.resize(9, ' ');
+    cases[1].lines += label + "NOP\n";
+  }
+  for (const Case& c : cases) {
+    const std::string file = Write("prog.m68", c.lines);
+    EXPECT_EQ(Run({"--check", file}), 1);
+    EXPECT_EQ(err, file + c.message);
+    EXPECT_EQ(Run({"--srec", file}), 1);
+    EXPECT_EQ(out, "");
+  }
+}
+
 TEST_F(BatchTest, SRecordsToAFile) {
   const std::string file = Write("prog.m68", "         ORG   $4000\n" + std::string(kGoodProgram));
   const std::string s19 = (dir_ / "prog.s19").string();
@@ -154,6 +180,15 @@ TEST_F(BatchTest, HelpInBothLanguages) {
 std::string LineOf(const SourceText& t, int i) {
   std::string s(t.Line(i), kLineWidth);
   return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// Files saved by some editors begin with a UTF-8 byte-order mark; it is no
+// character of the first line.
+TEST_F(BatchTest, ByteOrderMarkIsNotPartOfTheFirstLine) {
+  const std::string file =
+      Write("prog.m68", "\xEF\xBB\xBF* açıklama\n" + std::string(kGoodProgram));
+  EXPECT_EQ(Run({"--check", file}), 0);
+  EXPECT_EQ(err, "");
 }
 
 TEST(BatchSource, LineEndsCtrlZAndLimits) {

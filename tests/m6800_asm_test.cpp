@@ -54,6 +54,9 @@ TEST(M6800Assembler, OperandForms) {
       {Line("", "BRA", "#BASLA"), {0x20, 0xFD}},
       {Line("", "", "$1234"), {}},
       {Line("", "LDAA", "#1") + "           comment $$$", {0x86, 0x01}},
+      // Mnemonics fold the plain ASCII way: a lower-case "i" is not "İ".
+      {Line("", "inx"), {0x08}},
+      {Line("", "bita", "#1"), {0x85, 0x01}},
   };
   for (const Case& c : cases) {
     Core core;
@@ -115,6 +118,38 @@ TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
   EXPECT_EQ(core.errors.records[0].code, 33);
   EXPECT_EQ(core.errors.records[1].line, 3);
   EXPECT_EQ(core.errors.records[1].code, 33);
+}
+
+TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
+  Core core;
+  core.targetCpu = kCpuM6800;
+  core.Memory()[3] = 0x77;
+  FillSourceTextFromBytes(core.text, Line("BASLA", "LDAA", "OFS,X") + "\n" + Line("SONRA", "RTS") +
+                                         "\n" + Line("OFS", "EQU", "2") + "\n");
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  EXPECT_EQ(core.lineCode.lines[0].count, 2);
+  EXPECT_EQ(core.Memory()[0], 0xA6);
+  EXPECT_EQ(core.Memory()[1], 0x02);
+  EXPECT_EQ(core.Memory()[2], 0x39);  // the next line follows directly
+  EXPECT_EQ(core.Memory()[3], 0x77);
+  EXPECT_EQ(core.symbols.values[1], 0x0002);  // SONRA
+}
+
+// ORG and RMB place every later line; a value not known in the first pass
+// would leave those lines at the wrong addresses.
+TEST(M6800Assembler, OrgAndRmbNeedAValueKnownInTheFirstPass) {
+  for (const char* directive : {"ORG", "RMB"}) {
+    Core core;
+    core.targetCpu = kCpuM6800;
+    FillSourceTextFromBytes(core.text, Line("BASLA", directive, "BOYUT") + "\n" +
+                                           Line("SONRA", "NOP") + "\n" +
+                                           Line("BOYUT", "EQU", "$10") + "\n");
+    CompileSource(core);
+    ASSERT_EQ(core.errors.count, 1) << directive;
+    EXPECT_EQ(core.errors.records[0].line, 0);
+    EXPECT_EQ(core.errors.records[0].code, 36);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr int kErrNoSuchInstruction = 4;
 constexpr int kErrUndefinedSymbol = 5;
 constexpr int kErrNameTooLong = 9;
 constexpr int kErrBranchTooFar = 33;
+constexpr int kErrDirectiveOperand = 36;
 constexpr int kErrEquNeedsLabel = 37;
 
 struct Operand {
@@ -109,6 +110,12 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
         if (core.firstPass) {
           AddForwardRef(core, core.currentLine, core.locationCounter);
           op.unresolved = true;
+          // The line is sized now and keeps its size in the fix-up pass, so a
+          // ",X" further on must already make it indexed (two bytes, not three).
+          if (op.form == kM6800Extended &&
+              std::memchr(t + pos, ',', kOperandEnd - pos) != nullptr) {
+            op.form = kM6800Indexed;
+          }
         } else {
           op.error = kErrUndefinedSymbol;
         }
@@ -195,6 +202,11 @@ void AssembleLineM6800(Core& core) {
     op.form = kM6800Direct;
   }
   const M6800OpcodeEntry entry = row.forms[op.form];
+  const bool movesCounter = !row.isInstruction && (entry.opcode == kM6800OrgDirective ||
+                                                   entry.opcode == kM6800RmbDirective);
+  // The lines after an ORG or RMB are laid out with its value in the first
+  // pass and never moved again, so that value must be known by then.
+  if (movesCounter && op.unresolved) AddError(core, line, kErrDirectiveOperand);
   if (!row.isInstruction && entry.opcode == kM6800OrgDirective) {
     core.locationCounter = op.value;
     code.address = op.value;

@@ -22,6 +22,13 @@ head -1 prog.s19 | grep -q "^S00B0000" || fail "S0 header"
 if command -v objcopy >/dev/null; then
   objcopy -I srec -O ihex prog.s19 prog.hex || fail "objcopy cannot read the S-records"
   grep -q '^:100200009620B601' prog.hex || fail "objcopy placed the bytes elsewhere"
+  # A whole program back to its bytes (checked by hand against the 6800
+  # instruction set): the reserved bytes at its end are not part of it.
+  cp "$golden/student_table.m68" student.m68
+  "$tezgah" --srec student.m68 -o student.s19 || fail "--srec of student.m68"
+  objcopy -I srec -O binary student.s19 student.bin || fail "objcopy cannot read student.s19"
+  expected=8e01ffce01234fc605ab00085a26fab7012ace0123bd011eb7012b8d043fa60239483901020304050123
+  [ "$(od -An -v -tx1 student.bin | tr -d ' \n')" = "$expected" ] || fail "student.bin bytes differ"
 fi
 
 # An unknown mnemonic on line 12.
