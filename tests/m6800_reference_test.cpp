@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "targets/m6800/m6800_exec.h"
 #include "tests/m6800_test_support.h"
@@ -414,6 +415,314 @@ TEST(M6800Reference, CpxOnRandomPairs) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// A plain interpreter written from the published instruction descriptions,
+// one mnemonic at a time, with no code shared with the executor. It notes the
+// addresses it writes.
+struct ReferenceM6800 {
+  M6800State s{};
+  uint8_t* mem = nullptr;
+  uint16_t written[2] = {0, 0};
+  uint8_t old[2] = {0, 0};
+  int writes = 0;
+
+  uint8_t Fetch() { return mem[s.pc++]; }
+  uint16_t Word(uint16_t at) const { return uint16_t(mem[at] << 8 | mem[uint16_t(at + 1)]); }
+  void Write(uint16_t at, uint8_t v) {
+    old[writes] = mem[at];
+    written[writes++] = at;
+    mem[at] = v;
+  }
+  void Push(uint8_t v) { Write(s.sp--, v); }
+  uint8_t Pull() { return mem[++s.sp]; }
+  void Flags(uint8_t affected, uint8_t value) { s.ccr = uint8_t((s.ccr & ~affected) | value); }
+  bool Flag(uint8_t f) const { return (s.ccr & f) != 0; }
+
+  // Returns false for a stopping instruction, which changes nothing.
+  bool Step() {
+    writes = 0;
+    const uint16_t at = s.pc;
+    const uint8_t op = mem[at];
+    std::istringstream line(kPublishedMap[op >> 4]);
+    std::string cell;
+    for (int i = 0; i <= (op & 15); ++i) line >> cell;
+    if (cell == "-" || cell == "SWI.h" || cell == "WAI.h") return false;
+    ++s.pc;
+    const std::string name = cell.substr(0, cell.find('.'));
+    const char mode = cell.back();
+    const bool wide = name == "CPX" || name == "LDX" || name == "LDS";
+    uint16_t ea = 0;
+    if (mode == 'd') ea = Fetch();
+    if (mode == 'x') ea = uint16_t(s.ix + Fetch());
+    if (mode == 'e') {
+      ea = Word(s.pc);
+      s.pc = uint16_t(s.pc + 2);
+    }
+    uint16_t imm = 0;
+    if (mode == 'i') {
+      if (wide) {
+        imm = Word(s.pc);
+        s.pc = uint16_t(s.pc + 2);
+      } else {
+        imm = Fetch();
+      }
+    }
+    const unsigned m8 = mode == 'i' ? imm : mem[ea];
+    const unsigned m16 = mode == 'i' ? imm : Word(ea);
+    const std::string base = name.substr(0, 3);
+    const char last = name.size() == 4 ? name[3] : ' ';
+    uint8_t& acc = last == 'B' ? s.accb : s.acca;
+
+    if (mode == 'i' && name[0] == 'B' && base != "BIT") {  // branches, BSR
+      const int d = int8_t(imm);
+      const int sn = Flag(N), sz = Flag(Z), sv = Flag(V), sc = Flag(C);
+      bool taken = base == "BRA";
+      if (base == "BHI") taken = !(sc || sz);
+      if (base == "BLS") taken = sc || sz;
+      if (base == "BCC") taken = !sc;
+      if (base == "BCS") taken = sc;
+      if (base == "BNE") taken = !sz;
+      if (base == "BEQ") taken = sz;
+      if (base == "BVC") taken = !sv;
+      if (base == "BVS") taken = sv;
+      if (base == "BPL") taken = !sn;
+      if (base == "BMI") taken = sn;
+      if (base == "BGE") taken = sn == sv;
+      if (base == "BLT") taken = sn != sv;
+      if (base == "BGT") taken = !sz && sn == sv;
+      if (base == "BLE") taken = sz || sn != sv;
+      if (base == "BSR") {
+        Push(uint8_t(s.pc));
+        Push(uint8_t(s.pc >> 8));
+        taken = true;
+      }
+      if (taken) s.pc = uint16_t(s.pc + d);
+      return true;
+    }
+    auto add = [&](unsigned a, unsigned m, unsigned cin) {
+      const unsigned r = a + m + cin;
+      const int sr = Signed8(a) + Signed8(m) + int(cin);
+      Flags(H | N | Z | V | C, uint8_t(((a & 15) + (m & 15) + cin > 15 ? H : 0) | Nz(r) |
+                                       (sr < -128 || sr > 127 ? V : 0) | (r > 255 ? C : 0)));
+      return uint8_t(r);
+    };
+    auto sub = [&](unsigned a, unsigned m, unsigned cin) {
+      const int sr = Signed8(a) - Signed8(m) - int(cin);
+      Flags(N | Z | V | C,
+            uint8_t(Nz(a - m - cin) | (sr < -128 || sr > 127 ? V : 0) | (a < m + cin ? C : 0)));
+      return uint8_t(a - m - cin);
+    };
+    auto logic = [&](unsigned r) {
+      Flags(N | Z | V, Nz(r));
+      return uint8_t(r);
+    };
+    auto nz16 = [&](uint16_t r) { Flags(N | Z | V, uint8_t((r & 0x8000 ? N : 0) | (r ? 0 : Z))); };
+    const unsigned carry = Flag(C);
+    if (name == "ABA") {
+      s.acca = add(s.acca, s.accb, 0);
+    } else if (name == "SBA") {
+      s.acca = sub(s.acca, s.accb, 0);
+    } else if (name == "CBA") {
+      sub(s.acca, s.accb, 0);
+    } else if (base == "ADD" && last != ' ') {
+      acc = add(acc, m8, 0);
+    } else if (base == "ADC") {
+      acc = add(acc, m8, carry);
+    } else if (base == "SUB") {
+      acc = sub(acc, m8, 0);
+    } else if (base == "SBC") {
+      acc = sub(acc, m8, carry);
+    } else if (base == "CMP") {
+      sub(acc, m8, 0);
+    } else if (base == "AND") {
+      acc = logic(acc & m8);
+    } else if (base == "BIT") {
+      logic(acc & m8);
+    } else if (base == "EOR") {
+      acc = logic(acc ^ m8);
+    } else if (base == "ORA") {
+      acc = logic(acc | m8);
+    } else if (base == "LDA") {
+      acc = logic(m8);
+    } else if (base == "STA") {
+      Write(ea, logic(acc));
+    } else if (name == "LDX" || name == "LDS") {
+      (name == "LDX" ? s.ix : s.sp) = uint16_t(m16);
+      nz16(uint16_t(m16));
+    } else if (name == "STX" || name == "STS") {
+      const uint16_t v = name == "STX" ? s.ix : s.sp;
+      Write(ea, uint8_t(v >> 8));
+      Write(uint16_t(ea + 1), uint8_t(v));
+      nz16(v);
+    } else if (name == "CPX") {
+      const uint16_t r = uint16_t(s.ix - m16);
+      const int sr = int16_t(s.ix) - int16_t(m16);
+      Flags(N | Z | V,
+            uint8_t((r & 0x8000 ? N : 0) | (r ? 0 : Z) | (sr < -32768 || sr > 32767 ? V : 0)));
+    } else if (name == "INX" || name == "DEX") {
+      s.ix = uint16_t(s.ix + (name == "INX" ? 1 : -1));
+      Flags(Z, s.ix ? 0 : Z);
+    } else if (name == "INS") {
+      ++s.sp;
+    } else if (name == "DES") {
+      --s.sp;
+    } else if (name == "TSX") {
+      s.ix = uint16_t(s.sp + 1);
+    } else if (name == "TXS") {
+      s.sp = uint16_t(s.ix - 1);
+    } else if (name == "TAB") {
+      s.accb = logic(s.acca);
+    } else if (name == "TBA") {
+      s.acca = logic(s.accb);
+    } else if (name == "TAP") {
+      s.ccr = s.acca;
+    } else if (name == "TPA") {
+      s.acca = uint8_t(s.ccr | 0xC0);
+    } else if (name == "DAA") {
+      const unsigned a = s.acca, lo = a & 15, hi = a >> 4;
+      const unsigned fix =
+          ((Flag(H) || lo > 9) ? 0x06 : 0) | ((Flag(C) || hi > 9 || (hi > 8 && lo > 9)) ? 0x60 : 0);
+      s.acca = uint8_t(a + fix);
+      Flags(N | Z | C, uint8_t(Nz(s.acca) | (fix & 0x60 ? C : 0)));
+    } else if (name == "CLC" || name == "SEC" || name == "CLV" || name == "SEV" || name == "CLI" ||
+               name == "SEI") {
+      const uint8_t f = name[2] == 'C' ? C : name[2] == 'V' ? V : kM6800FlagI;
+      Flags(f, name[0] == 'S' ? f : 0);
+    } else if (name == "NOP") {
+    } else if (name == "JMP") {
+      s.pc = ea;
+    } else if (name == "JSR") {
+      Push(uint8_t(s.pc));
+      Push(uint8_t(s.pc >> 8));
+      s.pc = ea;
+    } else if (name == "RTS") {
+      const uint8_t hi = Pull();
+      s.pc = uint16_t(hi << 8 | Pull());
+    } else if (name == "RTI") {
+      s.ccr = Pull();
+      s.accb = Pull();
+      s.acca = Pull();
+      uint8_t hi = Pull();
+      s.ix = uint16_t(hi << 8 | Pull());
+      hi = Pull();
+      s.pc = uint16_t(hi << 8 | Pull());
+    } else if (base == "PSH") {
+      Push(acc);
+    } else if (base == "PUL") {
+      acc = Pull();
+    } else {
+      // Read-modify-write on an accumulator (…A, …B) or on memory.
+      const bool onMemory = last == ' ';
+      const unsigned v = onMemory ? mem[ea] : acc;
+      unsigned r = 0;
+      int newC = -1;  // -1: C unchanged
+      uint8_t vFlag = 0;
+      bool shift = false;
+      if (base == "CLR") {
+        r = 0;
+        newC = 0;
+      } else if (base == "COM") {
+        r = ~v & 0xFF;
+        newC = 1;
+      } else if (base == "NEG") {
+        r = (0u - v) & 0xFF;
+        vFlag = r == 0x80 ? V : 0;
+        newC = r != 0;
+      } else if (base == "INC") {
+        r = (v + 1) & 0xFF;
+        vFlag = v == 0x7F ? V : 0;
+      } else if (base == "DEC") {
+        r = (v - 1) & 0xFF;
+        vFlag = v == 0x80 ? V : 0;
+      } else if (base == "TST") {
+        r = v;
+        newC = 0;
+      } else {
+        shift = true;
+        if (base == "ASL") r = (v << 1) & 0xFF, newC = v >> 7;
+        if (base == "ROL") r = ((v << 1) | carry) & 0xFF, newC = v >> 7;
+        if (base == "ASR") r = (v >> 1) | (v & 0x80), newC = v & 1;
+        if (base == "LSR") r = v >> 1, newC = v & 1;
+        if (base == "ROR") r = (v >> 1) | carry << 7, newC = v & 1;
+        EXPECT_TRUE(base == "ASL" || base == "ROL" || base == "ASR" || base == "LSR" ||
+                    base == "ROR")
+            << name;
+        vFlag = ((r >> 7) ^ unsigned(newC)) ? V : 0;
+      }
+      (void)shift;
+      Flags(uint8_t(N | Z | V | (newC >= 0 ? C : 0)), uint8_t(Nz(r) | vFlag | (newC > 0 ? C : 0)));
+      if (!onMemory) {
+        acc = uint8_t(r);
+      } else if (base != "TST") {
+        Write(ea, uint8_t(r));
+      }
+    }
+    return true;
+  }
+};
+
+// Random code (mostly defined opcodes, now and then any byte) from random
+// registers, stepped
+// by the executor and by the reference side by side: the same registers,
+// the same bytes written, noted in the undo record with their old values.
+TEST(M6800Reference, RandomCodeMatchesThePlainInterpreter) {
+  std::mt19937 random(1977);
+  std::vector<uint8_t> running;  // the opcodes that do not stop
+  for (int op = 0; op < 256; ++op) {
+    if (kM6800ExecTable.rows[op].mnemonic[0] != 0 && op != 0x3F && op != 0x3E) {
+      running.push_back(uint8_t(op));
+    }
+  }
+  int failures = 0;
+  int executed = 0;
+  for (int program = 0; program < 300 && failures == 0; ++program) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+    static uint8_t refMemory[kMemorySize];
+    for (int a = 0; a < kMemorySize; ++a) {
+      m.At(uint16_t(a)) =
+          random() % 64 == 0 ? uint8_t(random()) : running[random() % running.size()];
+    }
+    std::memcpy(refMemory, m.core.Memory(), kMemorySize);
+    M6800State& s = m.core.m6800;
+    s = {uint8_t(random()),  uint16_t(random()), uint16_t(random()),
+         uint16_t(random()), uint8_t(random()),  uint8_t(random())};
+    ReferenceM6800 ref;
+    ref.s = s;
+    ref.mem = refMemory;
+    for (int step = 0; step < 400; ++step) {
+      const M6800State before = s;
+      const uint8_t opcode = m.At(s.pc);
+      const bool runs = ref.Step();
+      m.core.abortState = 0;
+      StepM6800(m.core);
+      if (!runs) {
+        if (m.core.abortState != 1 || !(s == before)) ++failures;
+        break;
+      }
+      ++executed;
+      const M6800UndoRecord& rec = NewestUndoRecordM6800(m.core.undo);
+      bool same = s == ref.s && m.core.abortState == 0 && rec.writeCount == ref.writes;
+      for (int w = 0; same && w < ref.writes; ++w) {
+        const uint16_t at = w == 0 ? rec.address1 : rec.address2;
+        const uint8_t old = w == 0 ? rec.oldByte1 : rec.oldByte2;
+        same = at == ref.written[w] && old == ref.old[w] && m.At(at) == refMemory[at];
+      }
+      if (!same && ++failures <= 10) {
+        ADD_FAILURE() << "opcode " << std::hex << int(opcode) << " at " << before.pc << ": PC "
+                      << s.pc << "/" << ref.s.pc << " A " << int(s.acca) << "/" << int(ref.s.acca)
+                      << " B " << int(s.accb) << "/" << int(ref.s.accb) << " X " << s.ix << "/"
+                      << ref.s.ix << " SP " << s.sp << "/" << ref.s.sp << " CCR " << int(s.ccr)
+                      << "/" << int(ref.s.ccr) << " writes " << int(rec.writeCount) << "/"
+                      << ref.writes;
+        break;
+      }
+    }
+    EXPECT_EQ(std::memcmp(refMemory, m.core.Memory(), kMemorySize), 0) << "program " << program;
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(executed, 10000);
 }
 
 }  // namespace
