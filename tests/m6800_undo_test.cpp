@@ -127,24 +127,28 @@ TEST(M6800Undo, LongRunKeepsTheNewestRecords) {
   }
 }
 
+// A small ring, and the trace screen's own: the largest block of 65535 bytes
+// holds 4095 positions of 16 bytes.
 TEST(M6800Undo, FullRingTakesBackCapacityMinusOneSteps) {
-  M6800Machine m;
-  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 20);
-  const int capacity = m.core.undo.Capacity();
-  ASSERT_EQ(capacity, 20);
-  for (int i = 0; i < 200; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
-  m.core.m6800.pc = 0x4000;
-  for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
-  int back = 0;
-  while (!m.core.undo.Empty()) {
+  for (const size_t blockBytes : {size_t{16 * 20}, kUndoBlockMaxBytes}) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), blockBytes);
+    const int capacity = m.core.undo.Capacity();
+    ASSERT_EQ(capacity, blockBytes == kUndoBlockMaxBytes ? 4095 : 20);
+    for (int i = 0; i < capacity + 50; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
+    m.core.m6800.pc = 0x4000;
+    for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
+    int back = 0;
+    while (!m.core.undo.Empty()) {
+      StepBackM6800(m.core);
+      ++back;
+    }
+    EXPECT_EQ(back, capacity - 1);
+    EXPECT_EQ(m.core.m6800.ix, 51);
+    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
     StepBackM6800(m.core);
-    ++back;
+    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
   }
-  EXPECT_EQ(back, capacity - 1);
-  EXPECT_EQ(m.core.m6800.ix, 51);
-  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
-  StepBackM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
 }
 
 // Runs of NOPs ending on SWI, around the ring's wrap: the stop leaves no
