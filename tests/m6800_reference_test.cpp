@@ -618,7 +618,6 @@ struct ReferenceM6800 {
       unsigned r = 0;
       int newC = -1;  // -1: C unchanged
       uint8_t vFlag = 0;
-      bool shift = false;
       if (base == "CLR") {
         r = 0;
         newC = 0;
@@ -639,7 +638,6 @@ struct ReferenceM6800 {
         r = v;
         newC = 0;
       } else {
-        shift = true;
         if (base == "ASL") r = (v << 1) & 0xFF, newC = v >> 7;
         if (base == "ROL") r = ((v << 1) | carry) & 0xFF, newC = v >> 7;
         if (base == "ASR") r = (v >> 1) | (v & 0x80), newC = v & 1;
@@ -650,7 +648,6 @@ struct ReferenceM6800 {
             << name;
         vFlag = ((r >> 7) ^ unsigned(newC)) ? V : 0;
       }
-      (void)shift;
       Flags(uint8_t(N | Z | V | (newC >= 0 ? C : 0)), uint8_t(Nz(r) | vFlag | (newC > 0 ? C : 0)));
       if (!onMemory) {
         acc = uint8_t(r);
