@@ -65,6 +65,48 @@ TEST(M6800Undo, RandomProgramsStepBackToTheExactStart) {
   EXPECT_GT(allExecuted, 40u * 100u);
 }
 
+// One run of n steps and n single steps leave the same machine and the same
+// history, record for record, whatever the ring's size and wherever the run
+// crosses its wrap or ends on a stopping instruction.
+TEST(M6800Undo, RunAndSingleStepsLeaveTheSameHistory) {
+  for (uint32_t seed = 200; seed < 260; ++seed) {
+    const size_t ringBytes = size_t{16} * (2 + seed % 7 * 13);
+    M6800Machine run, steps;
+    for (M6800Machine* m : {&run, &steps}) {
+      OpenUndoHistory(m->core.undo, sizeof(M6800UndoRecord), ringBytes);
+      FillRandomMachine(*m, seed);
+      // Stopping codes here and there, so that some runs end on one.
+      if (seed % 3 == 0) {
+        for (int a = 0; a < kMemorySize; a += 97) m->At(static_cast<uint16_t>(a)) = 0x3F;
+      }
+      // Some history from before, so that the run starts inside the ring.
+      for (int i = 0; i < static_cast<int>(seed % 11); ++i) m->core.undo.ring.Open();
+    }
+    const int n = 50 + static_cast<int>(seed * 53 % 700);
+    const RunResult result = RunProgram(run.core, nullptr, n);
+    uint64_t executed = 0;
+    for (int i = 0; i < n; ++i) {
+      StepM6800(steps.core);
+      if (steps.core.abortState != 0) break;
+      ++executed;
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_EQ(result.steps, executed);
+    ASSERT_EQ(run.core.m6800, steps.core.m6800);
+    ASSERT_TRUE(*run.core.memory == *steps.core.memory);
+    ASSERT_EQ(run.core.undo.Count(), steps.core.undo.Count());
+    // The records opened before the run hold nothing worth restoring.
+    const uint64_t back = std::min<uint64_t>(executed, steps.core.undo.Count());
+    for (uint64_t i = 0; i < back; ++i) {
+      StepBackM6800(run.core);
+      StepBackM6800(steps.core);
+      ASSERT_EQ(run.core.m6800, steps.core.m6800);
+      ASSERT_TRUE(*run.core.memory == *steps.core.memory);
+    }
+    EXPECT_EQ(run.core.undo.Count(), steps.core.undo.Count());
+  }
+}
+
 // A run longer than the ring keeps exactly the newest capacity − 1 steps.
 TEST(M6800Undo, LongRunKeepsTheNewestRecords) {
   for (uint32_t seed = 100; seed < 110; ++seed) {
@@ -85,24 +127,28 @@ TEST(M6800Undo, LongRunKeepsTheNewestRecords) {
   }
 }
 
+// A small ring, and the trace screen's own: the largest block of 65535 bytes
+// holds 4095 positions of 16 bytes.
 TEST(M6800Undo, FullRingTakesBackCapacityMinusOneSteps) {
-  M6800Machine m;
-  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 20);
-  const int capacity = m.core.undo.Capacity();
-  ASSERT_EQ(capacity, 20);
-  for (int i = 0; i < 200; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
-  m.core.m6800.pc = 0x4000;
-  for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
-  int back = 0;
-  while (!m.core.undo.Empty()) {
+  for (const size_t blockBytes : {size_t{16 * 20}, kUndoBlockMaxBytes}) {
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), blockBytes);
+    const int capacity = m.core.undo.Capacity();
+    ASSERT_EQ(capacity, blockBytes == kUndoBlockMaxBytes ? 4095 : 20);
+    for (int i = 0; i < capacity + 50; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
+    m.core.m6800.pc = 0x4000;
+    for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
+    int back = 0;
+    while (!m.core.undo.Empty()) {
+      StepBackM6800(m.core);
+      ++back;
+    }
+    EXPECT_EQ(back, capacity - 1);
+    EXPECT_EQ(m.core.m6800.ix, 51);
+    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
     StepBackM6800(m.core);
-    ++back;
+    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
   }
-  EXPECT_EQ(back, capacity - 1);
-  EXPECT_EQ(m.core.m6800.ix, 51);
-  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
-  StepBackM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
 }
 
 // Runs of NOPs ending on SWI, around the ring's wrap: the stop leaves no

@@ -1,6 +1,7 @@
 #include "trace/machine_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -154,11 +155,38 @@ TEST_F(MachineStateFiles, FilesThatCannotBeOpenedOrWritten) {
   }
 }
 
-// A directory opens for reading but every read fails.
-TEST_F(MachineStateFiles, ReadErrors) {
+// Only a regular file is loaded: a directory or a device cannot be opened,
+// and a FIFO without a writer is refused at once instead of holding the
+// program. Nothing changes, as for a file that is not there.
+TEST_F(MachineStateFiles, OnlyRegularFilesAreLoaded) {
+  const std::string fifo = PathOf("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir_.string(), fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    M6800Machine m;
+    OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+    m.core.undo.ring.Open();
+    m.core.m6800.pc = 0x1234;
+    EXPECT_EQ(LoadMachineState(m.core, path), FileResult::kOpenFailed);
+    EXPECT_EQ(LoadBinaryFile(m.core, path, 0x4000), FileResult::kOpenFailed);
+    EXPECT_EQ(m.hooks.messages, std::vector<std::string>(2, "Dosyayı açamadım!"));
+    EXPECT_EQ(m.core.m6800.pc, 0x1234);
+    EXPECT_FALSE(m.core.undo.Empty());
+  }
+  // Saving into a FIFO that nobody reads fails at once too.
   M6800Machine m;
-  EXPECT_EQ(LoadBinaryFile(m.core, dir_.string(), 0x4000), FileResult::kReadFailed);
-  EXPECT_EQ(LoadMachineState(m.core, dir_.string()), FileResult::kReadFailed);
+  EXPECT_EQ(SaveMachineState(m.core, fifo), FileResult::kOpenFailed);
+  EXPECT_EQ(m.hooks.messages, (std::vector<std::string>{"Dosyayı açamadım!"}));
+}
+
+// A regular file whose reads fail (this process's own memory image, which
+// cannot be read at offset 0).
+TEST_F(MachineStateFiles, ReadErrors) {
+  const std::string unreadable = "/proc/self/mem";
+  if (!fs::exists(unreadable)) GTEST_SKIP() << "no " << unreadable;
+  M6800Machine m;
+  EXPECT_EQ(LoadBinaryFile(m.core, unreadable, 0x4000), FileResult::kReadFailed);
+  EXPECT_EQ(LoadMachineState(m.core, unreadable), FileResult::kReadFailed);
   EXPECT_EQ(m.hooks.messages,
             (std::vector<std::string>{"Dosyayı okuyamadım", "Dosyadan okuyamıyorum!"}));
 }

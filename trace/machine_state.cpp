@@ -1,5 +1,9 @@
 #include "trace/machine_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "asm/core.h"
@@ -32,6 +36,33 @@ uint16_t GetLowFirst(const uint8_t* in) {
   return static_cast<uint16_t>(in[0] | in[1] << 8);
 }
 
+// Opens without waiting (a FIFO or a terminal would otherwise hold the
+// program until someone writes to or reads from it), then as an ordinary
+// blocking stream.
+std::FILE* OpenStream(const std::string& path, int flags, const char* mode, bool regularOnly) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::FILE* stream = nullptr;
+  if (fstat(fd, &st) == 0 && (!regularOnly || S_ISREG(st.st_mode))) {
+    const int status = fcntl(fd, F_GETFL);
+    if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != -1) stream = fdopen(fd, mode);
+  }
+  if (stream == nullptr) close(fd);
+  return stream;
+}
+
+// Only a regular file is loaded: a directory or a device counts as a file
+// that cannot be opened.
+std::FILE* OpenForLoading(const std::string& path) {
+  return OpenStream(path, O_RDONLY, "rb", true);
+}
+
+// Created or cut to length 0, with read and write permission.
+std::FILE* OpenForSaving(const std::string& path) {
+  return OpenStream(path, O_WRONLY | O_CREAT | O_TRUNC, "wb", false);
+}
+
 FileResult Report(Core& core, FileResult result, const char* message) {
   if (core.hooks != nullptr) core.hooks->Message(message);
   return result;
@@ -40,7 +71,7 @@ FileResult Report(Core& core, FileResult result, const char* message) {
 }  // namespace
 
 FileResult SaveMachineState(Core& core, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenForSaving(path);
   if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   M6800State& s = core.m6800;
   ImageBuffer words{};
@@ -66,7 +97,7 @@ FileResult SaveMachineState(Core& core, const std::string& path) {
 }
 
 FileResult LoadMachineState(Core& core, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenForLoading(path);
   if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   M6800State& s = core.m6800;
   // The 16-bit registers are read into a buffer first and taken over only
@@ -96,7 +127,7 @@ FileResult LoadMachineState(Core& core, const std::string& path) {
 }
 
 FileResult LoadBinaryFile(Core& core, const std::string& path, uint16_t address) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenForLoading(path);
   if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
   FileResult result = FileResult::kOk;
   // FFFE and FFFF are never loaded, so a load from FFFE or FFFF reads nothing.

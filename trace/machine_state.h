@@ -23,9 +23,10 @@ enum class FileResult {
 };
 
 // Paths are file-system names (UTF-8). Every failure is also reported through
-// core.hooks->Message. The loads empty the undo history in every outcome
-// except a file that cannot be opened; switching the code window to memory
-// is the caller's.
+// core.hooks->Message. The loads read only regular files (a directory, a
+// device or a FIFO cannot be opened) and empty the undo history in every
+// outcome except a file that cannot be opened; switching the code window to
+// memory is the caller's.
 FileResult SaveMachineState(Core& core, const std::string& path);
 FileResult LoadMachineState(Core& core, const std::string& path);
 // Copies the file's bytes into memory from the address upwards, never
