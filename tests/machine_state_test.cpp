@@ -1,8 +1,10 @@
 #include "trace/machine_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -148,11 +150,42 @@ TEST_F(MachineStateFiles, FilesThatCannotBeOpenedOrWritten) {
   EXPECT_EQ(SaveMachineState(m.core, PathOf("no/such/dir/s.bin")), FileResult::kOpenFailed);
   EXPECT_EQ(LoadBinaryFile(m.core, PathOf("missing.bin"), 0x4000), FileResult::kOpenFailed);
   EXPECT_EQ(m.hooks.messages, std::vector<std::string>(3, "Dosyayı açamadım!"));
+  // A device is no file to save over.
   if (fs::exists("/dev/full")) {
     m.hooks.messages.clear();
-    EXPECT_EQ(SaveMachineState(m.core, "/dev/full"), FileResult::kWriteFailed);
-    EXPECT_EQ(m.hooks.messages, (std::vector<std::string>{"Dosyaya yazamıyorum!"}));
+    EXPECT_EQ(SaveMachineState(m.core, "/dev/full"), FileResult::kOpenFailed);
   }
+}
+
+// A save that fails part-way (here: a file-size limit) leaves the earlier file
+// whole, asks the error handler, and says so.
+TEST_F(MachineStateFiles, AFailedSaveKeepsTheEarlierFile) {
+  M6800Machine m;
+  const std::string path = PathOf("keep.bin");
+  m.core.m6800.acca = 0x11;
+  ASSERT_EQ(SaveMachineState(m.core, path), FileResult::kOk);
+  const auto before = fs::file_size(path);
+  m.core.m6800.acca = 0x22;
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int asked = 0;
+  const FileResult result = SaveMachineState(m.core, path, [&](int, bool writing) {
+    EXPECT_TRUE(writing);
+    ++asked;
+    return FileErrorChoice::kCancel;
+  });
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(result, FileResult::kWriteFailed);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(m.hooks.messages.back(), "Dosyaya yazamıyorum!");
+  EXPECT_EQ(fs::file_size(path), before);
+  M6800Machine back;
+  ASSERT_EQ(LoadMachineState(back.core, path), FileResult::kOk);
+  EXPECT_EQ(back.core.m6800.acca, 0x11);
 }
 
 // Only a regular file is loaded: a directory or a device cannot be opened,

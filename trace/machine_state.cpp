@@ -27,11 +27,6 @@ struct ImageBuffer {
   uint8_t ix[2];
 };
 
-void PutLowFirst(uint8_t* out, uint16_t value) {
-  out[0] = static_cast<uint8_t>(value);
-  out[1] = static_cast<uint8_t>(value >> 8);
-}
-
 uint16_t GetLowFirst(const uint8_t* in) {
   return static_cast<uint16_t>(in[0] | in[1] << 8);
 }
@@ -58,11 +53,6 @@ std::FILE* OpenForLoading(const std::string& path) {
   return OpenStream(path, O_RDONLY, "rb", true);
 }
 
-// Created or cut to length 0, with read and write permission.
-std::FILE* OpenForSaving(const std::string& path) {
-  return OpenStream(path, O_WRONLY | O_CREAT | O_TRUNC, "wb", false);
-}
-
 FileResult Report(Core& core, FileResult result, const char* message) {
   if (core.hooks != nullptr) core.hooks->Message(message);
   return result;
@@ -70,30 +60,30 @@ FileResult Report(Core& core, FileResult result, const char* message) {
 
 }  // namespace
 
-FileResult SaveMachineState(Core& core, const std::string& path) {
-  std::FILE* file = OpenForSaving(path);
-  if (file == nullptr) return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
-  M6800State& s = core.m6800;
-  ImageBuffer words{};
-  PutLowFirst(words.pc, s.pc);
-  PutLowFirst(words.sp, s.sp);
-  PutLowFirst(words.ix, s.ix);
-  uint8_t* memory = core.Memory();
-  const ImagePart parts[] = {{memory, 0x7FFF}, {memory + 0x8000, 0x8000},
-                             {&s.acca, 1},     {&s.accb, 1},
-                             {words.pc, 2},    {words.sp, 2},
-                             {words.ix, 2},    {&s.ccr, 1}};
-  FileResult result = FileResult::kOk;
-  for (const ImagePart& part : parts) {
-    if (std::fwrite(part.data, 1, part.size, file) != part.size) {
-      result = FileResult::kWriteFailed;
-      break;
-    }
+FileResult SaveMachineState(Core& core, const std::string& path, const FileErrorHandler& onError) {
+  const M6800State& s = core.m6800;
+  const uint8_t* memory = core.Memory();
+  std::string image;
+  image.reserve(kM6800MachineImageBytes);
+  image.append(reinterpret_cast<const char*>(memory), 0x7FFF);
+  image.append(reinterpret_cast<const char*>(memory + 0x8000), 0x8000);
+  image.push_back(static_cast<char>(s.acca));
+  image.push_back(static_cast<char>(s.accb));
+  for (uint16_t word : {s.pc, s.sp, s.ix}) {
+    image.push_back(static_cast<char>(word & 0xFF));
+    image.push_back(static_cast<char>(word >> 8));
   }
-  // A full disk may only show when the buffered bytes go out.
-  if (std::fclose(file) != 0 && result == FileResult::kOk) result = FileResult::kWriteFailed;
-  if (result != FileResult::kOk) return Report(core, result, text::kCannotWriteFile);
-  return result;
+  image.push_back(static_cast<char>(s.ccr));
+  switch (WriteFileAtomic(path, image, onError)) {
+    case FileWriteStatus::kWritten:
+      return FileResult::kOk;
+    case FileWriteStatus::kOpenFailed:
+      return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
+    case FileWriteStatus::kWriteFailed:
+    case FileWriteStatus::kCancelled:
+      break;
+  }
+  return Report(core, FileResult::kWriteFailed, text::kCannotWriteFile);
 }
 
 FileResult LoadMachineState(Core& core, const std::string& path) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/source_file.h"
+
 namespace tz {
 
 struct Core;
@@ -17,7 +19,7 @@ inline constexpr size_t kM6800MachineImageBytes = 65544;
 enum class FileResult {
   kOk,
   kOpenFailed,   // "Dosyayı açamadım!"; nothing changed
-  kWriteFailed,  // "Dosyaya yazamıyorum!"; the file holds the parts written
+  kWriteFailed,  // "Dosyaya yazamıyorum!"; an earlier file of that name is kept
   kReadFailed,   // "Dosyadan okuyamıyorum!" / "Dosyayı okuyamadım"; the
                  // parts read so far are loaded
 };
@@ -27,7 +29,11 @@ enum class FileResult {
 // device or a FIFO cannot be opened) and empty the undo history in every
 // outcome except a file that cannot be opened; switching the code window to
 // memory is the caller's.
-FileResult SaveMachineState(Core& core, const std::string& path);
+// Saving is atomic (a temporary file renamed over the target), so a failed save
+// leaves an earlier file whole; onError, when given, is asked about each
+// failing call (the four-choice disk box).
+FileResult SaveMachineState(Core& core, const std::string& path,
+                            const FileErrorHandler& onError = nullptr);
 FileResult LoadMachineState(Core& core, const std::string& path);
 // Copies the file's bytes into memory from the address upwards, never
 // reaching FFFE and FFFF; registers stay as they are.

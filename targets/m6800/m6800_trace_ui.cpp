@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "asm/core.h"
+#include "shell/critical_error.h"
 #include "shell/screen.h"
 #include "shell/workbench.h"
 #include "targets/m6800/m6800_disasm.h"
@@ -82,7 +83,7 @@ void LoadState(Workbench& wb, const char* path) {
 }
 
 void SaveState(Workbench& wb, const char* path) {
-  SaveMachineState(wb.core, path);
+  SaveMachineState(wb.core, path, DiskErrorHandler(wb, path));
 }
 
 constexpr TraceRegisterRow kM6800RegisterEditTable[] = {
