@@ -325,7 +325,8 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId set) {
       SaveSourceAsCommand(wb);
       break;
     case C::kExit:
-      ExitCommand(wb);
+      ExitCommand(wb);  // does not return
+      break;
     case C::kCut:
       EditCut(wb);
       break;
