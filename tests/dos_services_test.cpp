@@ -2,6 +2,8 @@
 #include "shell/dos_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -44,6 +46,24 @@ TEST(DosShell, RunsTheInterpreterAndReportsOneThatCannotStart) {
   DosShell(*h.wb);
   EXPECT_EQ(h.term.beeps, 1);
   unsetenv("COMSPEC");
+}
+
+TEST(DosShell, AShellEndingWithStatus127StillCountsAsRun) {
+  // The user's last command was not found; the shell itself ran fine.
+  char path[] = "/tmp/tezgah-shell-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const char script[] = "#!/bin/sh\nexit 127\n";
+  ASSERT_EQ(write(fd, script, sizeof script - 1), static_cast<ssize_t>(sizeof script - 1));
+  close(fd);
+  chmod(path, 0700);
+  Harness h;
+  setenv("COMSPEC", path, 1);
+  h.term.Key(' ');
+  DosShell(*h.wb);
+  EXPECT_EQ(h.term.beeps, 0);
+  unsetenv("COMSPEC");
+  unlink(path);
 }
 
 }  // namespace
