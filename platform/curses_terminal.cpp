@@ -402,6 +402,13 @@ std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
     return nullptr;
   }
   set_term(scr);
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show the page.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    result = OpenResult::kNoTerminal;
+    return nullptr;
+  }
   if (LINES < 25 || COLS < 80) {
     endwin();
     result = OpenResult::kTooSmall;

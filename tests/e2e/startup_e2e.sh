@@ -57,4 +57,12 @@ tz_send Enter
 tz_wait_for "RC=2" || tz_fail "too small terminal accepted"
 tz_wait_for "80 sütun" || tz_fail "no message for a small terminal"
 tz_finish
+
+# A terminal that cannot place the cursor: exit code 2 and a message.
+tz_start
+tz_send -l "clear; TERM=dumb '$tezgah' 2>err.txt; echo RC=\$?; cat err.txt"
+tz_send Enter
+tz_wait_for "RC=2" || tz_fail "a dumb terminal was accepted"
+tz_wait_for "uçbirim gerekli" || tz_fail "no message for a dumb terminal"
+tz_finish
 echo "startup scenario passed"
