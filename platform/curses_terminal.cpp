@@ -74,7 +74,11 @@ class CursesTerminal final : public Terminal {
   }
 
   void Present(const TextPage& page, int lastRow, int cursorRow, int cursorCol) override {
-    if (!BigEnough()) {
+    if (!BigEnough(lastRow)) {
+      lastPage_ = &page;
+      lastRow_ = lastRow;
+      cursorRow_ = cursorRow;
+      cursorCol_ = cursorCol;
       ShowTooSmallNotice();
       return;
     }
@@ -121,14 +125,14 @@ class CursesTerminal final : public Terminal {
           HandleResize();
           continue;
         }
-        if (DecodeKeyCode(static_cast<int>(value), key)) return true;
-        continue;  // a key the workbench does not know
+        if (DecodeKeyCode(static_cast<int>(value), key) && BigEnough(lastRow_)) return true;
+        continue;  // a key the workbench does not know, or typed behind the notice
       }
       if (value == 27) {
-        if (DecodeEscape(key)) return true;
+        if (DecodeEscape(key) && BigEnough(lastRow_)) return true;
         continue;
       }
-      if (DecodeCharacter(static_cast<char32_t>(value), key)) return true;
+      if (DecodeCharacter(static_cast<char32_t>(value), key) && BigEnough(lastRow_)) return true;
     }
   }
 
@@ -156,7 +160,10 @@ class CursesTerminal final : public Terminal {
     return nc != nullptr && nc[0] != 0;
   }
 
-  bool BigEnough() const { return COLS >= TextPage::kCols && LINES >= 25; }
+  // The page needs 80 columns and its rows (25, or 50 in the 50-line mode).
+  static bool BigEnough(int lastRow) {
+    return COLS >= TextPage::kCols && LINES >= (lastRow < 24 ? 24 : lastRow) + 1;
+  }
 
   void ShowTooSmallNotice() {
     erase();
@@ -186,6 +193,7 @@ class CursesTerminal final : public Terminal {
     int fg = a & 0x0F, bg = (a >> 4) & 0x07;
     attr_t out = A_NORMAL;
     if (bg != 0) out |= A_REVERSE;
+    if (a == 0x08) return A_DIM;  // the shadow: dark, still readable
     if (fg & 8) out |= A_BOLD;
     if (bg == 0 && (fg & 7) == 1) out |= A_UNDERLINE;
     if (fg == 0 && bg == 0 && (a & 0x08) == 0) out |= A_INVIS;
