@@ -7,6 +7,7 @@
 
 #include "asm/compile.h"
 #include "asm/listing.h"
+#include "editor/buffer.h"
 #include "editor/text_view_ui.h"
 #include "platform/printer.h"
 #include "shell/critical_error.h"
@@ -107,9 +108,9 @@ void WaitKey(Workbench& wb) {
 int ColumnOfClass(int cls) {
   switch (cls) {
     case 2:
-      return 9;
+      return kMnemonicColumn;
     case 3:
-      return 15;
+      return kOperandColumn;
     default:
       return 0;
   }
