@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/source_lines.h"
+
 namespace tz {
 namespace {
 
@@ -43,14 +45,7 @@ class BatchRun : public ::testing::Test {
   std::string Source(const std::string& name,
                      const std::vector<std::vector<std::string>>& lines) const {
     std::ofstream out(PathOf(name));
-    for (const auto& l : lines) {
-      std::string line = l[0];
-      line.resize(9, ' ');
-      line += l[1];
-      line.resize(15, ' ');
-      line += l.size() > 2 ? l[2] : "";
-      out << line << "\n";
-    }
+    for (const auto& l : lines) out << SourceLine(l[0], l[1], l.size() > 2 ? l[2] : "") << "\n";
     return PathOf(name);
   }
   static BatchResult Run(std::vector<std::string> args) {
