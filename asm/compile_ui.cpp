@@ -8,6 +8,7 @@
 #include "asm/compile.h"
 #include "asm/listing.h"
 #include "editor/buffer.h"
+#include "editor/source_file.h"
 #include "editor/text_view_ui.h"
 #include "platform/printer.h"
 #include "shell/critical_error.h"
@@ -90,13 +91,6 @@ class CompileScreenHooks : public CoreHooks {
   std::string outputPath_;
 };
 
-// The file name and extension of the source path (code page 857).
-std::string SourceFileName(const Workbench& wb) {
-  const std::string& path = wb.core.file.path;
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void ShowSummary(Workbench& wb, const char* text) {
   PutText(wb.screen, kSummaryRow, kSummaryColumn, text, wb.screen.pal.SummaryText);
 }
@@ -151,7 +145,7 @@ void OpenCompileWindow(Workbench& wb) {
   const uint8_t a = s.pal.ProgressText;
   PutText(s, 9, 31, text::kCompileFileLabel, a);
   // At most up to the frame's right border.
-  const std::string name = SourceFileName(wb).substr(0, 13);
+  const std::string name = LastPathComponent(wb.core.file.path).substr(0, 13);
   PutText(s, 9, 38, name.c_str(), a);
   PutText(s, kLinesRow, 31, text::kCompileLinesLabel, a);
   PutText(s, kErrorsRow, 31, text::kCompileErrorsLabel, a);

@@ -2,11 +2,15 @@
 // source file, and printing the error list as FILE:LINE: message.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace tz {
 
 struct Core;
+
+// Prints the code page 857 text as UTF-8, then tail and a line end.
+void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tail = "");
 
 // No override: the processor follows the file's extension.
 inline constexpr int kNoCpuOverride = -1;

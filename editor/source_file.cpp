@@ -60,12 +60,12 @@ struct TempFile {
   }
 };
 
-std::string LastComponent(std::string_view path) {
-  size_t slash = path.rfind('/');
+}  // namespace
+
+std::string LastPathComponent(std::string_view path) {
+  const size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
-
-}  // namespace
 
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report) {
@@ -261,7 +261,7 @@ bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   // Beside the source first; where that directory takes no new file (read-only,
   // gone), in the current directory, then in the home directory.
   std::vector<std::string> places{RecoveryPath(core)};
-  const std::string name = LastComponent(places[0]);
+  const std::string name = LastPathComponent(places[0]);
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
   if (!ec) places.push_back((cwd / name).string());
@@ -295,13 +295,13 @@ const char* SourceExtension(int targetCpu) {
 }
 
 bool HasExtension(std::string_view path) {
-  std::string name = LastComponent(path);
+  std::string name = LastPathComponent(path);
   size_t dot = name.rfind('.');
   return dot != std::string::npos && dot > 0;
 }
 
 int CpuForExtension(std::string_view path) {
-  std::string name = LastComponent(path);
+  std::string name = LastPathComponent(path);
   size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return -1;
   std::string ext = name.substr(dot);
