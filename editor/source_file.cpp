@@ -67,6 +67,12 @@ std::string LastPathComponent(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string DirectoryOfPath(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
+
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report) {
   report = SourceLoadReport{};
@@ -235,10 +241,7 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   }
   tmp.renamed = true;
   // Make the rename itself durable; a failure here no longer risks the text.
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.substr(0, slash);
+  const std::string dir = DirectoryOfPath(target);
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
