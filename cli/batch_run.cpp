@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "cli/batch_common.h"
 #include "targets/m6800/m6800_exec.h"
 #include "text/texts.h"
@@ -73,16 +74,8 @@ bool ParseHex(const std::string& text, uint32_t max, uint32_t& value) {
   if (text.empty() || text.size() > 5) return false;
   value = 0;
   for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return false;
-    }
+    const int digit = HexDigitValue(static_cast<uint8_t>(c));
+    if (digit < 0) return false;
     value = value * 16 + static_cast<uint32_t>(digit);
   }
   return value <= max;

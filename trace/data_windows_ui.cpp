@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "asm/symbols.h"
 #include "shell/dialogs.h"
 #include "shell/keys.h"
@@ -26,10 +27,6 @@ constexpr uint8_t kCtrlG = 7;
 
 const TraceCpuItems& Items(const Workbench& wb) {
   return *TraceCpuOf(wb.core.targetCpu);
-}
-
-bool IsHexDigit(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Rows of the stack window below its first row.
@@ -95,7 +92,7 @@ void RunDataEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t re
     if (key.ch == 0 && (key.scan == scan::kF4 || key.scan == scan::kF5)) continue;
     // A typed hexadecimal digit opens the change-value dialog with the digit
     // already in its field.
-    if (key.ch != ' ' && IsHexDigit(key.ch) && reopen != kOpenFlags) {
+    if (key.ch != ' ' && HexDigitValue(key.ch) >= 0 && reopen != kOpenFlags) {
       TUSEKLE(wb, key.ch);
       key.ch = ' ';
     }

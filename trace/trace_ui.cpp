@@ -5,6 +5,7 @@
 #include <string>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/keys.h"
@@ -524,12 +525,7 @@ void BreakpointDialog(Workbench& wb) {
 }
 
 bool ParseLeadingHex(const char* text, uint16_t& value) {
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
+  auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
   if (digit(text[0]) < 0) return false;
   unsigned v = 0;
   for (int i = 0; text[i] != 0 && digit(text[i]) >= 0; ++i) {

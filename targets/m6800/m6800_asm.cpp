@@ -4,6 +4,7 @@
 
 #include "asm/core.h"
 #include "asm/errors.h"
+#include "asm/hex_digit.h"
 #include "asm/symbols.h"
 #include "editor/buffer.h"
 #include "targets/m6800/m6800_opcodes.h"
@@ -34,13 +35,6 @@ struct Operand {
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
-
-int HexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsNameChar(const LetterTable& letters, uint8_t c) {
   return IsLetterOrDigit(letters, c) || c == '_';
@@ -89,8 +83,8 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       break;
     }
     if (c == '$') {
-      for (++pos; pos < kOperandEnd && HexDigit(t[pos]) >= 0; ++pos) {
-        term = static_cast<uint16_t>(term * 16 + HexDigit(t[pos]));
+      for (++pos; pos < kOperandEnd && HexDigitValue(t[pos]) >= 0; ++pos) {
+        term = static_cast<uint16_t>(term * 16 + HexDigitValue(t[pos]));
       }
     } else if (c == '%') {
       for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
