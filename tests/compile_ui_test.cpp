@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "shell/editor_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
@@ -196,13 +196,6 @@ TEST(ErrorLine, LongMessageIsClippedAtThePage) {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A temporary directory with a print command of its own first on PATH.
 class ListingCommandTest : public ::testing::Test {
  protected:
@@ -242,7 +235,7 @@ TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(out), kListing);
+  EXPECT_EQ(FileContents(out), kListing);
 }
 
 TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
@@ -279,7 +272,7 @@ TEST_F(ListingCommandTest, PrintPipesTheListingToLpr) {
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+  EXPECT_EQ(FileContents(dir_ / "printed"), kListing);
 }
 
 TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
@@ -312,7 +305,7 @@ TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+  EXPECT_EQ(FileContents(dir_ / "printed"), kListing);
 }
 
 }  // namespace

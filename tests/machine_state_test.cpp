@@ -1,10 +1,8 @@
 #include "trace/machine_state.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "tests/m6800_test_support.h"
+#include "tests/support/test_files.h"
 #include "trace/undo.h"
 
 namespace tz {
@@ -166,19 +165,15 @@ TEST_F(MachineStateFiles, AFailedSaveKeepsTheEarlierFile) {
   ASSERT_EQ(SaveMachineState(m.core, path), FileResult::kOk);
   const auto before = fs::file_size(path);
   m.core.m6800.acca = 0x22;
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
   int asked = 0;
-  const FileResult result = SaveMachineState(m.core, path, [&](int, bool writing) {
-    EXPECT_TRUE(writing);
-    ++asked;
-    return FileErrorChoice::kCancel;
+  FileResult result = FileResult::kOk;
+  WithFileSizeLimit(1024, [&] {
+    result = SaveMachineState(m.core, path, [&](int, bool writing) {
+      EXPECT_TRUE(writing);
+      ++asked;
+      return FileErrorChoice::kCancel;
+    });
   });
-  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result, FileResult::kWriteFailed);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(m.hooks.messages.back(), "Dosyaya yazamıyorum!");
