@@ -1,5 +1,6 @@
-// What the batch modes share: choosing the processor, loading and assembling a
-// source file, and printing the error list as FILE:LINE: message.
+// What the batch modes share: printing a text, choosing the processor, loading
+// and assembling a source file, and printing the error list as FILE:LINE:
+// message. Called by the check/listing modes (batch.cpp) and the runs (batch_run.cpp).
 #pragma once
 
 #include <cstdio>
