@@ -25,13 +25,9 @@ constexpr uint8_t kOpenStack = 2;
 constexpr uint8_t kOpenMemory = 3;
 constexpr uint8_t kCtrlG = 7;
 
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(wb.core.targetCpu);
-}
-
 // Rows of the stack window below its first row.
 int StackSpan(const Workbench& wb) {
-  return wb.screen.lastRow - 2 - Items(wb).stackTopRow;
+  return wb.screen.lastRow - 2 - CurrentTraceItems(wb).stackTopRow;
 }
 
 // Rows of the watch and memory windows.
@@ -165,9 +161,9 @@ void DrawWatchWindow(Workbench& wb) {
 void DrawStackWindow(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const uint16_t sp = Items(wb).readSp(wb.core);
+  const uint16_t sp = CurrentTraceItems(wb).readSp(wb.core);
   if (!sel.stackViewFixed) sel.stackViewStart = sp;
-  const int top = Items(wb).stackTopRow;
+  const int top = CurrentTraceItems(wb).stackTopRow;
   const int bottom = s.lastRow - 2;
   for (int row = bottom; row >= top; --row) {
     const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));
@@ -184,7 +180,7 @@ void DrawStackWindow(Workbench& wb) {
 void RegisterEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   RunDataEditor(
       wb, 1, kHelpRegisters, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
@@ -213,7 +209,7 @@ void RegisterEditor(Workbench& wb) {
 void FlagEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   RunDataEditor(
       wb, 2, kHelpFlags, kOpenFlags,
       [&](uint8_t attr) {
@@ -257,7 +253,7 @@ void FlagEditor(Workbench& wb) {
 void StackEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const int top = Items(wb).stackTopRow;
+  const int top = CurrentTraceItems(wb).stackTopRow;
   const int span = StackSpan(wb);
   auto moveView = [&](int delta) {
     sel.stackViewFixed = true;

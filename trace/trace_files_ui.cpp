@@ -13,17 +13,11 @@
 
 namespace tz {
 
-namespace {
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(wb.core.targetCpu);
-}
-}  // namespace
-
 void LoadMachineStateCommand(Workbench& wb) {
   std::string path;
   if (PickFile(wb, text::kPickLoadTitle, path, false) == 0 &&
-      Items(wb).loadMachine != nullptr) {
-    Items(wb).loadMachine(wb, path.c_str());
+      CurrentTraceItems(wb).loadMachine != nullptr) {
+    CurrentTraceItems(wb).loadMachine(wb, path.c_str());
   }
   DrawTraceScreen(wb);
 }
@@ -31,8 +25,8 @@ void LoadMachineStateCommand(Workbench& wb) {
 void SaveMachineStateCommand(Workbench& wb) {
   std::string path;
   if (PickFile(wb, text::kPickSaveTitle, path, true) == 0 &&
-      Items(wb).saveMachine != nullptr) {
-    Items(wb).saveMachine(wb, path.c_str());
+      CurrentTraceItems(wb).saveMachine != nullptr) {
+    CurrentTraceItems(wb).saveMachine(wb, path.c_str());
   }
   DrawTraceScreen(wb);
 }
@@ -50,7 +44,7 @@ void LoadBinaryCommand(Workbench& wb) {
     if (AskHexNumber(wb, 13, 47, 4, address) &&
         LoadBinaryFile(wb.core, path, address) != FileResult::kOpenFailed) {
       CurrentSession(wb).displayMode = 2;
-      Items(wb).clearHistory(wb.core);
+      CurrentTraceItems(wb).clearHistory(wb.core);
     }
   }
   DrawTraceScreen(wb);

@@ -27,10 +27,6 @@ int CpuIndex(const Workbench& wb) {
   return c >= 0 && c <= 2 ? c : kCpuExample;
 }
 
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(CpuIndex(wb));
-}
-
 const LineCode& CodeOfLine(const Core& core, int line) {
   static const LineCode kNone{};
   if (line < 0 || line >= kMaxLines) return kNone;
@@ -72,7 +68,7 @@ void AfterExecution(Workbench& wb) {
 }
 
 void ToggleAtCursor(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.toggleAtCursor != nullptr) {
     cpu.toggleAtCursor(wb);
     return;
@@ -86,7 +82,7 @@ void ToggleAtCursor(Workbench& wb) {
 }
 
 void RunToCursor(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.runToCursor != nullptr) {
     cpu.runToCursor(wb);
     return;
@@ -157,7 +153,7 @@ bool MoveCodeCursor(Workbench& wb, uint8_t sc) {
 
 void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
   TraceSession& t = CurrentSession(wb);
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   switch (sc) {
     case scan::kShiftTab:
       MemoryEditor(wb);
@@ -253,6 +249,10 @@ int SplitRow(const Workbench& wb) {
   return wb.trace.divideRow[CpuIndex(wb)];
 }
 
+const TraceCpuItems& CurrentTraceItems(const Workbench& wb) {
+  return *TraceCpuOf(CpuIndex(wb));
+}
+
 void EnterTrace(Workbench& wb) {
   const TraceCpuItems* cpu = TraceCpuOf(CpuIndex(wb));
   if (cpu == nullptr || (cpu->canEnter != nullptr && !cpu->canEnter(wb))) return;
@@ -309,7 +309,7 @@ void ShowTraceStatus(Workbench& wb, int variant) {
 
 void DrawTraceScreen(Workbench& wb) {
   Screen& s = wb.screen;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   const int r = s.lastRow;
   const int split = SplitRow(wb);
   DrawTraceMenuBar(wb);
@@ -325,7 +325,7 @@ void DrawTraceScreen(Workbench& wb) {
 }
 
 void ShowTraceValues(Workbench& wb) {
-  Items(wb).showRegisters(wb);
+  CurrentTraceItems(wb).showRegisters(wb);
   FindPcLine(wb);
   DrawMemoryWindow(wb);
   DrawWatchWindow(wb);
@@ -333,7 +333,7 @@ void ShowTraceValues(Workbench& wb) {
 }
 
 void DrawCodeWindow(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(wb);
     return;
@@ -416,7 +416,7 @@ void DrawCodeWindow(Workbench& wb) {
 }
 
 void FindPcLine(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(wb);
     return;
@@ -504,7 +504,7 @@ void ToggleBreakpointOnScreen(Workbench& wb, uint16_t address) {
 }
 
 void BreakpointDialog(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.breakpointDialog != nullptr) {
     cpu.breakpointDialog(wb);
     return;
@@ -546,7 +546,7 @@ bool AskHexNumber(Workbench& wb, int row, int column, int maxLen, uint16_t& valu
 void TraceMenuCommand(Workbench& wb, MenuCommandId command) {
   using C = MenuCommandId;
   TraceSession& t = CurrentSession(wb);
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   Core& core = wb.core;
   switch (command) {
     case C::kTraceLoadMachine:
@@ -597,7 +597,7 @@ void ReassembleInTrace(Workbench& wb) {
     if (cpu != nullptr) cpu->resetPcSp(core);
   }
   CurrentSession(wb).followPc = true;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (!cpu.keepHistoryOnReassembly) cpu.clearHistory(core);
   DrawTraceScreen(wb);
 }

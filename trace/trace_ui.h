@@ -13,6 +13,7 @@
 namespace tz {
 
 struct Workbench;
+struct TraceCpuItems;
 
 // Keys a data window hands back to the key loop: an extended key K as 0, K, E;
 // a character C as C, E, where E re-opens the window.
@@ -77,6 +78,8 @@ void EnterTrace(Workbench& wb);
 // The session and split row of the processor being traced.
 TraceSession& CurrentSession(Workbench& wb);
 int SplitRow(const Workbench& wb);
+// The trace items of the processor being traced (its trace screen is open).
+const TraceCpuItems& CurrentTraceItems(const Workbench& wb);
 
 // Whole screen: menu bar, status line 0, frame, dividing lines, the
 // processor's panel, then every value (ShowTraceValues).
