@@ -175,12 +175,8 @@ void SetBlock(SourceText& t, int s, int e) {
 }
 
 void ClearIfEmpty(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  if (t.blockStart > t.blockEnd) {
-    ClearBlock(t);
-    wb.edit.hiddenBlockStart = kNoBlockStart;
-    wb.edit.hiddenBlockEnd = kNoBlockEnd;
-  }
+  const SourceText& t = wb.core.text;
+  if (t.blockStart > t.blockEnd) ClearBlockAndHidden(wb);
 }
 
 void ShiftUp(Workbench& wb) {
