@@ -31,15 +31,6 @@ void ResetCursor(SourceText& t) {
   t.cursorColumn = 0;
 }
 
-// The overwrite question, until the answer is E (true) or H.
-bool AskOverwrite(Workbench& wb) {
-  for (;;) {
-    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
-    if (answer == 'E') return true;
-    if (answer == 'H') return false;
-  }
-}
-
 void EmptyText(SourceText& t) {
   std::memset(t.Line(0), ' ', kLineWidth);
   t.lineCount = 1;
@@ -199,8 +190,8 @@ bool AskSaveChanges(Workbench& wb) {
   if (!wb.core.text.textModified) return true;
   for (;;) {
     const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
-    if (answer == 'H') return true;
-    if (answer == 'E') {
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return true;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) {
       const SaveResult r = SaveSource(wb);
       return r == SaveResult::kSaved || r == SaveResult::kNoName;
     }

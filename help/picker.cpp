@@ -196,12 +196,7 @@ struct Dialog {
 
   // With the save flag, an existing file is overwritten only on E.
   bool MayTake(const std::string& path) {
-    if (!saveFlag || !PathExists(path)) return true;
-    for (;;) {
-      const uint8_t answer = AskKey(wb, text::kPickOverwrite);
-      if (answer == 'E') return true;
-      if (answer == 'H') return false;
-    }
+    return !saveFlag || !PathExists(path) || AskOverwrite(wb);
   }
 
   // Enter on the typed name; true with result set when the dialog is done.
@@ -359,6 +354,14 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
               std::make_move_iterator(files.end()));
   if (list.size() > static_cast<size_t>(kMaxFileListEntries)) list.resize(kMaxFileListEntries);
   return ok;
+}
+
+bool AskOverwrite(Workbench& wb) {
+  for (;;) {
+    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
+  }
 }
 
 int PickFile(Workbench& wb, const char* title, std::string& path, bool saveFlag) {
