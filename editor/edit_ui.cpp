@@ -46,12 +46,6 @@ void ClearBlock(SourceText& t) {
   t.blockEnd = kNoBlockEnd;
 }
 
-void ClearBlockAndHidden(Workbench& wb) {
-  ClearBlock(wb.core.text);
-  wb.edit.hiddenBlockStart = kNoBlockStart;
-  wb.edit.hiddenBlockEnd = kNoBlockEnd;
-}
-
 bool ValidBlock(const SourceText& t) {
   return t.blockStart >= 0 && t.blockStart <= t.blockEnd;
 }
@@ -348,6 +342,12 @@ bool ShiftMotion(Workbench& wb, uint8_t sc) {
 }
 
 }  // namespace
+
+void ClearBlockAndHidden(Workbench& wb) {
+  ClearBlock(wb.core.text);
+  wb.edit.hiddenBlockStart = kNoBlockStart;
+  wb.edit.hiddenBlockEnd = kNoBlockEnd;
+}
 
 int LineEnd(const char* line) {
   int e = kLineWidth;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/edit_ui.h"
 #include "editor/source_file.h"
 #include "help/picker.h"
 #include "platform/dir_list.h"
@@ -17,13 +18,6 @@
 namespace tz {
 
 namespace {
-
-void ClearMarks(Workbench& wb) {
-  wb.core.text.blockStart = kNoBlockStart;
-  wb.core.text.blockEnd = kNoBlockEnd;
-  wb.edit.hiddenBlockStart = kNoBlockStart;
-  wb.edit.hiddenBlockEnd = kNoBlockEnd;
-}
 
 void ResetCursor(SourceText& t) {
   t.topLine = 0;
@@ -52,7 +46,7 @@ void NewSource(Workbench& wb) {
   SourceText& t = wb.core.text;
   ResetCursor(t);
   EmptyText(t);
-  ClearMarks(wb);
+  ClearBlockAndHidden(wb);
   SetSingleError(wb.core.errors, kErrNotCompiled);
   t.textModified = false;
   SetSourcePath(wb.core.file, "");
@@ -78,7 +72,7 @@ int LoadSource(Workbench& wb, const std::string* fsPath) {
   Core& core = wb.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
-  ClearMarks(wb);
+  ClearBlockAndHidden(wb);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
   t.textModified = false;
@@ -106,8 +100,6 @@ void LoadSourceCommand(Workbench& wb) {
     DrawEditorScreen(wb);
     return;
   }
-  ResetCursor(wb.core.text);
-  wb.core.text.textModified = false;
   ResetTraceLayout(wb);
   DrawEditorScreen(wb);
 }
