@@ -20,6 +20,7 @@ constexpr int kNameRow = 6, kShownRow = 8, kLabelColumn = 12;
 constexpr int kFieldColumn = 24, kFieldEnd = 68, kFieldTextColumn = 25, kFieldTextWidth = 43;
 constexpr int kDividerRow = 9, kListTop = 10, kListRows = 10, kListColumns = 4;
 constexpr int kCellWidth = 14, kCellNameWidth = kCellWidth - 1;
+constexpr int kColumnPitch = kCellWidth + 1;  // a cell and the divider after it
 constexpr int kPageSize = kListRows * kListColumns;
 constexpr size_t kMaxTypedName = 4095;
 
@@ -86,7 +87,9 @@ struct Dialog {
     const Palette& p = s.pal;
     DrawFrame(s, kTop, kLeft, kHeight, kWidth, title, p.PickerText, p.PickerFrame, true, false);
     JoinHorizontal(s, kDividerRow, kLeft, kLeft + kWidth, 1, p.PickerFrame);
-    for (int c : {25, 40, 55}) JoinVertical(s, c, kDividerRow, kTop + kHeight, 1, p.PickerFrame);
+    for (int k = 1; k < kListColumns; ++k) {
+      JoinVertical(s, kLeft + k * kColumnPitch, kDividerRow, kTop + kHeight, 1, p.PickerFrame);
+    }
     PutText(s, kNameRow, kLabelColumn,
             state.directoryMode ? text::kPickDirectoryLabel : text::kPickFileLabel, p.PickerText);
     PutText(s, kShownRow, kLabelColumn, text::kPickShownLabel, p.PickerText);
@@ -105,7 +108,7 @@ struct Dialog {
   }
 
   void DrawCell(int n, uint8_t attr) {
-    const int r = kListTop + n % kListRows, c = kLeft + 1 + 15 * (n / kListRows);
+    const int r = kListTop + n % kListRows, c = kLeft + 1 + kColumnPitch * (n / kListRows);
     PutCounted(wb.screen, r, c, CellText(first + n).c_str(), kCellWidth, attr);
   }
 
