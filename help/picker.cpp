@@ -247,8 +247,7 @@ struct Dialog {
   }
 
   int Run(const char* title, std::string& path) {
-    const std::string start = CurrentDirectory();
-    dir = start;
+    dir = CurrentDirectory();
     DrawStatic(title);
     Read();
     DrawPage();
@@ -261,7 +260,7 @@ struct Dialog {
         const uint8_t sc = ReadKey(wb, kHelpNone);
         switch (sc) {
           case scan::kHome:
-            first = column = row = 0;
+            ToFirstEntry();
             break;
           case scan::kUp:
             Up();
