@@ -18,11 +18,6 @@ namespace tz {
 
 namespace {
 
-// Keys that re-open each window from the key loop.
-constexpr uint8_t kOpenRegisters = 9;
-constexpr uint8_t kOpenFlags = 1;
-constexpr uint8_t kOpenStack = 2;
-constexpr uint8_t kOpenMemory = 3;
 constexpr uint8_t kCtrlG = 7;
 
 // Rows of the stack window below its first row.

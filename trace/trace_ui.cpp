@@ -475,19 +475,19 @@ void TraceKeyLoop(Workbench& wb) {
     switch (key) {
       case 27:
         return;
-      case 9:
+      case kOpenRegisters:
         RegisterEditor(wb);
         FocusReturn(wb);
         break;
-      case 1:
+      case kOpenFlags:
         FlagEditor(wb);
         FocusReturn(wb);
         break;
-      case 2:
+      case kOpenStack:
         StackEditor(wb);
         FocusReturn(wb);
         break;
-      case 3:
+      case kOpenMemory:
         MemoryEditor(wb);
         FocusReturn(wb);
         break;
