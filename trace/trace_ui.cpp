@@ -187,8 +187,7 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
       t.displayMode = t.displayMode == 1 ? 2 : 1;
-      t.viewStart = 0xFFFF;
-      t.viewEnd = 0;
+      t.ForgetDecodedView();
       ShowTraceValues(wb);
       break;
     case scan::kF4:
@@ -270,8 +269,7 @@ void EnterTrace(Workbench& wb) {
   t.pcLine = 0;
   t.followPc = true;
   ClearBreakpoints(core.breakpoints);
-  t.viewStart = 0xFFFF;
-  t.viewEnd = 0;
+  t.ForgetDecodedView();
   t.leaveTrace = false;
   t.pending = PendingKeys{};
 
@@ -452,8 +450,7 @@ void FindPcLine(Workbench& wb) {
   }
   MessageBox(wb, text::kLeftSourceSwitchingMode);
   t.displayMode = 2;
-  t.viewStart = 0xFFFF;
-  t.viewEnd = 0;
+  t.ForgetDecodedView();
   ShowTraceValues(wb);
 }
 

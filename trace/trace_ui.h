@@ -32,10 +32,17 @@ struct TraceSession {
   int16_t hScroll = 0;
   bool followPc = true;
   bool dataFocus = false;
+  // The instructions shown in display mode 2, from viewStart up to viewEnd.
   uint16_t viewStart = 0xFFFF;
   uint16_t viewEnd = 0;
   PendingKeys pending;
   bool leaveTrace = false;
+
+  // The next drawing of display mode 2 starts at PC.
+  void ForgetDecodedView() {
+    viewStart = 0xFFFF;
+    viewEnd = 0;
+  }
 };
 
 inline constexpr int kMaxWatches = 30;
