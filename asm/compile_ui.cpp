@@ -25,7 +25,10 @@ namespace {
 
 constexpr int kWindowTop = 8;
 constexpr int kWindowLeft = 29;
+constexpr int kWindowLabelColumn = 31;
 constexpr int kNumberColumn = 45;
+constexpr int kFileRow = 9;
+constexpr int kFileNameColumn = 38;
 constexpr int kLinesRow = 10;
 constexpr int kErrorsRow = 11;
 constexpr int kSummaryRow = 12;
@@ -143,12 +146,12 @@ void OpenCompileWindow(Workbench& wb) {
   DrawFrame(s, kWindowTop, kWindowLeft, 5, 22, text::kCompileWindowTitle, s.pal.ProgressText,
             s.pal.ProgressFrame, true, false);
   const uint8_t a = s.pal.ProgressText;
-  PutText(s, 9, 31, text::kCompileFileLabel, a);
+  PutText(s, kFileRow, kWindowLabelColumn, text::kCompileFileLabel, a);
   // At most up to the frame's right border.
   const std::string name = LastPathComponent(wb.core.file.path).substr(0, 13);
-  PutText(s, 9, 38, name.c_str(), a);
-  PutText(s, kLinesRow, 31, text::kCompileLinesLabel, a);
-  PutText(s, kErrorsRow, 31, text::kCompileErrorsLabel, a);
+  PutText(s, kFileRow, kFileNameColumn, name.c_str(), a);
+  PutText(s, kLinesRow, kWindowLabelColumn, text::kCompileLinesLabel, a);
+  PutText(s, kErrorsRow, kWindowLabelColumn, text::kCompileErrorsLabel, a);
   Present(s);
 }
 
