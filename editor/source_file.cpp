@@ -297,17 +297,25 @@ const char* SourceExtension(int targetCpu) {
   }
 }
 
+namespace {
+
+// The last component's extension from its last dot, or empty when it has none
+// (a dot in first place starts a name, not an extension).
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = LastPathComponent(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+}  // namespace
+
 bool HasExtension(std::string_view path) {
-  std::string name = LastPathComponent(path);
-  size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0;
+  return !ExtensionOf(path).empty();
 }
 
 int CpuForExtension(std::string_view path) {
-  std::string name = LastPathComponent(path);
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return -1;
-  std::string ext = name.substr(dot);
+  const std::string ext = ExtensionOf(path);
+  if (ext.empty()) return -1;
   for (int cpu : {kCpuM6800, kCpuExample, kCpuZ80}) {
     const char* e = SourceExtension(cpu);
     if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) return cpu;
