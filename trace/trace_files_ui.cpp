@@ -13,22 +13,27 @@
 
 namespace tz {
 
-void LoadMachineStateCommand(Workbench& wb) {
+namespace {
+
+// The picker, then the processor's machine-state operation (if it has one) on
+// the file chosen, then the trace screen again.
+void MachineStateFileCommand(Workbench& wb, const char* title, bool saving,
+                             void (*operation)(Workbench&, const char* path)) {
   std::string path;
-  if (PickFile(wb, text::kPickLoadTitle, path, false) == 0 &&
-      CurrentTraceItems(wb).loadMachine != nullptr) {
-    CurrentTraceItems(wb).loadMachine(wb, path.c_str());
+  if (PickFile(wb, title, path, saving) == 0 && operation != nullptr) {
+    operation(wb, path.c_str());
   }
   DrawTraceScreen(wb);
 }
 
+}  // namespace
+
+void LoadMachineStateCommand(Workbench& wb) {
+  MachineStateFileCommand(wb, text::kPickLoadTitle, false, CurrentTraceItems(wb).loadMachine);
+}
+
 void SaveMachineStateCommand(Workbench& wb) {
-  std::string path;
-  if (PickFile(wb, text::kPickSaveTitle, path, true) == 0 &&
-      CurrentTraceItems(wb).saveMachine != nullptr) {
-    CurrentTraceItems(wb).saveMachine(wb, path.c_str());
-  }
-  DrawTraceScreen(wb);
+  MachineStateFileCommand(wb, text::kPickSaveTitle, true, CurrentTraceItems(wb).saveMachine);
 }
 
 void LoadBinaryCommand(Workbench& wb) {
