@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/source_lines.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
@@ -32,12 +33,7 @@ struct BatchResult {
 
 class BatchRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_run_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = MakeTestDirectory("tezgah_run_"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }

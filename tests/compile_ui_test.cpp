@@ -200,10 +200,7 @@ namespace fs = std::filesystem;
 class ListingCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_listing_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
+    dir_ = MakeTestDirectory("tezgah_listing_");
     oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   }
