@@ -175,14 +175,14 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
     case scan::kAltC:
       OpenTraceMenu(wb, 4, 0);
       break;
-    case scan::kAltS:
-      OpenTraceMenu(wb, 3, 'E');
+    case scan::kAltS:  // the watch menu's first item: add a watch
+      OpenTraceMenu(wb, 3, static_cast<uint8_t>(text::kTMenuWatchHotkeys[0]));
       break;
     case scan::kAltX:
       OpenTraceMenu(wb, 0, static_cast<uint8_t>(text::kHotkeyExit[0]));
       break;
-    case scan::kCtrlF2:
-      OpenTraceMenu(wb, 1, 'Y');
+    case scan::kCtrlF2:  // the compile menu's first item: compile again
+      OpenTraceMenu(wb, 1, static_cast<uint8_t>(text::kTMenuCompileHotkeys[0]));
       break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
