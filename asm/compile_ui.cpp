@@ -7,6 +7,8 @@
 
 #include "asm/compile.h"
 #include "asm/listing.h"
+#include "editor/buffer.h"
+#include "editor/source_file.h"
 #include "editor/text_view_ui.h"
 #include "platform/printer.h"
 #include "shell/critical_error.h"
@@ -23,7 +25,10 @@ namespace {
 
 constexpr int kWindowTop = 8;
 constexpr int kWindowLeft = 29;
+constexpr int kWindowLabelColumn = 31;
 constexpr int kNumberColumn = 45;
+constexpr int kFileRow = 9;
+constexpr int kFileNameColumn = 38;
 constexpr int kLinesRow = 10;
 constexpr int kErrorsRow = 11;
 constexpr int kSummaryRow = 12;
@@ -89,13 +94,6 @@ class CompileScreenHooks : public CoreHooks {
   std::string outputPath_;
 };
 
-// The file name and extension of the source path (code page 857).
-std::string SourceFileName(const Workbench& wb) {
-  const std::string& path = wb.core.file.path;
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void ShowSummary(Workbench& wb, const char* text) {
   PutText(wb.screen, kSummaryRow, kSummaryColumn, text, wb.screen.pal.SummaryText);
 }
@@ -107,9 +105,9 @@ void WaitKey(Workbench& wb) {
 int ColumnOfClass(int cls) {
   switch (cls) {
     case 2:
-      return 9;
+      return kMnemonicColumn;
     case 3:
-      return 15;
+      return kOperandColumn;
     default:
       return 0;
   }
@@ -148,12 +146,12 @@ void OpenCompileWindow(Workbench& wb) {
   DrawFrame(s, kWindowTop, kWindowLeft, 5, 22, text::kCompileWindowTitle, s.pal.ProgressText,
             s.pal.ProgressFrame, true, false);
   const uint8_t a = s.pal.ProgressText;
-  PutText(s, 9, 31, text::kCompileFileLabel, a);
+  PutText(s, kFileRow, kWindowLabelColumn, text::kCompileFileLabel, a);
   // At most up to the frame's right border.
-  const std::string name = SourceFileName(wb).substr(0, 13);
-  PutText(s, 9, 38, name.c_str(), a);
-  PutText(s, kLinesRow, 31, text::kCompileLinesLabel, a);
-  PutText(s, kErrorsRow, 31, text::kCompileErrorsLabel, a);
+  const std::string name = LastPathComponent(wb.core.file.path).substr(0, 13);
+  PutText(s, kFileRow, kFileNameColumn, name.c_str(), a);
+  PutText(s, kLinesRow, kWindowLabelColumn, text::kCompileLinesLabel, a);
+  PutText(s, kErrorsRow, kWindowLabelColumn, text::kCompileErrorsLabel, a);
   Present(s);
 }
 

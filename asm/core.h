@@ -27,6 +27,8 @@ inline constexpr uint16_t kAbortNone = 0;
 inline constexpr uint16_t kAbortForwardRefsFull = 1;
 inline constexpr uint16_t kAbortErrorsFull = 2;
 inline constexpr uint16_t kAbortSymbolsFull = 3;
+// The value a processor's execution sets when a stopping instruction ends it.
+inline constexpr uint16_t kAbortStopInstruction = 1;
 
 inline constexpr int kMemorySize = 65536;
 

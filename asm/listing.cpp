@@ -38,20 +38,24 @@ std::string ListingPrefix(Core& core, int line) {
 
 namespace {
 
-// Writes one piece, asking the hooks what to do when it fails. Returns false
-// once the listing is cancelled.
-bool WritePiece(Core& core, ListingSink& sink, std::string_view utf8) {
+// What the hooks choose for a failed write of the listing (errno err);
+// without hooks nobody can be asked, and the listing is cancelled.
+OutputFailureChoice AskListingWriteFailed(Core& core, int err) {
+  return core.hooks != nullptr ? core.hooks->OutputFailed(false, err)
+                               : OutputFailureChoice::kCancel;
+}
+
+// Writes one piece, asking the hooks what to do when it fails; a cancel sets
+// OperationCancelled.
+void WritePiece(Core& core, ListingSink& sink, std::string_view utf8) {
   while (!sink.Write(utf8)) {
-    const int err = errno;
-    const OutputFailureChoice choice =
-        core.hooks != nullptr ? core.hooks->OutputFailed(false, err) : OutputFailureChoice::kCancel;
-    if (choice == OutputFailureChoice::kIgnore) return true;
+    const OutputFailureChoice choice = AskListingWriteFailed(core, errno);
+    if (choice == OutputFailureChoice::kIgnore) return;
     if (choice == OutputFailureChoice::kCancel) {
       core.operationCancelled = true;
-      return false;
+      return;
     }
   }
-  return true;
 }
 
 std::string TrimmedLineUtf8(const Core& core, int line) {
@@ -86,9 +90,7 @@ bool WriteListingFile(Core& core, const std::string& path) {
     file = std::fopen(path.c_str(), "w");
     if (file != nullptr) break;
     // The user may retry a failing device; otherwise the listing is not written.
-    const int err = errno;
-    const OutputFailureChoice choice =
-        core.hooks != nullptr ? core.hooks->OutputFailed(false, err) : OutputFailureChoice::kCancel;
+    const OutputFailureChoice choice = AskListingWriteFailed(core, errno);
     if (choice == OutputFailureChoice::kRetry) continue;
     if (choice == OutputFailureChoice::kCancel) core.operationCancelled = true;
     if (core.hooks != nullptr) core.hooks->Message(text::kCannotOpenOutput);

@@ -1,6 +1,7 @@
 #include "asm/symbols.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "asm/core.h"
 #include "asm/errors.h"
@@ -61,9 +62,9 @@ int FindName(const SymbolTable& t, const char* name) {
 
 }  // namespace
 
-const ReservedWordTable kM6800ReservedWords = {kM6800Words, 1};
-const ReservedWordTable kZ80ReservedWords = {kZ80Words, 25};
-const ReservedWordTable kExampleReservedWords = {kExampleWords, 14};
+const ReservedWordTable kM6800ReservedWords = {kM6800Words, std::size(kM6800Words)};
+const ReservedWordTable kZ80ReservedWords = {kZ80Words, std::size(kZ80Words)};
+const ReservedWordTable kExampleReservedWords = {kExampleWords, std::size(kExampleWords)};
 
 void DefineSymbol(Core& core, char* name, uint16_t value) {
   for (int i = 0; i < kNameWidth; ++i) {

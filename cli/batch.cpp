@@ -8,7 +8,7 @@
 #include "asm/listing.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
-#include "text/convert.h"
+#include "editor/source_file.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -24,10 +24,6 @@ struct BatchOptions {
   int cpu = kNoCpuOverride;
 };
 
-void PrintText(std::FILE* stream, const char* cp857, const std::string& tail = "") {
-  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
-}
-
 // Returns 0 when the options are usable; otherwise prints why and returns 2.
 int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
   for (int i = 1; i < argc; ++i) {
@@ -39,11 +35,11 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       continue;
     }
     if (!takesValue) {
-      PrintText(stderr, text::kBatchUnknownOption, arg);
+      PrintBatchText(stderr, text::kBatchUnknownOption, arg);
       return 2;
     }
     if (i + 1 >= argc) {
-      PrintText(stderr, text::kBatchMissingValue, arg);
+      PrintBatchText(stderr, text::kBatchMissingValue, arg);
       return 2;
     }
     const std::string value = argv[++i];
@@ -52,7 +48,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
     } else if (arg == "--cpu") {
       o.cpu = ParseCpuName(value);
       if (o.cpu < 0) {
-        PrintText(stderr, text::kBatchBadCpu);
+        PrintBatchText(stderr, text::kBatchBadCpu);
         return 2;
       }
     } else {
@@ -65,7 +61,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
     }
   }
   if (o.mode == BatchMode::kNone) {
-    PrintText(stderr, text::kBatchMissingFile);
+    PrintBatchText(stderr, text::kBatchMissingFile);
     return 2;
   }
   return 0;
@@ -81,15 +77,10 @@ int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
   bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f != nullptr) ok = std::fclose(f) == 0 && ok;
   if (!ok) {
-    PrintText(stderr, text::kBatchCannotWrite, o.output);
+    PrintBatchText(stderr, text::kBatchCannotWrite, o.output);
     return 2;
   }
   return 0;
-}
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -103,14 +94,14 @@ int RunBatch(int argc, char** argv) {
   BatchOptions o;
   if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {
-    PrintText(stdout, text::kBatchHelp);
+    PrintBatchText(stdout, text::kBatchHelp);
     return 0;
   }
   Core core;
   std::string err;
   const int rc = LoadAndAssembleForBatch(core, o.file.c_str(), o.cpu, err);
   if (rc == 2) {
-    PrintText(stderr, text::kBatchCannotRead, o.file + ": " + err);
+    PrintBatchText(stderr, text::kBatchCannotRead, o.file + ": " + err);
     return 2;
   }
   std::fputs(FormatBatchErrors(core, o.file).c_str(), stderr);
@@ -120,7 +111,7 @@ int RunBatch(int argc, char** argv) {
     WriteListing(core, sink);
     return WriteBatchOutput(o, sink.text);
   }
-  return WriteBatchOutput(o, MakeSRecords(core, BaseName(o.file)));
+  return WriteBatchOutput(o, MakeSRecords(core, LastPathComponent(o.file)));
 }
 
 }  // namespace tz

@@ -1,5 +1,5 @@
 // Batch modes of the command line (options beginning with "--"): they share the
-// core with the workbench and touch no terminal.
+// core with the workbench and touch no terminal. Called by the program's main.
 #pragma once
 
 namespace tz {

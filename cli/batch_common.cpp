@@ -26,9 +26,13 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
 
 }  // namespace
 
+void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tail) {
+  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
+}
+
 int CpuForPath(const std::string& path) {
-  if (EndsWithNoCase(path, ".M68")) return kCpuM6800;
-  if (EndsWithNoCase(path, ".Z80")) return kCpuZ80;
+  if (EndsWithNoCase(path, text::kExtM6800)) return kCpuM6800;
+  if (EndsWithNoCase(path, text::kExtZ80)) return kCpuZ80;
   return kCpuExample;
 }
 

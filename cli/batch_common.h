@@ -1,12 +1,17 @@
-// What the batch modes share: choosing the processor, loading and assembling a
-// source file, and printing the error list as FILE:LINE: message.
+// What the batch modes share: printing a text, choosing the processor, loading
+// and assembling a source file, and printing the error list as FILE:LINE:
+// message. Called by the check/listing modes (batch.cpp) and the runs (batch_run.cpp).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace tz {
 
 struct Core;
+
+// Prints the code page 857 text as UTF-8, then tail and a line end.
+void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tail = "");
 
 // No override: the processor follows the file's extension.
 inline constexpr int kNoCpuOverride = -1;

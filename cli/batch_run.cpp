@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "cli/batch_common.h"
 #include "targets/m6800/m6800_exec.h"
-#include "text/convert.h"
 #include "text/texts.h"
 #include "trace/machine_state.h"
 #include "trace/run.h"
@@ -36,15 +36,11 @@ struct RunOptions {
   std::vector<MemoryDump> dumps;
 };
 
-void PrintText(std::FILE* stream, const char* cp857, const std::string& tail = "") {
-  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
-}
-
 // Messages of the core (stop messages, file errors) go to standard error.
 class BatchRunHooks : public CoreHooks {
  public:
   explicit BatchRunHooks(std::FILE* err) : err_(err) {}
-  void Message(const char* text) override { PrintText(err_, text); }
+  void Message(const char* text) override { PrintBatchText(err_, text); }
 
  private:
   std::FILE* err_;
@@ -78,16 +74,8 @@ bool ParseHex(const std::string& text, uint32_t max, uint32_t& value) {
   if (text.empty() || text.size() > 5) return false;
   value = 0;
   for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return false;
-    }
+    const int digit = HexDigitValue(static_cast<uint8_t>(c));
+    if (digit < 0) return false;
     value = value * 16 + static_cast<uint32_t>(digit);
   }
   return value <= max;
@@ -110,11 +98,11 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
     const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
                        arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu";
     if (!known) {
-      PrintText(err, text::kBatchUnknownOption, arg);
+      PrintBatchText(err, text::kBatchUnknownOption, arg);
       return 2;
     }
     if (i + 1 >= argc) {
-      PrintText(err, text::kBatchMissingValue, arg);
+      PrintBatchText(err, text::kBatchMissingValue, arg);
       return 2;
     }
     const std::string value = argv[++i];
@@ -126,14 +114,14 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       o.saveState = value;
     } else if (arg == "--steps") {
       if (!ParseDecimal(value, o.steps)) {
-        PrintText(err, text::kBatchRunBadNumber, value);
+        PrintBatchText(err, text::kBatchRunBadNumber, value);
         return 2;
       }
       o.stepsGiven = true;
     } else if (arg == "--stack") {
       uint32_t stack = 0;
       if (!ParseHex(value, 0xFFFF, stack)) {
-        PrintText(err, text::kBatchRunBadNumber, value);
+        PrintBatchText(err, text::kBatchRunBadNumber, value);
         return 2;
       }
       o.stack = static_cast<uint16_t>(stack);
@@ -144,24 +132,24 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       uint32_t length = 0;
       if (colon == std::string::npos || !ParseHex(value.substr(0, colon), 0xFFFF, address) ||
           !ParseHex(value.substr(colon + 1), 0x10000, length)) {
-        PrintText(err, text::kBatchRunBadDump, value);
+        PrintBatchText(err, text::kBatchRunBadDump, value);
         return 2;
       }
       o.dumps.push_back({static_cast<uint16_t>(address), length});
     } else {
       o.cpu = ParseCpuName(value);
       if (o.cpu < 0) {
-        PrintText(err, text::kBatchBadCpu);
+        PrintBatchText(err, text::kBatchBadCpu);
         return 2;
       }
     }
   }
   if (!o.runFile.empty() && !o.loadState.empty()) {
-    PrintText(err, text::kBatchRunBothModes);
+    PrintBatchText(err, text::kBatchRunBothModes);
     return 2;
   }
   if (o.runFile.empty() && o.loadState.empty()) {
-    PrintText(err, text::kBatchMissingFile);
+    PrintBatchText(err, text::kBatchMissingFile);
     return 2;
   }
   return 0;
@@ -190,13 +178,13 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   std::string why;
   const int rc = LoadAndAssembleForBatch(core, o.runFile.c_str(), o.cpu, why);
   if (rc == 2) {
-    PrintText(err, text::kBatchCannotRead, o.runFile + ": " + why);
+    PrintBatchText(err, text::kBatchCannotRead, o.runFile + ": " + why);
     return 2;
   }
   std::fputs(FormatBatchErrors(core, o.runFile).c_str(), err);
   if (rc != 0) return 1;
   if (core.targetCpu != kCpuM6800) {
-    PrintText(err, text::kBatchRunNeedsM6800);
+    PrintBatchText(err, text::kBatchRunNeedsM6800);
     return 2;
   }
   core.m6800.pc = core.startAddress;
@@ -212,7 +200,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
 // asked.
 int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
   if (o.cpu != kNoCpuOverride && o.cpu != kCpuM6800) {
-    PrintText(err, text::kBatchRunNeedsM6800);
+    PrintBatchText(err, text::kBatchRunNeedsM6800);
     return 2;
   }
   core.targetCpu = kCpuM6800;

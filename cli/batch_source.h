@@ -1,5 +1,6 @@
 // Reading a source file for the batch command line: UTF-8 or code page 857,
 // CR LF or LF, Ctrl-Z ends the text, lines cut at 78, at most 839 lines.
+// Called by the batch modes' load-and-assemble step (batch_common.cpp).
 #pragma once
 
 #include <string>

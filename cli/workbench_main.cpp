@@ -1,8 +1,8 @@
 #include "cli/workbench_main.h"
 
 #include <cstdio>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "editor/source_file.h"

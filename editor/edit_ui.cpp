@@ -46,12 +46,6 @@ void ClearBlock(SourceText& t) {
   t.blockEnd = kNoBlockEnd;
 }
 
-void ClearBlockAndHidden(Workbench& wb) {
-  ClearBlock(wb.core.text);
-  wb.edit.hiddenBlockStart = kNoBlockStart;
-  wb.edit.hiddenBlockEnd = kNoBlockEnd;
-}
-
 bool ValidBlock(const SourceText& t) {
   return t.blockStart >= 0 && t.blockStart <= t.blockEnd;
 }
@@ -175,12 +169,8 @@ void SetBlock(SourceText& t, int s, int e) {
 }
 
 void ClearIfEmpty(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  if (t.blockStart > t.blockEnd) {
-    ClearBlock(t);
-    wb.edit.hiddenBlockStart = kNoBlockStart;
-    wb.edit.hiddenBlockEnd = kNoBlockEnd;
-  }
+  const SourceText& t = wb.core.text;
+  if (t.blockStart > t.blockEnd) ClearBlockAndHidden(wb);
 }
 
 void ShiftUp(Workbench& wb) {
@@ -352,6 +342,12 @@ bool ShiftMotion(Workbench& wb, uint8_t sc) {
 }
 
 }  // namespace
+
+void ClearBlockAndHidden(Workbench& wb) {
+  ClearBlock(wb.core.text);
+  wb.edit.hiddenBlockStart = kNoBlockStart;
+  wb.edit.hiddenBlockEnd = kNoBlockEnd;
+}
 
 int LineEnd(const char* line) {
   int e = kLineWidth;

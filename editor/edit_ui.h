@@ -43,6 +43,8 @@ void EditCopy(Workbench& wb);
 // True when the lines were pasted.
 bool EditPaste(Workbench& wb);
 void EditDeleteBlock(Workbench& wb);
+// Unmarks the block and forgets the hidden one (also when a text is replaced).
+void ClearBlockAndHidden(Workbench& wb);
 
 // Column one past the last non-space character of line, at most 77; 0 when blank.
 int LineEnd(const char* line);

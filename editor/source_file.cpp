@@ -60,12 +60,18 @@ struct TempFile {
   }
 };
 
-std::string LastComponent(std::string_view path) {
-  size_t slash = path.rfind('/');
+}  // namespace
+
+std::string LastPathComponent(std::string_view path) {
+  const size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-}  // namespace
+std::string DirectoryOfPath(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
 
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report) {
@@ -235,10 +241,7 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   }
   tmp.renamed = true;
   // Make the rename itself durable; a failure here no longer risks the text.
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.substr(0, slash);
+  const std::string dir = DirectoryOfPath(target);
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
@@ -261,7 +264,7 @@ bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   // Beside the source first; where that directory takes no new file (read-only,
   // gone), in the current directory, then in the home directory.
   std::vector<std::string> places{RecoveryPath(core)};
-  const std::string name = LastComponent(places[0]);
+  const std::string name = LastPathComponent(places[0]);
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
   if (!ec) places.push_back((cwd / name).string());
@@ -294,17 +297,25 @@ const char* SourceExtension(int targetCpu) {
   }
 }
 
+namespace {
+
+// The last component's extension from its last dot, or empty when it has none
+// (a dot in first place starts a name, not an extension).
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = LastPathComponent(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+}  // namespace
+
 bool HasExtension(std::string_view path) {
-  std::string name = LastComponent(path);
-  size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot > 0;
+  return !ExtensionOf(path).empty();
 }
 
 int CpuForExtension(std::string_view path) {
-  std::string name = LastComponent(path);
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return -1;
-  std::string ext = name.substr(dot);
+  const std::string ext = ExtensionOf(path);
+  if (ext.empty()) return -1;
   for (int cpu : {kCpuM6800, kCpuExample, kCpuZ80}) {
     const char* e = SourceExtension(cpu);
     if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) return cpu;

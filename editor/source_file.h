@@ -68,6 +68,12 @@ std::string RecoveryPath(const Core& core);
 // *writtenPath gets the path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
 
+// The last component of a slash-separated path (the whole path without a slash).
+std::string LastPathComponent(std::string_view path);
+// The directory that holds the path's last component: "." without a slash, "/"
+// for a name in the root.
+std::string DirectoryOfPath(std::string_view path);
+
 // The processor whose source extension path has (any letter case), or -1.
 int CpuForExtension(std::string_view path);
 // The extension of each processor (indexed by TargetCpu).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/edit_ui.h"
 #include "editor/source_file.h"
 #include "help/picker.h"
 #include "platform/dir_list.h"
@@ -18,26 +19,10 @@ namespace tz {
 
 namespace {
 
-void ClearMarks(Workbench& wb) {
-  wb.core.text.blockStart = kNoBlockStart;
-  wb.core.text.blockEnd = kNoBlockEnd;
-  wb.edit.hiddenBlockStart = kNoBlockStart;
-  wb.edit.hiddenBlockEnd = kNoBlockEnd;
-}
-
 void ResetCursor(SourceText& t) {
   t.topLine = 0;
   t.cursorLine = 0;
   t.cursorColumn = 0;
-}
-
-// The overwrite question, until the answer is E (true) or H.
-bool AskOverwrite(Workbench& wb) {
-  for (;;) {
-    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
-    if (answer == 'E') return true;
-    if (answer == 'H') return false;
-  }
 }
 
 void EmptyText(SourceText& t) {
@@ -61,7 +46,7 @@ void NewSource(Workbench& wb) {
   SourceText& t = wb.core.text;
   ResetCursor(t);
   EmptyText(t);
-  ClearMarks(wb);
+  ClearBlockAndHidden(wb);
   SetSingleError(wb.core.errors, kErrNotCompiled);
   t.textModified = false;
   SetSourcePath(wb.core.file, "");
@@ -87,7 +72,7 @@ int LoadSource(Workbench& wb, const std::string* fsPath) {
   Core& core = wb.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
-  ClearMarks(wb);
+  ClearBlockAndHidden(wb);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
   t.textModified = false;
@@ -115,8 +100,6 @@ void LoadSourceCommand(Workbench& wb) {
     DrawEditorScreen(wb);
     return;
   }
-  ResetCursor(wb.core.text);
-  wb.core.text.textModified = false;
   ResetTraceLayout(wb);
   DrawEditorScreen(wb);
 }
@@ -199,8 +182,8 @@ bool AskSaveChanges(Workbench& wb) {
   if (!wb.core.text.textModified) return true;
   for (;;) {
     const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
-    if (answer == 'H') return true;
-    if (answer == 'E') {
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return true;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) {
       const SaveResult r = SaveSource(wb);
       return r == SaveResult::kSaved || r == SaveResult::kNoName;
     }

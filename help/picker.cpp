@@ -20,6 +20,7 @@ constexpr int kNameRow = 6, kShownRow = 8, kLabelColumn = 12;
 constexpr int kFieldColumn = 24, kFieldEnd = 68, kFieldTextColumn = 25, kFieldTextWidth = 43;
 constexpr int kDividerRow = 9, kListTop = 10, kListRows = 10, kListColumns = 4;
 constexpr int kCellWidth = 14, kCellNameWidth = kCellWidth - 1;
+constexpr int kColumnPitch = kCellWidth + 1;  // a cell and the divider after it
 constexpr int kPageSize = kListRows * kListColumns;
 constexpr size_t kMaxTypedName = 4095;
 
@@ -86,7 +87,9 @@ struct Dialog {
     const Palette& p = s.pal;
     DrawFrame(s, kTop, kLeft, kHeight, kWidth, title, p.PickerText, p.PickerFrame, true, false);
     JoinHorizontal(s, kDividerRow, kLeft, kLeft + kWidth, 1, p.PickerFrame);
-    for (int c : {25, 40, 55}) JoinVertical(s, c, kDividerRow, kTop + kHeight, 1, p.PickerFrame);
+    for (int k = 1; k < kListColumns; ++k) {
+      JoinVertical(s, kLeft + k * kColumnPitch, kDividerRow, kTop + kHeight, 1, p.PickerFrame);
+    }
     PutText(s, kNameRow, kLabelColumn,
             state.directoryMode ? text::kPickDirectoryLabel : text::kPickFileLabel, p.PickerText);
     PutText(s, kShownRow, kLabelColumn, text::kPickShownLabel, p.PickerText);
@@ -105,7 +108,7 @@ struct Dialog {
   }
 
   void DrawCell(int n, uint8_t attr) {
-    const int r = kListTop + n % kListRows, c = kLeft + 1 + 15 * (n / kListRows);
+    const int r = kListTop + n % kListRows, c = kLeft + 1 + kColumnPitch * (n / kListRows);
     PutCounted(wb.screen, r, c, CellText(first + n).c_str(), kCellWidth, attr);
   }
 
@@ -196,12 +199,7 @@ struct Dialog {
 
   // With the save flag, an existing file is overwritten only on E.
   bool MayTake(const std::string& path) {
-    if (!saveFlag || !PathExists(path)) return true;
-    for (;;) {
-      const uint8_t answer = AskKey(wb, text::kPickOverwrite);
-      if (answer == 'E') return true;
-      if (answer == 'H') return false;
-    }
+    return !saveFlag || !PathExists(path) || AskOverwrite(wb);
   }
 
   // Enter on the typed name; true with result set when the dialog is done.
@@ -249,8 +247,7 @@ struct Dialog {
   }
 
   int Run(const char* title, std::string& path) {
-    const std::string start = CurrentDirectory();
-    dir = start;
+    dir = CurrentDirectory();
     DrawStatic(title);
     Read();
     DrawPage();
@@ -263,7 +260,7 @@ struct Dialog {
         const uint8_t sc = ReadKey(wb, kHelpNone);
         switch (sc) {
           case scan::kHome:
-            first = column = row = 0;
+            ToFirstEntry();
             break;
           case scan::kUp:
             Up();
@@ -359,6 +356,14 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
               std::make_move_iterator(files.end()));
   if (list.size() > static_cast<size_t>(kMaxFileListEntries)) list.resize(kMaxFileListEntries);
   return ok;
+}
+
+bool AskOverwrite(Workbench& wb) {
+  for (;;) {
+    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
+  }
 }
 
 int PickFile(Workbench& wb, const char* title, std::string& path, bool saveFlag) {

@@ -34,6 +34,10 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
 // matches every name).
 bool MaskMatches(const std::string& mask, const std::string& name);
 
+// Asks whether an existing file is to be overwritten until the answer is yes
+// (true) or no. The picker and the editor's save ask it.
+bool AskOverwrite(Workbench& wb);
+
 // Runs the dialog with title (code page 857). saveFlag: start typing a new name
 // and ask before an existing file is overwritten. Returns 0 with the absolute
 // path (file-system spelling) in path, or -1 when the user pressed Esc.

@@ -1,8 +1,9 @@
 // The menu commands that leave the editor's own domain: assembling, listings,
 // tracing, the shell, changing directory and the line mode.
+#include <string>
+
 #include "asm/compile_ui.h"
 #include "help/picker.h"
-#include "platform/posix.h"
 #include "shell/dos_services.h"
 #include "shell/editor_screen.h"
 #include "shell/menu.h"
@@ -15,7 +16,7 @@ namespace tz {
 namespace {
 
 void CompileToFileCommand(Workbench& wb) {
-  std::string path = CurrentDirectory();
+  std::string path;
   const int picked = PickFile(wb, text::kOutputFilePickerTitle, path, true);
   DrawEditorScreen(wb);
   if (picked < 0) return;
@@ -23,7 +24,7 @@ void CompileToFileCommand(Workbench& wb) {
 }
 
 void ChangeDirectoryCommand(Workbench& wb) {
-  std::string path = CurrentDirectory();
+  std::string path;
   wb.picker.directoryMode = true;
   PickFile(wb, text::kPickDirectoryTitle, path, false);
   wb.picker.directoryMode = false;

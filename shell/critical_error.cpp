@@ -23,11 +23,6 @@ constexpr int kWriteProtected = 0, kNotReady = 2, kWriteFault = 10, kReadFault =
               kGeneralFailure = 12;
 constexpr int kPlaceWidth = 21;  // columns 30 .. 50 inside the disk box
 
-std::string DirectoryOf(const std::string& fsPath) {
-  size_t slash = fsPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : fsPath.substr(0, slash);
-}
 }  // namespace
 
 int DosErrorCodeForErrno(int err, bool writing) {
@@ -85,7 +80,7 @@ CriticalChoice AskCriticalError(Workbench& wb, bool device, const std::string& p
 }
 
 FileErrorHandler DiskErrorHandler(Workbench& wb, const std::string& fsPath) {
-  return [&wb, place = Utf8ToCp857(DirectoryOf(fsPath))](int err, bool writing) {
+  return [&wb, place = Utf8ToCp857(DirectoryOfPath(fsPath))](int err, bool writing) {
     switch (AskCriticalError(wb, false, place, DosErrorCodeForErrno(err, writing))) {
       case CriticalChoice::kRetry:
         return FileErrorChoice::kRetry;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "asm/core.h"
 #include "editor/edit_ui.h"
 #include "editor/source_file_ui.h"
 #include "shell/dialogs.h"
@@ -259,7 +260,7 @@ void StepSelection(Workbench& wb, MenuSetId set, int step) {
   sel = static_cast<int8_t>(i);
 }
 
-void SetCpu(Workbench& wb, int cpu) {
+void SetCpu(Workbench& wb, TargetCpuId cpu) {
   wb.core.targetCpu = static_cast<int16_t>(cpu);
   DrawEditorScreen(wb);
 }
@@ -301,7 +302,7 @@ const MenuDescriptor& MenuOf(MenuSetId set, int menu) {
 }
 
 bool MenuItemGreyed(const Workbench& wb, const MenuItem& item) {
-  return item.greyForExample && wb.core.targetCpu == 1;
+  return item.greyForExample && wb.core.targetCpu == kCpuExample;
 }
 
 void DispatchMenuCommand(Workbench& wb, MenuSetId set) {
@@ -340,13 +341,13 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId set) {
       EditDeleteBlock(wb);
       break;
     case C::kUseM6800:
-      SetCpu(wb, 0);
+      SetCpu(wb, kCpuM6800);
       break;
     case C::kUseZ80:
-      SetCpu(wb, 2);
+      SetCpu(wb, kCpuZ80);
       break;
     case C::kUseExample:
-      SetCpu(wb, 1);
+      SetCpu(wb, kCpuExample);
       break;
     case C::kStackAddress:
       StackAddressDialog(wb);

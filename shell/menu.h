@@ -109,8 +109,8 @@ void OpenMenu(Workbench& wb, uint8_t presetKey, MenuSetId set);
 void ChooseCommand(Workbench& wb, int menu, uint8_t hotkey);
 // Performs the selected item of menu CurrentMenu of set.
 void DispatchMenuCommand(Workbench& wb, MenuSetId set);
-// The commands built elsewhere (assembling, listings, tracing, the DOS shell,
-// changing directory, the line mode); each does nothing until it is wired.
+// The commands that leave the editor's own domain (assembling, listings,
+// tracing, the DOS shell, changing directory, the line mode), in commands.cpp.
 void LaterCommand(Workbench& wb, MenuCommandId command);
 
 }  // namespace tz

@@ -12,6 +12,7 @@
 #include "asm/symbols.h"
 #include "cli/batch_source.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -28,12 +29,7 @@ std::string Fields(const std::string& spec) {
     start = bar + 1;
   }
   parts.resize(3);
-  std::string line = parts[0];
-  line.resize(9, ' ');
-  line += parts[1];
-  line.resize(15, ' ');
-  line += parts[2];
-  return line;
+  return SourceLine(parts[0], parts[1], parts[2]);
 }
 
 void SetM6800Source(Core& core, const std::vector<std::string>& lines) {

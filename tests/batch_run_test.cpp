@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/source_lines.h"
+#include "tests/support/test_files.h"
+
 namespace tz {
 namespace {
 
@@ -30,12 +33,7 @@ struct BatchResult {
 
 class BatchRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_run_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = MakeTestDirectory("tezgah_run_"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -43,14 +41,7 @@ class BatchRun : public ::testing::Test {
   std::string Source(const std::string& name,
                      const std::vector<std::vector<std::string>>& lines) const {
     std::ofstream out(PathOf(name));
-    for (const auto& l : lines) {
-      std::string line = l[0];
-      line.resize(9, ' ');
-      line += l[1];
-      line.resize(15, ' ');
-      line += l.size() > 2 ? l[2] : "";
-      out << line << "\n";
-    }
+    for (const auto& l : lines) out << SourceLine(l[0], l[1], l.size() > 2 ? l[2] : "") << "\n";
     return PathOf(name);
   }
   static BatchResult Run(std::vector<std::string> args) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "cli/batch_source.h"
 #include "editor/buffer.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
@@ -23,24 +23,13 @@ namespace fs = std::filesystem;
 
 class BatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_batch_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = MakeTestDirectory("tezgah_batch_"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << bytes;
     return p.string();
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   // Runs the batch command line; out and err receive what it printed.
   int Run(std::vector<std::string> args) {
@@ -94,7 +83,7 @@ TEST_F(BatchTest, ListingToStandardOutputAndToAFile) {
   const std::string lst = (dir_ / "prog.lst").string();
   EXPECT_EQ(Run({"--listing", file, "-o", lst}), 0);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(Read(lst), expected);
+  EXPECT_EQ(FileContents(lst), expected);
 }
 
 TEST_F(BatchTest, ListingAndSRecordsAreNotWrittenWhenThereAreErrors) {
@@ -138,7 +127,7 @@ TEST_F(BatchTest, SRecordsToAFile) {
   const std::string file = Write("prog.m68", "         ORG   $4000\n" + std::string(kGoodProgram));
   const std::string s19 = (dir_ / "prog.s19").string();
   EXPECT_EQ(Run({"--srec", file, "-o", s19}), 0);
-  EXPECT_EQ(Read(s19),
+  EXPECT_EQ(FileContents(s19),
             "S00B000070726F672E6D363833\n"
             "S1084000861097203931\n"
             "S9034000BC\n");

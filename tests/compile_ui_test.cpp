@@ -7,25 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/batch_source.h"
 #include "shell/editor_screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
-
-std::string Fields(const std::string& label, const std::string& mnemonic,
-                   const std::string& operand = "") {
-  std::string line = label;
-  line.resize(9, ' ');
-  line += mnemonic;
-  line.resize(15, ' ');
-  return line + operand;
-}
 
 void SetM6800Program(Workbench& wb, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -37,15 +29,15 @@ void SetM6800Program(Workbench& wb, const std::vector<std::string>& lines) {
 
 // Forty error-free lines, then errors on lines 40 (4), 41 (4) and 45 (1).
 std::vector<std::string> ProgramWithErrors() {
-  std::vector<std::string> lines = {Fields("BASLA", "NOP")};
-  for (int i = 1; i < 45; ++i) lines.push_back(Fields("", i == 40 || i == 41 ? "BAD" : "NOP"));
-  lines.push_back(Fields("", "LDAA", "5*2"));
+  std::vector<std::string> lines = {SourceLine("BASLA", "NOP")};
+  for (int i = 1; i < 45; ++i) lines.push_back(SourceLine("", i == 40 || i == 41 ? "BAD" : "NOP"));
+  lines.push_back(SourceLine("", "LDAA", "5*2"));
   return lines;
 }
 
 TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "LDAA", "#1"), Fields("", "RTS")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "LDAA", "#1"), SourceLine("", "RTS")});
   // No key: the run ends in the wait after the summary.
   EXPECT_EQ(h.Run([](Workbench& wb) { CommandCompile(wb); }), -1);
   const Palette& pal = h.wb->screen.pal;
@@ -62,7 +54,7 @@ TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
 
 TEST(CompileWindow, SuccessWaitsForAKeyThenRedrawsTheEditor) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   h.term.Key(' ');
   bool done = false;
   h.Run([&](Workbench& wb) {
@@ -77,7 +69,7 @@ TEST(CompileWindow, SuccessWaitsForAKeyThenRedrawsTheEditor) {
 
 TEST(CompileWindow, QuietCompileDoesNotWaitAfterSuccess) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   bool ok = false;
   h.Run([&](Workbench& wb) { ok = QuietCompileForTrace(wb); });
   EXPECT_TRUE(ok);
@@ -90,8 +82,8 @@ TEST(CompileSummary, TableOverflowTexts) {
     std::string line;
     const char* summary;
   } cases[] = {
-      {150, Fields("", "BAD"), " Çok hata oluştu!    "},
-      {510, Fields("", "LDAA", "LATER"), " Çok ileri ref. var! "},
+      {150, SourceLine("", "BAD"), " Çok hata oluştu!    "},
+      {510, SourceLine("", "LDAA", "LATER"), " Çok ileri ref. var! "},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -101,7 +93,7 @@ TEST(CompileSummary, TableOverflowTexts) {
   }
   Harness h;
   std::vector<std::string> labels;
-  for (int i = 0; i < 501; ++i) labels.push_back(Fields("L" + std::to_string(i), "NOP"));
+  for (int i = 0; i < 501; ++i) labels.push_back(SourceLine("L" + std::to_string(i), "NOP"));
   SetM6800Program(*h.wb, labels);
   h.Run([](Workbench& wb) { CommandCompile(wb); });
   EXPECT_EQ(h.Row(12, 30, 21), " Çok sembol var!     ");
@@ -204,21 +196,11 @@ TEST(ErrorLine, LongMessageIsClippedAtThePage) {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A temporary directory with a print command of its own first on PATH.
 class ListingCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_listing_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
+    dir_ = MakeTestDirectory("tezgah_listing_");
     oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   }
@@ -242,7 +224,7 @@ const char kListing[] =
 
 TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   const fs::path out = dir_ / "prog.lst";
   bool done = false;
   h.Run([&](Workbench& wb) {
@@ -250,12 +232,12 @@ TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(out), kListing);
+  EXPECT_EQ(FileContents(out), kListing);
 }
 
 TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("", "NOP")});
   const fs::path out = dir_ / "prog.lst";
   h.term.Key(' ').Key('\x1b');
   h.Run([&](Workbench& wb) { CommandCompileToFile(wb, out.string()); });
@@ -264,7 +246,7 @@ TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
 
 TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   // The disk box first: "2" retries once, "4" gives up.
   h.term.Key('2').Key('4');
   h.Run([&](Workbench& wb) { CommandCompileToFile(wb, (dir_ / "no/such/x").string()); });
@@ -280,20 +262,20 @@ TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
 TEST_F(ListingCommandTest, PrintPipesTheListingToLpr) {
   InstallPrinter("cat > \"" + (dir_ / "printed").string() + "\"");
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   bool done = false;
   h.Run([&](Workbench& wb) {
     CommandCompileAndPrint(wb);
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+  EXPECT_EQ(FileContents(dir_ / "printed"), kListing);
 }
 
 TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
   InstallPrinter("cat >/dev/null; exit 3");
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   // The device box: "4" cancels.
   h.term.Key('4');
   h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb); });
@@ -312,7 +294,7 @@ TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
                  (dir_ / "printed").string() + "\"; else cat >/dev/null; touch \"" + flag.string() +
                  "\"; exit 1; fi");
   Harness h;
-  SetM6800Program(*h.wb, {Fields("BASLA", "NOP")});
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   h.term.Key('2');
   bool done = false;
   h.Run([&](Workbench& wb) {
@@ -320,7 +302,7 @@ TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
     done = true;
   });
   EXPECT_TRUE(done);
-  EXPECT_EQ(ReadFile(dir_ / "printed"), kListing);
+  EXPECT_EQ(FileContents(dir_ / "printed"), kListing);
 }
 
 }  // namespace

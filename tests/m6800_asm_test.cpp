@@ -8,24 +8,16 @@
 #include "asm/compile.h"
 #include "asm/core.h"
 #include "cli/batch_source.h"
+#include "tests/support/source_lines.h"
 
 namespace tz {
 namespace {
-
-std::string Line(const std::string& label, const std::string& mnemonic,
-                 const std::string& operand = "") {
-  std::string line = label;
-  line.resize(9, ' ');
-  line += mnemonic;
-  line.resize(15, ' ');
-  return line + operand;
-}
 
 // Assembles "BASLA NOP" at 0 followed by the given line, and returns the bytes
 // of that line (from the line-code map).
 std::vector<int> BytesOf(Core& core, const std::string& line) {
   core.targetCpu = kCpuM6800;
-  FillSourceTextFromBytes(core.text, Line("BASLA", "NOP") + "\n" + line + "\n");
+  FillSourceTextFromBytes(core.text, SourceLine("BASLA", "NOP") + "\n" + line + "\n");
   CompileSource(core);
   std::vector<int> bytes;
   const LineCode& c = core.lineCode.lines[1];
@@ -38,25 +30,25 @@ TEST(M6800Assembler, OperandForms) {
     std::string line;
     std::vector<int> bytes;
   } cases[] = {
-      {Line("", "LDAA", "$ff"), {0x96, 0xFF}},
-      {Line("", "LDAA", "#%101"), {0x86, 0x05}},
-      {Line("", "LDAA", "256"), {0xB6, 0x01, 0x00}},
-      {Line("", "LDAA", "$10,x"), {0xA6, 0x10}},
-      {Line("", "LDAA", "  $10 ,X  "), {0xA6, 0x10}},
-      {Line("", "LDAA", "#10-2 3"), {0x86, 0x05}},  // the sign holds for later terms
-      {Line("", "LDAA", "#-2+3"), {0x86, 0x01}},
-      {Line("", "LDAA", "#$FFFF+2"), {0x86, 0x01}},
-      {Line("", "LDX", "#65537"), {0xCE, 0x00, 0x01}},
-      {Line("", "FCB"), {0x00}},
-      {Line("", "FDB", "BASLA"), {0x00, 0x00}},
-      {Line("", "JSR", "$10"), {0xBD, 0x00, 0x10}},
-      {Line("", "BRA", "BASLA"), {0x20, 0xFD}},
-      {Line("", "BRA", "#BASLA"), {0x20, 0xFD}},
-      {Line("", "", "$1234"), {}},
-      {Line("", "LDAA", "#1") + "           comment $$$", {0x86, 0x01}},
+      {SourceLine("", "LDAA", "$ff"), {0x96, 0xFF}},
+      {SourceLine("", "LDAA", "#%101"), {0x86, 0x05}},
+      {SourceLine("", "LDAA", "256"), {0xB6, 0x01, 0x00}},
+      {SourceLine("", "LDAA", "$10,x"), {0xA6, 0x10}},
+      {SourceLine("", "LDAA", "  $10 ,X  "), {0xA6, 0x10}},
+      {SourceLine("", "LDAA", "#10-2 3"), {0x86, 0x05}},  // the sign holds for later terms
+      {SourceLine("", "LDAA", "#-2+3"), {0x86, 0x01}},
+      {SourceLine("", "LDAA", "#$FFFF+2"), {0x86, 0x01}},
+      {SourceLine("", "LDX", "#65537"), {0xCE, 0x00, 0x01}},
+      {SourceLine("", "FCB"), {0x00}},
+      {SourceLine("", "FDB", "BASLA"), {0x00, 0x00}},
+      {SourceLine("", "JSR", "$10"), {0xBD, 0x00, 0x10}},
+      {SourceLine("", "BRA", "BASLA"), {0x20, 0xFD}},
+      {SourceLine("", "BRA", "#BASLA"), {0x20, 0xFD}},
+      {SourceLine("", "", "$1234"), {}},
+      {SourceLine("", "LDAA", "#1") + "           comment $$$", {0x86, 0x01}},
       // Mnemonics fold the plain ASCII way: a lower-case "i" is not "İ".
-      {Line("", "inx"), {0x08}},
-      {Line("", "bita", "#1"), {0x85, 0x01}},
+      {SourceLine("", "inx"), {0x08}},
+      {SourceLine("", "bita", "#1"), {0x85, 0x01}},
   };
   for (const Case& c : cases) {
     Core core;
@@ -67,10 +59,10 @@ TEST(M6800Assembler, OperandForms) {
 TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
   Core core;
   core.targetCpu = kCpuM6800;
-  FillSourceTextFromBytes(core.text, Line("BASLA", "NOP") + "\n" + Line("ONCE", "ORG", "$2000") +
-                                         "\n" + Line("ALAN", "RMB", "3") + "\n" +
-                                         Line("SONRA", "", "$55") + "\n" + Line(" ICERDE", "NOP") +
-                                         "\n");
+  FillSourceTextFromBytes(
+      core.text, SourceLine("BASLA", "NOP") + "\n" + SourceLine("ONCE", "ORG", "$2000") + "\n" +
+                     SourceLine("ALAN", "RMB", "3") + "\n" + SourceLine("SONRA", "", "$55") + "\n" +
+                     SourceLine(" ICERDE", "NOP") + "\n");
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);
   const char* names[] = {"BASLA   ", "ONCE    ", "ALAN    ", "SONRA   ", "ICERDE  "};
@@ -87,7 +79,7 @@ TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
 
 TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
   Core core;
-  EXPECT_EQ(BytesOf(core, Line("ETIKET", "LDAA", "5*3")), (std::vector<int>{0x96, 0x05}));
+  EXPECT_EQ(BytesOf(core, SourceLine("ETIKET", "LDAA", "5*3")), (std::vector<int>{0x96, 0x05}));
   EXPECT_EQ(core.symbols.count, 2);
   ASSERT_EQ(core.errors.count, 1);
   EXPECT_EQ(core.errors.records[0].code, 1);
@@ -96,7 +88,7 @@ TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
 TEST(M6800Assembler, EquWithARefusedNameProducesNoCode) {
   Core core;
   core.Memory()[1] = 0x77;
-  EXPECT_EQ(BytesOf(core, Line("1ON", "EQU", "5")), std::vector<int>{});
+  EXPECT_EQ(BytesOf(core, SourceLine("1ON", "EQU", "5")), std::vector<int>{});
   EXPECT_EQ(core.Memory()[1], 0x77);
   ASSERT_EQ(core.errors.count, 1);
   EXPECT_EQ(core.errors.records[0].code, 11);
@@ -106,10 +98,10 @@ TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
   Core core;
   core.targetCpu = kCpuM6800;
   // 127 forward is the farthest; a target of 128 is too far.
-  FillSourceTextFromBytes(core.text, Line("BASLA", "BRA", "UC") + "\n" + Line("", "RMB", "127") +
-                                         "\n" + Line("UC", "BRA", "BASLA") + "\n" +
-                                         Line("", "BRA", "UZAK") + "\n" + Line("", "RMB", "128") +
-                                         "\n" + Line("UZAK", "NOP") + "\n");
+  FillSourceTextFromBytes(
+      core.text, SourceLine("BASLA", "BRA", "UC") + "\n" + SourceLine("", "RMB", "127") + "\n" +
+                     SourceLine("UC", "BRA", "BASLA") + "\n" + SourceLine("", "BRA", "UZAK") +
+                     "\n" + SourceLine("", "RMB", "128") + "\n" + SourceLine("UZAK", "NOP") + "\n");
   CompileSource(core);
   EXPECT_EQ(core.Memory()[1], 0x7F);
   EXPECT_EQ(core.Memory()[0x82], 0x7D);  // 0 - 0x83 = -131: too far, low byte stored
@@ -124,8 +116,9 @@ TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
   Core core;
   core.targetCpu = kCpuM6800;
   core.Memory()[3] = 0x77;
-  FillSourceTextFromBytes(core.text, Line("BASLA", "LDAA", "OFS,X") + "\n" + Line("SONRA", "RTS") +
-                                         "\n" + Line("OFS", "EQU", "2") + "\n");
+  FillSourceTextFromBytes(core.text, SourceLine("BASLA", "LDAA", "OFS,X") + "\n" +
+                                         SourceLine("SONRA", "RTS") + "\n" +
+                                         SourceLine("OFS", "EQU", "2") + "\n");
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);
   EXPECT_EQ(core.lineCode.lines[0].count, 2);
@@ -142,9 +135,9 @@ TEST(M6800Assembler, OrgAndRmbNeedAValueKnownInTheFirstPass) {
   for (const char* directive : {"ORG", "RMB"}) {
     Core core;
     core.targetCpu = kCpuM6800;
-    FillSourceTextFromBytes(core.text, Line("BASLA", directive, "BOYUT") + "\n" +
-                                           Line("SONRA", "NOP") + "\n" +
-                                           Line("BOYUT", "EQU", "$10") + "\n");
+    FillSourceTextFromBytes(core.text, SourceLine("BASLA", directive, "BOYUT") + "\n" +
+                                           SourceLine("SONRA", "NOP") + "\n" +
+                                           SourceLine("BOYUT", "EQU", "$10") + "\n");
     CompileSource(core);
     ASSERT_EQ(core.errors.count, 1) << directive;
     EXPECT_EQ(core.errors.records[0].line, 0);

@@ -13,6 +13,7 @@
 #include "asm/core.h"
 #include "asm/listing.h"
 #include "cli/batch_common.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 fs::path GoldenDir() {
   return fs::path(TEZGAH_SOURCE_DIR) / "tests/golden/m6800";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(M6800Golden, EveryProgramMatchesItsExpectedOutput) {
@@ -45,17 +39,17 @@ TEST(M6800Golden, EveryProgramMatchesItsExpectedOutput) {
     EXPECT_EQ(core.targetCpu, kCpuM6800);
     fs::path expected = src;
     if (fs::exists(expected.replace_extension(".err"))) {
-      EXPECT_EQ(FormatBatchErrors(core, name), ReadFile(expected));
+      EXPECT_EQ(FormatBatchErrors(core, name), FileContents(expected));
     } else {
       EXPECT_EQ(core.errors.count, 0);
     }
     if (fs::exists(expected.replace_extension(".lst"))) {
       StringListingSink sink;
       WriteListing(core, sink);
-      EXPECT_EQ(sink.text, ReadFile(expected));
+      EXPECT_EQ(sink.text, FileContents(expected));
     }
     if (fs::exists(expected.replace_extension(".s19"))) {
-      EXPECT_EQ(MakeSRecords(core, name), ReadFile(expected));
+      EXPECT_EQ(MakeSRecords(core, name), FileContents(expected));
     }
   }
   EXPECT_GE(programs, 12);

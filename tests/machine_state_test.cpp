@@ -1,10 +1,8 @@
 #include "trace/machine_state.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "tests/m6800_test_support.h"
+#include "tests/support/test_files.h"
 #include "trace/undo.h"
 
 namespace tz {
@@ -23,12 +22,7 @@ namespace fs = std::filesystem;
 
 class MachineStateFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tezgah_state_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = MakeTestDirectory("tezgah_state_"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -166,19 +160,15 @@ TEST_F(MachineStateFiles, AFailedSaveKeepsTheEarlierFile) {
   ASSERT_EQ(SaveMachineState(m.core, path), FileResult::kOk);
   const auto before = fs::file_size(path);
   m.core.m6800.acca = 0x22;
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
   int asked = 0;
-  const FileResult result = SaveMachineState(m.core, path, [&](int, bool writing) {
-    EXPECT_TRUE(writing);
-    ++asked;
-    return FileErrorChoice::kCancel;
+  FileResult result = FileResult::kOk;
+  WithFileSizeLimit(1024, [&] {
+    result = SaveMachineState(m.core, path, [&](int, bool writing) {
+      EXPECT_TRUE(writing);
+      ++asked;
+      return FileErrorChoice::kCancel;
+    });
   });
-  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result, FileResult::kWriteFailed);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(m.hooks.messages.back(), "Dosyaya yazamıyorum!");

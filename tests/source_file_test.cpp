@@ -4,33 +4,25 @@
 #include "editor/source_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "asm/core.h"
 #include "editor/source_file_ui.h"
 #include "shell/critical_error.h"
 #include "shell/editor_screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/test_files.h"
 
 namespace tz {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 void Spit(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -204,7 +196,7 @@ TEST(AtomicWrite, ReplacesTheFileKeepingItsPermissions) {
   Spit(p, "old\n");
   chmod(p.c_str(), 0640);
   ASSERT_EQ(WriteFileAtomic(p, "new\n", nullptr), FileWriteStatus::kWritten);
-  EXPECT_EQ(Slurp(p), "new\n");
+  EXPECT_EQ(FileContents(p), "new\n");
   struct stat st {};
   stat(p.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -217,22 +209,11 @@ TEST(AtomicWrite, WritesThroughASymbolicLink) {
   fs::create_symlink(d / "real.z80", d / "link.z80");
   ASSERT_EQ(WriteFileAtomic(d / "link.z80", "new\n", nullptr), FileWriteStatus::kWritten);
   EXPECT_TRUE(fs::is_symlink(d / "link.z80"));
-  EXPECT_EQ(Slurp(d / "real.z80"), "new\n");
+  EXPECT_EQ(FileContents(d / "real.z80"), "new\n");
 }
 
-// Runs f with writes to files limited to a few bytes, so that a write fails
-// even for a user whom permissions do not stop.
-template <typename F>
-void WithFileSizeLimit(F&& f) {
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  f();
-  setrlimit(RLIMIT_FSIZE, &old);
-}
+// Writes to files fail past this many bytes.
+constexpr rlim_t kSmallFileLimit = 16;
 
 TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   TempDir d;
@@ -240,7 +221,7 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   Spit(p, "old text\n");
   int asked = 0;
   FileWriteStatus status;
-  WithFileSizeLimit([&] {
+  WithFileSizeLimit(kSmallFileLimit, [&] {
     status = WriteFileAtomic(p, std::string(1000, 'x'), [&](int, bool writing) {
       EXPECT_TRUE(writing);
       return ++asked < 3 ? FileErrorChoice::kRetry : FileErrorChoice::kIgnore;
@@ -248,7 +229,7 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   });
   EXPECT_EQ(status, FileWriteStatus::kWriteFailed);
   EXPECT_EQ(asked, 3);  // two retries, then ignored: still a failure
-  EXPECT_EQ(Slurp(p), "old text\n");
+  EXPECT_EQ(FileContents(p), "old text\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 1);
 }
 
@@ -301,7 +282,7 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   core.text.textModified = true;
   ASSERT_TRUE(WriteRecoveryFile(core, &written));
   EXPECT_EQ(written, d / "prog.z80.kurtarma");
-  EXPECT_EQ(Slurp(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "ABC\n");
   core.file.fsPath.clear();
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
@@ -319,7 +300,7 @@ TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(written, here / "prog.z80.kurtarma");
-  EXPECT_EQ(Slurp(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "ABC\n");
 }
 
 // --- The editor's file commands ------------------------------------------------
@@ -393,7 +374,7 @@ TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
   e.wb().core.targetCpu = kCpuZ80;
   e.h.term.Type("BASLA").Ext(scan::kF2).Type(d / "prog").Key(13);
   e.Run();
-  EXPECT_EQ(Slurp(d / "prog.Z80"), "BASLA\n");
+  EXPECT_EQ(FileContents(d / "prog.Z80"), "BASLA\n");
   EXPECT_FALSE(e.text().textModified);
   EXPECT_NE(e.h.Row(1).find("prog.Z80 (Z80)"), std::string::npos);
 }
@@ -408,7 +389,7 @@ TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
   no.wb().core.targetCpu = kCpuZ80;
   no.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("xh");
   no.Run();
-  EXPECT_EQ(Slurp(d / "prog.Z80"), "OLD\n");
+  EXPECT_EQ(FileContents(d / "prog.Z80"), "OLD\n");
   EXPECT_TRUE(no.text().textModified);
   EXPECT_TRUE(IsUntitled(no.wb().core.file));
 
@@ -416,7 +397,7 @@ TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
   yes.wb().core.targetCpu = kCpuZ80;
   yes.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("e");
   yes.Run();
-  EXPECT_EQ(Slurp(d / "prog.Z80"), "NEW\n");
+  EXPECT_EQ(FileContents(d / "prog.Z80"), "NEW\n");
   EXPECT_FALSE(yes.text().textModified);
   EXPECT_EQ(yes.wb().core.file.fsPath, d / "prog.Z80");
 }
@@ -431,7 +412,7 @@ TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {
   EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
   e.h.term.Ext(scan::kDown).Ext(scan::kEnd).Type("ş").Ext(scan::kF2);
   e.Run();
-  EXPECT_EQ(Slurp(p), "* yorum \x9F\r\nBASLA    LDAA  #1\x9F\r\n");
+  EXPECT_EQ(FileContents(p), "* yorum \x9F\r\nBASLA    LDAA  #1\x9F\r\n");
   Editor again;
   again.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb, p); });
   EXPECT_EQ(LineText(again.text(), 1), Cp("BASLA    LDAA  #1ş"));
@@ -464,8 +445,9 @@ TEST(FileCommands, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   // In the error box: 2 retries, 4 cancels; the script ends in the message.
   e.h.term.Type("24");
   SaveResult result = SaveResult::kSaved;
-  WithFileSizeLimit([&] { e.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
-  EXPECT_EQ(Slurp(p), "old\n");
+  WithFileSizeLimit(kSmallFileLimit,
+                    [&] { e.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+  EXPECT_EQ(FileContents(p), "old\n");
   EXPECT_TRUE(e.text().textModified);
   EXPECT_TRUE(e.ScreenHas("Dosyaya yazamıyorum!"));
   EXPECT_TRUE(e.wb().core.operationCancelled);
@@ -475,10 +457,11 @@ TEST(FileCommands, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   f.text().textModified = true;
   std::memcpy(f.text().Line(0), std::string(70, 'y').data(), 70);
   f.h.term.Type("3 ");
-  WithFileSizeLimit([&] { f.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+  WithFileSizeLimit(kSmallFileLimit,
+                    [&] { f.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
   EXPECT_EQ(result, SaveResult::kFailed);
   EXPECT_TRUE(f.text().textModified);
-  EXPECT_EQ(Slurp(p), "old\n");
+  EXPECT_EQ(FileContents(p), "old\n");
 }
 
 TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "asm/symbols.h"
 #include "shell/dialogs.h"
 #include "shell/keys.h"
@@ -17,24 +18,11 @@ namespace tz {
 
 namespace {
 
-// Keys that re-open each window from the key loop.
-constexpr uint8_t kOpenRegisters = 9;
-constexpr uint8_t kOpenFlags = 1;
-constexpr uint8_t kOpenStack = 2;
-constexpr uint8_t kOpenMemory = 3;
 constexpr uint8_t kCtrlG = 7;
-
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(wb.core.targetCpu);
-}
-
-bool IsHexDigit(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 // Rows of the stack window below its first row.
 int StackSpan(const Workbench& wb) {
-  return wb.screen.lastRow - 2 - Items(wb).stackTopRow;
+  return wb.screen.lastRow - 2 - CurrentTraceItems(wb).stackTopRow;
 }
 
 // Rows of the watch and memory windows.
@@ -95,7 +83,7 @@ void RunDataEditor(Workbench& wb, int statusVariant, int helpContext, uint8_t re
     if (key.ch == 0 && (key.scan == scan::kF4 || key.scan == scan::kF5)) continue;
     // A typed hexadecimal digit opens the change-value dialog with the digit
     // already in its field.
-    if (key.ch != ' ' && IsHexDigit(key.ch) && reopen != kOpenFlags) {
+    if (key.ch != ' ' && HexDigitValue(key.ch) >= 0 && reopen != kOpenFlags) {
       TUSEKLE(wb, key.ch);
       key.ch = ' ';
     }
@@ -168,9 +156,9 @@ void DrawWatchWindow(Workbench& wb) {
 void DrawStackWindow(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const uint16_t sp = Items(wb).readSp(wb.core);
+  const uint16_t sp = CurrentTraceItems(wb).readSp(wb.core);
   if (!sel.stackViewFixed) sel.stackViewStart = sp;
-  const int top = Items(wb).stackTopRow;
+  const int top = CurrentTraceItems(wb).stackTopRow;
   const int bottom = s.lastRow - 2;
   for (int row = bottom; row >= top; --row) {
     const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));
@@ -187,7 +175,7 @@ void DrawStackWindow(Workbench& wb) {
 void RegisterEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   RunDataEditor(
       wb, 1, kHelpRegisters, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
@@ -216,7 +204,7 @@ void RegisterEditor(Workbench& wb) {
 void FlagEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   RunDataEditor(
       wb, 2, kHelpFlags, kOpenFlags,
       [&](uint8_t attr) {
@@ -260,7 +248,7 @@ void FlagEditor(Workbench& wb) {
 void StackEditor(Workbench& wb) {
   Screen& s = wb.screen;
   DataWindowSelection& sel = wb.trace.select;
-  const int top = Items(wb).stackTopRow;
+  const int top = CurrentTraceItems(wb).stackTopRow;
   const int span = StackSpan(wb);
   auto moveView = [&](int delta) {
     sel.stackViewFixed = true;

@@ -10,6 +10,13 @@ namespace tz {
 
 struct Workbench;
 
+// The keys that open each editor from the trace key loop (Tab, Ctrl-A, Ctrl-B,
+// Ctrl-C); an editor that hands keys back re-opens itself with its own.
+inline constexpr uint8_t kOpenRegisters = 9;
+inline constexpr uint8_t kOpenFlags = 1;
+inline constexpr uint8_t kOpenStack = 2;
+inline constexpr uint8_t kOpenMemory = 3;
+
 void DrawMemoryWindow(Workbench& wb);
 void DrawWatchWindow(Workbench& wb);
 void DrawStackWindow(Workbench& wb);

@@ -31,26 +31,21 @@ uint16_t GetLowFirst(const uint8_t* in) {
   return static_cast<uint16_t>(in[0] | in[1] << 8);
 }
 
-// Opens without waiting (a FIFO or a terminal would otherwise hold the
-// program until someone writes to or reads from it), then as an ordinary
-// blocking stream.
-std::FILE* OpenStream(const std::string& path, int flags, const char* mode, bool regularOnly) {
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+// Only a regular file is loaded: a directory or a device counts as a file
+// that cannot be opened. The open does not wait (a FIFO or a terminal would
+// otherwise hold the program until someone writes to it); the stream reads
+// blocking.
+std::FILE* OpenForLoading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   std::FILE* stream = nullptr;
-  if (fstat(fd, &st) == 0 && (!regularOnly || S_ISREG(st.st_mode))) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     const int status = fcntl(fd, F_GETFL);
-    if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != -1) stream = fdopen(fd, mode);
+    if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != -1) stream = fdopen(fd, "rb");
   }
   if (stream == nullptr) close(fd);
   return stream;
-}
-
-// Only a regular file is loaded: a directory or a device counts as a file
-// that cannot be opened.
-std::FILE* OpenForLoading(const std::string& path) {
-  return OpenStream(path, O_RDONLY, "rb", true);
 }
 
 FileResult Report(Core& core, FileResult result, const char* message) {

@@ -91,7 +91,7 @@ class CountControl {
 }  // namespace
 
 RunResult RunProgram(Core& core, RunObserver* observer, uint64_t maxSteps) {
-  core.abortState = 0;
+  core.abortState = kAbortNone;
   if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
   RunControl control(core.breakpoints, observer, maxSteps);
   const uint64_t steps = m6800::RunEngine(core, control);
@@ -115,7 +115,7 @@ RunResult RunToAddressM6800(Core& core, uint16_t address, RunObserver* observer)
 }
 
 RunResult StepCountM6800(Core& core, uint64_t maxSteps) {
-  core.abortState = 0;
+  core.abortState = kAbortNone;
   if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
   CountControl control(maxSteps);
   const uint64_t steps = m6800::RunEngine(core, control);

@@ -14,27 +14,26 @@
 namespace tz {
 
 namespace {
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(wb.core.targetCpu);
+
+// The picker, then the processor's machine-state operation (if it has one) on
+// the file chosen, then the trace screen again.
+void MachineStateFileCommand(Workbench& wb, const char* title, bool saving,
+                             void (*operation)(Workbench&, const char* path)) {
+  std::string path;
+  if (PickFile(wb, title, path, saving) == 0 && operation != nullptr) {
+    operation(wb, path.c_str());
+  }
+  DrawTraceScreen(wb);
 }
+
 }  // namespace
 
 void LoadMachineStateCommand(Workbench& wb) {
-  std::string path;
-  if (PickFile(wb, text::kPickLoadTitle, path, false) == 0 &&
-      Items(wb).loadMachine != nullptr) {
-    Items(wb).loadMachine(wb, path.c_str());
-  }
-  DrawTraceScreen(wb);
+  MachineStateFileCommand(wb, text::kPickLoadTitle, false, CurrentTraceItems(wb).loadMachine);
 }
 
 void SaveMachineStateCommand(Workbench& wb) {
-  std::string path;
-  if (PickFile(wb, text::kPickSaveTitle, path, true) == 0 &&
-      Items(wb).saveMachine != nullptr) {
-    Items(wb).saveMachine(wb, path.c_str());
-  }
-  DrawTraceScreen(wb);
+  MachineStateFileCommand(wb, text::kPickSaveTitle, true, CurrentTraceItems(wb).saveMachine);
 }
 
 void LoadBinaryCommand(Workbench& wb) {
@@ -50,7 +49,7 @@ void LoadBinaryCommand(Workbench& wb) {
     if (AskHexNumber(wb, 13, 47, 4, address) &&
         LoadBinaryFile(wb.core, path, address) != FileResult::kOpenFailed) {
       CurrentSession(wb).displayMode = 2;
-      Items(wb).clearHistory(wb.core);
+      CurrentTraceItems(wb).clearHistory(wb.core);
     }
   }
   DrawTraceScreen(wb);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "asm/core.h"
+#include "asm/hex_digit.h"
 #include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/keys.h"
@@ -24,10 +25,6 @@ namespace {
 int CpuIndex(const Workbench& wb) {
   const int c = wb.core.targetCpu;
   return c >= 0 && c <= 2 ? c : kCpuExample;
-}
-
-const TraceCpuItems& Items(const Workbench& wb) {
-  return *TraceCpuOf(CpuIndex(wb));
 }
 
 const LineCode& CodeOfLine(const Core& core, int line) {
@@ -71,7 +68,7 @@ void AfterExecution(Workbench& wb) {
 }
 
 void ToggleAtCursor(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.toggleAtCursor != nullptr) {
     cpu.toggleAtCursor(wb);
     return;
@@ -85,7 +82,7 @@ void ToggleAtCursor(Workbench& wb) {
 }
 
 void RunToCursor(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.runToCursor != nullptr) {
     cpu.runToCursor(wb);
     return;
@@ -156,7 +153,7 @@ bool MoveCodeCursor(Workbench& wb, uint8_t sc) {
 
 void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
   TraceSession& t = CurrentSession(wb);
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   switch (sc) {
     case scan::kShiftTab:
       MemoryEditor(wb);
@@ -178,20 +175,19 @@ void ExtendedTraceKey(Workbench& wb, uint8_t sc) {
     case scan::kAltC:
       OpenTraceMenu(wb, 4, 0);
       break;
-    case scan::kAltS:
-      OpenTraceMenu(wb, 3, 'E');
+    case scan::kAltS:  // the watch menu's first item: add a watch
+      OpenTraceMenu(wb, 3, static_cast<uint8_t>(text::kTMenuWatchHotkeys[0]));
       break;
     case scan::kAltX:
       OpenTraceMenu(wb, 0, static_cast<uint8_t>(text::kHotkeyExit[0]));
       break;
-    case scan::kCtrlF2:
-      OpenTraceMenu(wb, 1, 'Y');
+    case scan::kCtrlF2:  // the compile menu's first item: compile again
+      OpenTraceMenu(wb, 1, static_cast<uint8_t>(text::kTMenuCompileHotkeys[0]));
       break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
       t.displayMode = t.displayMode == 1 ? 2 : 1;
-      t.viewStart = 0xFFFF;
-      t.viewEnd = 0;
+      t.ForgetDecodedView();
       ShowTraceValues(wb);
       break;
     case scan::kF4:
@@ -252,6 +248,10 @@ int SplitRow(const Workbench& wb) {
   return wb.trace.divideRow[CpuIndex(wb)];
 }
 
+const TraceCpuItems& CurrentTraceItems(const Workbench& wb) {
+  return *TraceCpuOf(CpuIndex(wb));
+}
+
 void EnterTrace(Workbench& wb) {
   const TraceCpuItems* cpu = TraceCpuOf(CpuIndex(wb));
   if (cpu == nullptr || (cpu->canEnter != nullptr && !cpu->canEnter(wb))) return;
@@ -269,8 +269,7 @@ void EnterTrace(Workbench& wb) {
   t.pcLine = 0;
   t.followPc = true;
   ClearBreakpoints(core.breakpoints);
-  t.viewStart = 0xFFFF;
-  t.viewEnd = 0;
+  t.ForgetDecodedView();
   t.leaveTrace = false;
   t.pending = PendingKeys{};
 
@@ -308,7 +307,7 @@ void ShowTraceStatus(Workbench& wb, int variant) {
 
 void DrawTraceScreen(Workbench& wb) {
   Screen& s = wb.screen;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   const int r = s.lastRow;
   const int split = SplitRow(wb);
   DrawTraceMenuBar(wb);
@@ -324,7 +323,7 @@ void DrawTraceScreen(Workbench& wb) {
 }
 
 void ShowTraceValues(Workbench& wb) {
-  Items(wb).showRegisters(wb);
+  CurrentTraceItems(wb).showRegisters(wb);
   FindPcLine(wb);
   DrawMemoryWindow(wb);
   DrawWatchWindow(wb);
@@ -332,7 +331,7 @@ void ShowTraceValues(Workbench& wb) {
 }
 
 void DrawCodeWindow(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(wb);
     return;
@@ -415,7 +414,7 @@ void DrawCodeWindow(Workbench& wb) {
 }
 
 void FindPcLine(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(wb);
     return;
@@ -451,8 +450,7 @@ void FindPcLine(Workbench& wb) {
   }
   MessageBox(wb, text::kLeftSourceSwitchingMode);
   t.displayMode = 2;
-  t.viewStart = 0xFFFF;
-  t.viewEnd = 0;
+  t.ForgetDecodedView();
   ShowTraceValues(wb);
 }
 
@@ -474,19 +472,19 @@ void TraceKeyLoop(Workbench& wb) {
     switch (key) {
       case 27:
         return;
-      case 9:
+      case kOpenRegisters:
         RegisterEditor(wb);
         FocusReturn(wb);
         break;
-      case 1:
+      case kOpenFlags:
         FlagEditor(wb);
         FocusReturn(wb);
         break;
-      case 2:
+      case kOpenStack:
         StackEditor(wb);
         FocusReturn(wb);
         break;
-      case 3:
+      case kOpenMemory:
         MemoryEditor(wb);
         FocusReturn(wb);
         break;
@@ -503,7 +501,7 @@ void ToggleBreakpointOnScreen(Workbench& wb, uint16_t address) {
 }
 
 void BreakpointDialog(Workbench& wb) {
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (cpu.breakpointDialog != nullptr) {
     cpu.breakpointDialog(wb);
     return;
@@ -524,12 +522,7 @@ void BreakpointDialog(Workbench& wb) {
 }
 
 bool ParseLeadingHex(const char* text, uint16_t& value) {
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
+  auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
   if (digit(text[0]) < 0) return false;
   unsigned v = 0;
   for (int i = 0; text[i] != 0 && digit(text[i]) >= 0; ++i) {
@@ -550,7 +543,7 @@ bool AskHexNumber(Workbench& wb, int row, int column, int maxLen, uint16_t& valu
 void TraceMenuCommand(Workbench& wb, MenuCommandId command) {
   using C = MenuCommandId;
   TraceSession& t = CurrentSession(wb);
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   Core& core = wb.core;
   switch (command) {
     case C::kTraceLoadMachine:
@@ -601,7 +594,7 @@ void ReassembleInTrace(Workbench& wb) {
     if (cpu != nullptr) cpu->resetPcSp(core);
   }
   CurrentSession(wb).followPc = true;
-  const TraceCpuItems& cpu = Items(wb);
+  const TraceCpuItems& cpu = CurrentTraceItems(wb);
   if (!cpu.keepHistoryOnReassembly) cpu.clearHistory(core);
   DrawTraceScreen(wb);
 }

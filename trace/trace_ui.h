@@ -13,6 +13,7 @@
 namespace tz {
 
 struct Workbench;
+struct TraceCpuItems;
 
 // Keys a data window hands back to the key loop: an extended key K as 0, K, E;
 // a character C as C, E, where E re-opens the window.
@@ -31,10 +32,17 @@ struct TraceSession {
   int16_t hScroll = 0;
   bool followPc = true;
   bool dataFocus = false;
+  // The instructions shown in display mode 2, from viewStart up to viewEnd.
   uint16_t viewStart = 0xFFFF;
   uint16_t viewEnd = 0;
   PendingKeys pending;
   bool leaveTrace = false;
+
+  // The next drawing of display mode 2 starts at PC.
+  void ForgetDecodedView() {
+    viewStart = 0xFFFF;
+    viewEnd = 0;
+  }
 };
 
 inline constexpr int kMaxWatches = 30;
@@ -77,6 +85,8 @@ void EnterTrace(Workbench& wb);
 // The session and split row of the processor being traced.
 TraceSession& CurrentSession(Workbench& wb);
 int SplitRow(const Workbench& wb);
+// The trace items of the processor being traced (its trace screen is open).
+const TraceCpuItems& CurrentTraceItems(const Workbench& wb);
 
 // Whole screen: menu bar, status line 0, frame, dividing lines, the
 // processor's panel, then every value (ShowTraceValues).

@@ -121,13 +121,10 @@ inline void FillUndoRecordM6800(M6800UndoRecord& r, const M6800State& s) {
 // Opens the record of the instruction at PC: registers copied, no writes yet.
 // The ring must be open for M6800 records. (The run loop does the same
 // inline, see m6800_engine.h.)
-inline M6800UndoRecord& BeginUndoRecordM6800(UndoRing& ring, const M6800State& s) {
-  auto& r = *reinterpret_cast<M6800UndoRecord*>(ring.Open());
+inline M6800UndoRecord& BeginUndoRecordM6800(UndoHistory& history, const M6800State& s) {
+  auto& r = *reinterpret_cast<M6800UndoRecord*>(history.ring.Open());
   FillUndoRecordM6800(r, s);
   return r;
-}
-inline M6800UndoRecord& BeginUndoRecordM6800(UndoHistory& history, const M6800State& s) {
-  return BeginUndoRecordM6800(history.ring, s);
 }
 
 // Takes back the newest M6800 record: registers, then the second noted byte,

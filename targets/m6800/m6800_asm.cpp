@@ -4,18 +4,21 @@
 
 #include "asm/core.h"
 #include "asm/errors.h"
+#include "asm/hex_digit.h"
 #include "asm/symbols.h"
+#include "editor/buffer.h"
 #include "targets/m6800/m6800_opcodes.h"
 
 namespace tz {
 
 namespace {
 
-// Columns of a source line.
-constexpr int kMnemonicStart = 9;
-constexpr int kOperandStart = 15;
-constexpr int kOperandEnd = 35;  // one past the operand field
-constexpr int kLabelEnd = 8;     // one past the label field
+// The label field ends at the separator before the mnemonic, the operand
+// field at the separator before the comment.
+constexpr int kLabelEnd = kMnemonicColumn - 1;
+constexpr int kOperandEnd = kCommentColumn - 1;
+// A mnemonic has at most four letters; the rest of its field stays blank.
+constexpr int kMnemonicEnd = kMnemonicColumn + 4;
 
 constexpr int kErrBadCharacter = 1;
 constexpr int kErrWrongMode = 3;
@@ -33,13 +36,6 @@ struct Operand {
   int error = 0;
 };
 
-int HexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool IsNameChar(const LetterTable& letters, uint8_t c) {
   return IsLetterOrDigit(letters, c) || c == '_';
 }
@@ -48,7 +44,7 @@ bool IsNameChar(const LetterTable& letters, uint8_t c) {
 // first error.
 Operand ScanOperandM6800(Core& core, const uint8_t* t) {
   Operand op;
-  int pos = kOperandStart;
+  int pos = kOperandColumn;
   while (pos < kOperandEnd && t[pos] == ' ') ++pos;
   if (pos >= kOperandEnd) return op;  // inherent
   if (t[pos] == '#') {
@@ -87,8 +83,8 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       break;
     }
     if (c == '$') {
-      for (++pos; pos < kOperandEnd && HexDigit(t[pos]) >= 0; ++pos) {
-        term = static_cast<uint16_t>(term * 16 + HexDigit(t[pos]));
+      for (++pos; pos < kOperandEnd && HexDigitValue(t[pos]) >= 0; ++pos) {
+        term = static_cast<uint16_t>(term * 16 + HexDigitValue(t[pos]));
       }
     } else if (c == '%') {
       for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
@@ -153,8 +149,8 @@ void AssembleLineM6800(Core& core) {
   code = {core.locationCounter, 0, false};
   if (t[0] == '*') return;
 
-  const int rowIndex = FindM6800Opcode(reinterpret_cast<const char*>(t) + kMnemonicStart);
-  if (rowIndex < 0 || t[13] != ' ' || t[14] != ' ') {
+  const int rowIndex = FindM6800Opcode(reinterpret_cast<const char*>(t) + kMnemonicColumn);
+  if (rowIndex < 0 || t[kMnemonicEnd] != ' ' || t[kOperandColumn - 1] != ' ') {
     AddError(core, line, kErrNoSuchInstruction);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "targets/m6800/m6800_exec.h"
 #include "targets/m6800/m6800_opcodes.h"
 #include "text/texts.h"
 
@@ -14,16 +15,6 @@ void PutHexByte(char* at, uint8_t value) {
   at[0] = kHexDigits[value >> 4];
   at[1] = kHexDigits[value & 15];
 }
-
-// Bytes of the instruction: 2, 2, 2, 3, 1 for modes 0–4, but 3 for the 16-bit
-// immediates CPX, LDX and LDS; an undefined opcode counts as 1.
-int DecodedLength(uint8_t opcode) {
-  const M6800OpcodeInfo& info = kM6800OpcodeMap[opcode];
-  if (!info.defined) return 1;
-  if (opcode == 0x8C || opcode == 0xCE || opcode == 0x8E) return 3;
-  static constexpr int kLengthByMode[kM6800FormCount] = {2, 2, 2, 3, 1};
-  return kLengthByMode[info.mode];
-}
 }  // namespace
 
 uint16_t FormatCodeLineM6800(const uint8_t* memory, uint16_t address, char* line68) {
@@ -31,7 +22,7 @@ uint16_t FormatCodeLineM6800(const uint8_t* memory, uint16_t address, char* line
   std::memset(line, 0, sizeof line);
   const uint8_t opcode = memory[address];
   const M6800OpcodeInfo& info = kM6800OpcodeMap[opcode];
-  const int length = DecodedLength(opcode);
+  const int length = M6800InstructionLength(memory, address);
   auto byteAt = [&](int i) { return memory[static_cast<uint16_t>(address + i)]; };
 
   PutHexByte(line, static_cast<uint8_t>(address >> 8));

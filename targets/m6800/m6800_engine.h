@@ -514,7 +514,7 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   history.ring.newest = newest;
   history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
   if (stoppedByInstruction) {
-    core.abortState = 1;
+    core.abortState = kAbortStopInstruction;
     if (core.hooks != nullptr) core.hooks->Message(StopMessage(core.Memory()[s.pc]));
   }
   return done;

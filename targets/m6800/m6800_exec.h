@@ -236,9 +236,10 @@ inline M6800Kind M6800KindOf(uint8_t opcode) {
 // was. The step never clears abortState: the run loop does.
 void StepM6800(Core& core);
 
-// The only way an executing instruction writes memory: notes the address and
-// the byte found there in the newest undo record (first write in the first
-// slot, every later one in the second), then stores the value.
+// A logged write for code outside the engine (whose routines know which write
+// is their first and log it directly): notes the address and the byte found
+// there in the newest undo record (first write in the first slot, every later
+// one in the second), then stores the value.
 void M6800WriteLogged(Core& core, uint16_t address, uint8_t value);
 
 // Bytes of the instruction at an address (1 for an undefined opcode).

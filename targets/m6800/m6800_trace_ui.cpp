@@ -2,6 +2,7 @@
 // flags, the disassembly line, the code-window geometry, the editor tables, its
 // step operations with the undo record, and its machine-state file.
 #include <cstdio>
+#include <iterator>
 
 #include "asm/core.h"
 #include "shell/critical_error.h"
@@ -125,7 +126,7 @@ const TraceCpuItems kM6800TraceItems = {
     .pcMarkerColumn = 25,
     .maxHScroll = 26,
     .registers = kM6800RegisterEditTable,
-    .registerCount = 5,
+    .registerCount = static_cast<int>(std::size(kM6800RegisterEditTable)),
     // H I / N Z / V C
     .flagMasks = {{kM6800FlagH, kM6800FlagI},
                   {kM6800FlagN, kM6800FlagZ},
