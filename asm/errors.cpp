@@ -50,7 +50,7 @@ const MessageEntry* FindMessage(int code) {
 }  // namespace
 
 const char* ErrorMessage(int code, int targetCpu) {
-  if (code == kErrNoStartLabel) return targetCpu == 1 ? text::kErr40Ps : text::kErr40Pc;
+  if (code == kErrNoStartLabel) return targetCpu == kCpuExample ? text::kErr40Ps : text::kErr40Pc;
   const MessageEntry* m = FindMessage(code);
   return m != nullptr ? *m->text : text::kErrUnknown;
 }

@@ -19,6 +19,10 @@ inline constexpr int kMnemonicColumn = 9;
 inline constexpr int kOperandColumn = 15;
 inline constexpr int kCommentColumn = 36;
 
+// The marks of "no block" (start after end, so no line is inside).
+inline constexpr int16_t kNoBlockStart = -3;
+inline constexpr int16_t kNoBlockEnd = -5;
+
 struct SourceText {
   std::array<char, kSourceBufferSize> bytes;  // line i at i * kLineWidth
   int16_t lineCount = 1;
@@ -27,10 +31,9 @@ struct SourceText {
   int16_t cursorColumn = 0;
   bool textModified = false;
   bool skipNextRedraw = false;
-  // Marked block: line L is inside when blockStart <= L <= blockEnd. The
-  // "no block" values are the ones the editor's commands use.
-  int16_t blockStart = -3;
-  int16_t blockEnd = -5;
+  // Marked block: line L is inside when blockStart <= L <= blockEnd.
+  int16_t blockStart = kNoBlockStart;
+  int16_t blockEnd = kNoBlockEnd;
 
   SourceText() { bytes.fill(' '); }
   char* Line(int i) { return bytes.data() + i * kLineWidth; }

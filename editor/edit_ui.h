@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/buffer.h"
+
 namespace tz {
 
 struct Workbench;
 
-// The "no block" marks, for the block and the hidden block.
-inline constexpr int16_t kNoBlockStart = -3;
-inline constexpr int16_t kNoBlockEnd = -5;
 
 struct EditState {
   bool insertMode = true;
