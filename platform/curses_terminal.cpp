@@ -238,7 +238,7 @@ class CursesTerminal final : public Terminal {
     for (const KeySequence& ks : XtermKeySequences()) add(ks.sequence, ks.key);
     // Extended terminfo names of modified cursor keys (kLFT5 ...).
     for (const KeyName& kn : ExtendedKeyNames()) {
-      char* s = tigetstr(const_cast<char*>(kn.name));
+      char* s = tigetstr(const_cast<char*>(kn.name.c_str()));
       if (s == nullptr || s == reinterpret_cast<char*>(-1)) continue;
       int code = key_defined(s);
       if (code > 0) extra_.emplace(code, kn.key);
@@ -296,7 +296,7 @@ class CursesTerminal final : public Terminal {
       value = c;
       return Input::kCodePoint;
     }
-    const int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    const int len = Utf8SequenceLength(static_cast<unsigned char>(c));
     if (len == 0) return Input::kDropped;
     unsigned char bytes[4] = {static_cast<unsigned char>(c)};
     for (int k = 1; k < len; ++k) {

@@ -114,12 +114,9 @@ const std::vector<KeyName>& ExtendedKeyNames() {
                           {"kHOM", NavKey::kHome}, {"kEND", NavKey::kEnd},
                           {"kPRV", NavKey::kPgUp}, {"kNXT", NavKey::kPgDn},
                           {"kIC", NavKey::kIns},   {"kDC", NavKey::kDel}};
-    static std::vector<std::string> names;  // keeps the c_str()s alive
-    names.reserve(80);
     for (const Base& b : bases) {
       for (int m = 2; m <= 8; ++m) {
-        names.push_back(std::string(b.name) + std::to_string(m));
-        t.push_back({names.back().c_str(), NavKeyEvent(b.key, m)});
+        t.push_back({std::string(b.name) + std::to_string(m), NavKeyEvent(b.key, m)});
       }
     }
     return t;

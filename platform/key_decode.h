@@ -28,7 +28,7 @@ struct KeySequence {
 const std::vector<KeySequence>& XtermKeySequences();
 
 struct KeyName {
-  const char* name;  // terminfo extended capability, e.g. "kLFT5"
+  std::string name;  // terminfo extended capability, e.g. "kLFT5"
   KeyEvent key;
 };
 const std::vector<KeyName>& ExtendedKeyNames();

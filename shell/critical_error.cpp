@@ -50,7 +50,7 @@ CriticalChoice AskCriticalError(Workbench& wb, bool device, const std::string& p
                                 int dosErrorCode) {
   Screen& s = wb.screen;
   const CursorPos cur = GetCursor(s);
-  static SavedRows saved;
+  SavedRows saved;
   SaveRows(s, 0, 25, saved);
   HideCursor(s);
   int choiceRow;

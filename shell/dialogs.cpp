@@ -27,7 +27,7 @@ void MessageBox(Workbench& wb, const char* text) {
   const int prompt = static_cast<int>(std::strlen(text::kPressAKey));
   const int n = len < prompt ? prompt : len;
   const int left = 38 - n / 2;
-  static SavedRows saved;
+  SavedRows saved;
   SaveRows(s, top, 5, saved);
   DrawFrame(s, top, left, 3, n + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
   PutText(s, top + 1, 40 - len / 2, text, s.pal.BoxText);
@@ -44,7 +44,7 @@ uint8_t AskKey(Workbench& wb, const char* question) {
   HideCursor(s);
   const int len = static_cast<int>(std::strlen(question));
   const int left = 38 - len / 2;
-  static SavedRows saved;
+  SavedRows saved;
   SaveRows(s, top, 4, saved);
   DrawFrame(s, top, left, 2, len + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
   PutText(s, top + 1, 40 - len / 2, question, s.pal.BoxPrompt);

@@ -15,6 +15,10 @@ KeyEvent WaitRawKey(Workbench& wb) {
   return k;
 }
 
+void OpenContextHelp(Workbench& wb, int helpContext) {
+  if (wb.openHelp) wb.openHelp(wb, helpContext);
+}
+
 void DiscardTypeAhead(Workbench& wb) {
   wb.term->DiscardInput();
 }
@@ -31,8 +35,7 @@ uint8_t ReadKey(Workbench& wb, int helpContext) {
     KeyEvent k = WaitRawKey(wb);
     if (k.ch != 0) return k.ch;
     if (k.scan == scan::kF1) {
-      ++q.helpOpened;
-      if (wb.openHelp) wb.openHelp(wb, helpContext);
+      OpenContextHelp(wb, helpContext);
       continue;
     }
     TUSEKLE(wb, k.scan);

@@ -48,7 +48,6 @@ struct KeyReader {
   std::array<uint8_t, kQueueSize> queue{};
   int16_t count = 0;
   bool shift = false;  // Shift state of the key being processed
-  int helpOpened = 0;  // F1 presses caught (the help viewer hook counts here until it exists)
 };
 
 // Reads one key byte: 0 announces an extended key, whose scan code the next
@@ -59,6 +58,8 @@ uint8_t ReadKey(Workbench& wb, int helpContext);
 void TUSEKLE(Workbench& wb, uint8_t key);
 // True when the key being processed came with Shift.
 bool ShiftHeld(const Workbench& wb);
+// Opens the help section of a context (F1); nothing while no viewer is set.
+void OpenContextHelp(Workbench& wb, int helpContext);
 // Reads one key from the terminal, past the queue (the message boxes do this).
 KeyEvent WaitRawKey(Workbench& wb);
 // Discards every key waiting at the terminal.

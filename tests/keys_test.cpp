@@ -29,6 +29,8 @@ TEST(ReadKey, F1OpensHelpForTheCallersContextAndReadsOn) {
 
 TEST(ReadKey, QueuedKeysComeFirstAndF1FromTheQueueIsOrdinary) {
   Harness h;
+  int helpOpened = 0;
+  h.wb->openHelp = [&](Workbench&, int) { ++helpOpened; };
   h.term.Key('k');
   TUSEKLE(*h.wb, 0);
   TUSEKLE(*h.wb, scan::kF9);
@@ -38,7 +40,7 @@ TEST(ReadKey, QueuedKeysComeFirstAndF1FromTheQueueIsOrdinary) {
   EXPECT_EQ(ReadKey(*h.wb, -1), scan::kF9);
   EXPECT_EQ(ReadKey(*h.wb, 0), 0);
   EXPECT_EQ(ReadKey(*h.wb, -1), scan::kF1);
-  EXPECT_EQ(h.wb->keys.helpOpened, 0);
+  EXPECT_EQ(helpOpened, 0);
   EXPECT_EQ(ReadKey(*h.wb, 0), 'k');
 }
 

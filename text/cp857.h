@@ -296,6 +296,16 @@ constexpr int UnicodeToCp857(char32_t cp) {
   return -1;
 }
 
+// Length of the UTF-8 sequence a lead byte opens (1 for ASCII), 0 when the
+// byte cannot open one.
+constexpr int Utf8SequenceLength(unsigned char lead) {
+  return lead < 0x80             ? 1
+         : (lead & 0xE0) == 0xC0 ? 2
+         : (lead & 0xF0) == 0xE0 ? 3
+         : (lead & 0xF8) == 0xF0 ? 4
+                                 : 0;
+}
+
 // Decodes one UTF-8 sequence at s[i] (length n). Returns the code point and
 // advances i, or returns -1 (and advances i by one) on an invalid sequence.
 template <typename Ch>
@@ -305,7 +315,7 @@ constexpr long DecodeUtf8(const Ch* s, std::size_t n, std::size_t& i) {
     ++i;
     return c;
   }
-  int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  const int len = Utf8SequenceLength(c);
   if (len == 0 || i + static_cast<std::size_t>(len) > n) {
     ++i;
     return -1;

@@ -399,7 +399,7 @@ void MemoryEditor(Workbench& wb) {
 
 bool ChangeValue(Workbench& wb, const char* label, int size, uint16_t& value) {
   Screen& s = wb.screen;
-  static SavedRows saved;
+  SavedRows saved;
   SaveRows(s, 10, 6, saved);
   DrawFrame(s, 10, 28, 4, 2 * size + 16, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true,
             false);
@@ -420,7 +420,7 @@ bool GoToDialog(Workbench& wb, uint16_t& target) {
   Screen& s = wb.screen;
   // Put back before the refresh, which redraws the windows only: with the
   // dividing row pushed up by the watch window the dialog covers its line.
-  static SavedRows covered;
+  SavedRows covered;
   SaveRows(s, 10, 4, covered);
   DrawFrame(s, 10, 30, 2, 16, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, 11, 33, text::kGoToPrompt, s.pal.DialogPrompt);
@@ -437,7 +437,7 @@ void AddWatch(Workbench& wb) {
     return;
   }
   const int r = s.lastRow / 2 - 2;
-  static SavedRows saved;
+  SavedRows saved;
   SaveRows(s, r, 5, saved);
   DrawFrame(s, r, 29, 3, 22, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, r + 1, 31, text::kWatchSymbolPrompt, s.pal.DialogPrompt);

@@ -44,10 +44,7 @@ bool TraceRunWindow::StopRequested() {
   KeyEvent key;
   while (wb_.term->ReadKey(key, 0)) {
     if (key.ch == 27) return true;
-    if (key.ch == 0 && key.scan == scan::kF1) {
-      ++wb_.keys.helpOpened;
-      if (wb_.openHelp) wb_.openHelp(wb_, kHelpRunning);
-    }
+    if (key.ch == 0 && key.scan == scan::kF1) OpenContextHelp(wb_, kHelpRunning);
   }
   return false;
 }

@@ -509,7 +509,7 @@ void BreakpointDialog(Workbench& wb) {
   Screen& s = wb.screen;
   // The refresh redraws the windows only; the rows are put back first for
   // when the watch window has pushed the dividing row up under the dialog.
-  static SavedRows covered;
+  SavedRows covered;
   SaveRows(s, 10, 4, covered);
   DrawFrame(s, 10, 24, 2, 27, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
             true, false);
