@@ -113,12 +113,6 @@ int ColumnOfClass(int cls) {
   }
 }
 
-// Sort the records by line, keeping the order of records of one line.
-void SortErrorsByLine(ErrorList& e) {
-  std::stable_sort(e.records.begin(), e.records.begin() + e.count,
-                   [](const ErrorRecord& a, const ErrorRecord& b) { return a.line < b.line; });
-}
-
 // The compile of a command: window, compile, summary and error walk, with
 // QuietCompile as given.
 void CompileForCommand(Workbench& wb, bool quiet) {

@@ -1,5 +1,7 @@
 #include "asm/errors.h"
 
+#include <algorithm>
+
 #include "asm/core.h"
 #include "text/texts.h"
 
@@ -15,6 +17,11 @@ void AddError(Core& core, int line, int code) {
   ++e.count;
   if (e.count == kMaxErrors) core.abortState = kAbortErrorsFull;
   if (core.hooks != nullptr) core.hooks->CompileErrorCount(e.count);
+}
+
+void SortErrorsByLine(ErrorList& errors) {
+  std::stable_sort(errors.records.begin(), errors.records.begin() + errors.count,
+                   [](const ErrorRecord& a, const ErrorRecord& b) { return a.line < b.line; });
 }
 
 void SetSingleError(ErrorList& errors, int code) {

@@ -32,6 +32,10 @@ struct Core;
 // core's hooks the new count (the compile window shows it).
 void AddError(Core& core, int line, int code);
 
+// Sorts the records by line, keeping the order of the records of one line
+// (the order the error walk and the batch modes show them in).
+void SortErrorsByLine(ErrorList& errors);
+
 // Makes the list hold only (line 0, code): the editor's state records 7 and 8.
 void SetSingleError(ErrorList& errors, int code);
 

@@ -54,12 +54,10 @@ int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::
 }
 
 std::string FormatBatchErrors(Core& core, const std::string& fileName) {
-  std::array<ErrorRecord, kMaxErrors> sorted = core.errors.records;
-  const auto end = sorted.begin() + core.errors.count;
-  std::stable_sort(sorted.begin(), end,
-                   [](const ErrorRecord& a, const ErrorRecord& b) { return a.line < b.line; });
+  ErrorList sorted = core.errors;
+  SortErrorsByLine(sorted);
   std::string out;
-  for (auto it = sorted.begin(); it != end; ++it) {
+  for (auto it = sorted.records.begin(); it != sorted.records.begin() + sorted.count; ++it) {
     out += fileName + ":" + std::to_string(it->line + 1) + ": " +
            Cp857ToUtf8(ErrorMessage(it->code, core.targetCpu)) + "\n";
   }

@@ -51,12 +51,6 @@ bool MatchFrom(const std::string& mask, size_t m, const std::string& name, size_
   return n == name.size();
 }
 
-// A text for a field of width cells: a longer one shows its end after "...".
-std::string Fit(const std::string& cp857, size_t width) {
-  if (cp857.size() <= width) return cp857;
-  return "..." + cp857.substr(cp857.size() - (width - 3));
-}
-
 struct Dialog {
   Workbench& wb;
   PickerState& state;
@@ -79,7 +73,8 @@ struct Dialog {
   void PutField(int fieldRow, const std::string& cp857) {
     Screen& s = wb.screen;
     FillCells(s, fieldRow, kFieldColumn, kFieldEnd - kFieldColumn + 1, ' ', s.pal.PickerField);
-    PutText(s, fieldRow, kFieldTextColumn, Fit(cp857, kFieldTextWidth).c_str(), s.pal.PickerField);
+    PutText(s, fieldRow, kFieldTextColumn, ShortenFromFront(cp857, kFieldTextWidth).c_str(),
+            s.pal.PickerField);
   }
 
   void DrawStatic(const char* title) {

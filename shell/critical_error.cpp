@@ -60,10 +60,7 @@ CriticalChoice AskCriticalError(Workbench& wb, bool device, const std::string& p
     choiceRow = 11;
   } else {
     DrawFrame(s, 10, 28, 7, 23, text::kDiskErrorTitle, s.pal.BoxText, s.pal.BoxFrame, true, false);
-    std::string shown = place;
-    if (shown.size() > static_cast<size_t>(kPlaceWidth)) {
-      shown = "..." + shown.substr(shown.size() - (kPlaceWidth - 3));
-    }
+    const std::string shown = ShortenFromFront(place, kPlaceWidth);
     PutText(s, 11, 30, shown.c_str(), s.pal.BoxText);
     PutText(s, 12, 30, DosErrorText(dosErrorCode), s.pal.BoxText);
     choiceRow = 13;

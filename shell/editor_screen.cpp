@@ -24,8 +24,7 @@ std::string MakeTitle(Workbench& wb) {
                                           &text::kCpuSuffixZ80};
   int cpu = wb.core.targetCpu >= 0 && wb.core.targetCpu <= 2 ? wb.core.targetCpu : 1;
   title += *kSuffix[cpu];
-  if (title.size() > 73) title = "..." + title.substr(title.size() - 70);
-  return title;
+  return ShortenFromFront(title, 73);
 }
 
 void DrawStatusLine(Workbench& wb) {

@@ -164,6 +164,11 @@ void StatusHint(Screen& s, const char* text, uint8_t attr) {
   PutCounted(s, row, 3, text, n, attr);
 }
 
+std::string ShortenFromFront(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return text;
+  return "..." + text.substr(text.size() - (width - 3));
+}
+
 void SetCursor(Screen& s, int row, int col) {
   s.cursorRow = row;
   s.cursorCol = col;

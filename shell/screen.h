@@ -4,7 +4,9 @@
 // writes past the page are clipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/text_page.h"
 
@@ -55,6 +57,10 @@ void DrawFrame(Screen& s, int top, int left, int height, int width, const char* 
 void JoinHorizontal(Screen& s, int row, int left, int right, int style, uint8_t attr);
 void JoinVertical(Screen& s, int column, int top, int bottom, int style, uint8_t attr);
 void StatusHint(Screen& s, const char* text, uint8_t attr);
+
+// A text for a field of width cells: a longer one keeps its end behind "..."
+// (titles, paths in fields and boxes).
+std::string ShortenFromFront(const std::string& text, std::size_t width);
 
 void SetCursor(Screen& s, int row, int col);
 inline void HideCursor(Screen& s) {
