@@ -109,8 +109,7 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
   std::string arg = argument;
   if (arg.empty() || arg.back() == '/') return;  // no file name in it
   if (arg[0] == '~' && (arg.size() == 1 || arg[1] == '/')) {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr) arg = std::string(home) + arg.substr(1);
+    arg = HomeDirectory() + arg.substr(1);
   }
   fs::path p(arg);
   if (p.is_relative()) {
