@@ -10,6 +10,7 @@
 #include "core/buffer.h"
 #include "core/source_file.h"
 #include "kit/text_view.h"
+#include "text/convert.h"
 #include "platform/printer.h"
 #include "kit/critical_error.h"
 #include "kit/dialogs.h"
@@ -133,6 +134,20 @@ class PrinterSink : public ListingSink {
  private:
   PrinterPipe& pipe_;
 };
+
+// Why the printer failed, before its device box: the first line of the print
+// command's error output, or that it could not be started at all. A command
+// that failed without a word needs no box.
+void ShowPrinterReason(const CompileView& cv, bool started, const std::string& errorLine) {
+  constexpr std::size_t kReasonWidth = 74;
+  if (started && errorLine.empty()) return;
+  std::string reason = started ? Utf8ToCp857(errorLine) : std::string(text::kPrinterNotStarted);
+  for (char& c : reason) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  if (reason.size() > kReasonWidth) reason.resize(kReasonWidth);
+  MessageBox(cv.kit, reason.c_str());
+}
 
 }  // namespace
 
@@ -284,6 +299,7 @@ void PrintListing(const CompileView& cv) {
       ok = pipe.Close() && !core.operationCancelled;
     }
     if (ok) return;
+    ShowPrinterReason(cv, opened, pipe.ErrorLine());
     const OutputFailureChoice choice = core.hooks->OutputFailed(true, opened ? 0 : openErrno);
     if (choice == OutputFailureChoice::kRetry) continue;
     if (choice == OutputFailureChoice::kCancel) {

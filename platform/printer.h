@@ -2,7 +2,7 @@
 // commands print listings through it.
 #pragma once
 
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace tz {
@@ -14,15 +14,23 @@ class PrinterPipe {
   PrinterPipe& operator=(const PrinterPipe&) = delete;
   ~PrinterPipe();
 
-  // Starts the print command; false when it cannot be started.
+  // Starts the print command, with no shell in between; false when it cannot
+  // be started (errno says why). Its standard output and standard error never
+  // reach the terminal: the error text is kept for ErrorLine.
   bool Open();
   // False when the bytes could not be handed to the command.
   bool Write(std::string_view bytes);
   // Waits for the command; true when it ran and reported success.
   bool Close();
+  // The first line the command wrote to its standard error (UTF-8 as it came,
+  // without the line end); empty when it wrote none.
+  const std::string& ErrorLine() const { return errorLine_; }
 
  private:
-  std::FILE* pipe_ = nullptr;
+  int input_ = -1;     // the command's standard input
+  int errorFile_ = -1;  // an unlinked file that takes its standard error
+  int pid_ = -1;
+  std::string errorLine_;
   void (*oldPipeHandler_)(int) = nullptr;
 };
 

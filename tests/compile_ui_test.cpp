@@ -305,5 +305,51 @@ TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
   EXPECT_EQ(FileContents(dir_ / "printed"), kListing);
 }
 
+
+// The print command's complaint shows in a box before the device box; none of
+// it reaches the terminal. A command that is missing is named the same way.
+TEST_F(ListingCommandTest, PrinterErrorTextShowsInABoxNotOnTheTerminal) {
+  struct Case {
+    const char* printer;  // script body; null: no lpr on PATH at all
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"cat >/dev/null; echo 'lpr: Error - no default destination available.' >&2; "
+       "echo 'second line' >&2; echo 'request id' ; exit 1",
+       "lpr: Error - no default destination available."},
+      {nullptr, "Yazdırma komutu (lpr) çalıştırılamadı"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::remove(dir_ / "lpr");
+    if (c.printer != nullptr) {
+      InstallPrinter(c.printer);
+    } else {
+      setenv("PATH", dir_.string().c_str(), 1);
+    }
+    Harness h;
+    SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
+    // The script ends while the reason's box waits for its key.
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb.Compile()); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    int row = -1;
+    for (int r = 0; r <= h.wb->kit.screen.lastRow; ++r) {
+      if (h.Row(r).find(c.shown) != std::string::npos) row = r;
+      EXPECT_EQ(h.Row(r).find("second line"), std::string::npos);
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_NE(h.Row(row - 1).find("╔═"), std::string::npos);
+    EXPECT_NE(h.Row(row + 1).find("Bir tuşa basın"), std::string::npos);
+    // After a key the device box asks what to do; "4" cancels.
+    h.term.Key(' ').Key('4');
+    h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb.Compile()); });
+    EXPECT_TRUE(h.wb->core.operationCancelled);
+    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace tz
