@@ -167,9 +167,10 @@ class CursesTerminal final : public Terminal {
 
   void ShowTooSmallNotice() {
     erase();
+    const std::string notice = TooSmallNoticeFor(notice_, (lastRow_ < 24 ? 24 : lastRow_) + 1);
     int width = 0;
-    for (unsigned char c : notice_) width += (c & 0xC0) != 0x80;
-    mvaddstr(LINES / 2, COLS > width ? (COLS - width) / 2 : 0, notice_.c_str());
+    for (unsigned char c : notice) width += (c & 0xC0) != 0x80;
+    mvaddstr(LINES / 2, COLS > width ? (COLS - width) / 2 : 0, notice.c_str());
     curs_set(0);
     refresh();
     full_ = true;
@@ -390,6 +391,13 @@ bool TerminalSizeKnown(int& rows, int& cols) {
 }
 
 }  // namespace
+
+std::string TooSmallNoticeFor(const std::string& notice, int rows) {
+  std::string out = notice;
+  const std::size_t at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(rows));
+  return out;
+}
 
 std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
                                              const std::string& tooSmallNotice) {

@@ -65,4 +65,24 @@ tz_send Enter
 tz_wait_for "RC=2" || tz_fail "a dumb terminal was accepted"
 tz_wait_for "uçbirim gerekli" || tz_fail "no message for a dumb terminal"
 tz_finish
+# Resized below the page: the notice names the size the line mode needs.
+tz_start 80 50
+tz_send -l "clear; '$tezgah'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "Sürüm 2.00" || tz_fail "no about box"
+tz_send Space
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor title"
+tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 20
+tz_wait_for "Uçbirim en az 80x25 olmalı" || tz_fail "no notice for 25 lines"
+tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 50
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no redraw after the resize"
+tz_send M-F9
+tz_wait_for "F1-Yardım   F2-Sakla" || tz_fail "no status line"
+tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 30
+tz_wait_for "Uçbirim en az 80x50 olmalı" || tz_fail "the notice does not name 80x50"
+tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 50
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no redraw after the resize"
+tz_send M-x
+tz_wait_for "RC=0" || tz_fail "Alt-X did not end the program with 0"
+tz_finish
 echo "startup scenario passed"
