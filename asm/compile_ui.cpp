@@ -157,8 +157,8 @@ void OpenCompileWindow(const CompileView& cv) {
             s.pal.ProgressFrame, true, false);
   const uint8_t a = s.pal.ProgressText;
   PutText(s, kFileRow, kWindowLabelColumn, text::kCompileFileLabel, a);
-  // At most up to the frame's right border.
-  const std::string name = LastPathComponent(cv.core.file.path).substr(0, 13);
+  // At most up to the frame's right border; a longer name keeps its end.
+  const std::string name = ShortenFromFront(LastPathComponent(cv.core.file.path), 13);
   PutText(s, kFileRow, kFileNameColumn, name.c_str(), a);
   PutText(s, kLinesRow, kWindowLabelColumn, text::kCompileLinesLabel, a);
   PutText(s, kErrorsRow, kWindowLabelColumn, text::kCompileErrorsLabel, a);

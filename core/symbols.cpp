@@ -117,13 +117,14 @@ void ResetCompileTables(Core& core) {
   core.firstPass = true;
 }
 
-void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine, int progressOffset) {
+void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine, int /*progressOffset*/) {
   core.firstPass = true;
   for (int line = 0; line < core.text.lineCount; ++line) {
     core.currentLine = static_cast<int16_t>(line);
     assembleLine(core);
     if (core.abortState != kAbortNone) break;
-    if (core.hooks != nullptr) core.hooks->CompileProgress(line + progressOffset);
+    // The number of lines handled so far, whichever way the assembler counts.
+    if (core.hooks != nullptr) core.hooks->CompileProgress(line + 1);
   }
   core.firstPass = false;
   for (int i = 0; i < core.forwardRefs.count && core.abortState == kAbortNone; ++i) {

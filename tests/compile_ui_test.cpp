@@ -43,13 +43,27 @@ TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
   const Palette& pal = h.wb->kit.screen.pal;
   EXPECT_EQ(h.Row(8, 29, 23), "╔════ Derleniyor ═════╗");
   EXPECT_EQ(h.Row(9, 29, 23), "║ Dosya: PROG.M68     ║");
-  EXPECT_EQ(h.Row(10, 31, 16), "Satır Sayısı: 1 ");
+  // The number of lines, not the last line's index.
+  EXPECT_EQ(h.Row(10, 31, 16), "Satır Sayısı: 2 ");
   EXPECT_EQ(h.Row(11, 31, 16), "Hata Sayısı : 0 ");
   EXPECT_EQ(h.Row(12, 30, 21), " Derleme tamamlandı  ");
   EXPECT_EQ(h.Attr(12, 30), pal.SummaryText);
   EXPECT_EQ(h.Attr(9, 31), pal.ProgressText);
   EXPECT_EQ(h.Attr(8, 29), pal.ProgressFrame);
   EXPECT_EQ(h.Row(13, 29, 23), "╚═════════════════════╝");
+}
+
+// A 24-line file counts 24; a name longer than the field keeps its end behind
+// the mark every other field uses, inside the frame.
+TEST(CompileWindow, CountsEveryLineAndShortensALongName) {
+  Harness h;
+  std::vector<std::string> lines = {SourceLine("BASLA", "NOP")};
+  for (int i = 1; i < 24; ++i) lines.push_back(SourceLine("", "NOP"));
+  SetM6800Program(*h.wb, lines);
+  h.wb->core.file.path = "/home/ogrenci/COKUZUNPROGRAMADI.M68";
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
+  EXPECT_EQ(h.Row(9, 29, 23), "║ Dosya: ...RAMADI.M68║");
+  EXPECT_EQ(h.Row(10, 31, 17), "Satır Sayısı: 24 ");
 }
 
 TEST(CompileWindow, SuccessWaitsForAKeyThenRedrawsTheEditor) {

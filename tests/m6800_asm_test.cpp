@@ -153,5 +153,64 @@ TEST(M6800Assembler, OrgAndRmbNeedAValueKnownInTheFirstPass) {
   }
 }
 
+
+// An unknown branch target is error 5 alone, forward or not; its distance is
+// never judged.
+TEST(M6800Assembler, BranchToAnUndefinedLabelIsOnlyErrorFive) {
+  for (const char* target : {"YOK", "YOK+200", "BASLA-YOK"}) {
+    Core core;
+    AttachProcessors(core);
+    core.targetCpu = kCpuM6800;
+    FillSourceTextFromBytes(core.text, SourceLine("BASLA", "NOP") + "\n" +
+                                           SourceLine("", "RMB", "300") + "\n" +
+                                           SourceLine("", "BNE", target) + "\n");
+    CompileSource(core);
+    ASSERT_EQ(core.errors.count, 1) << target;
+    EXPECT_EQ(core.errors.records[0].line, 2);
+    EXPECT_EQ(core.errors.records[0].code, 5);
+  }
+}
+
+// An EQU whose value names a later symbol would give its users a half-known
+// value in the first pass: error 36, as for ORG and RMB. A chain in order, and
+// an EQU of a later label used only after both, stay fine.
+TEST(M6800Assembler, EquOfALaterSymbolIsErrorThirtySix) {
+  struct Case {
+    std::vector<std::string> lines;
+    int errorLine;  // -1: no error
+    uint8_t ldaaOperand;
+  };
+  const Case cases[] = {
+      {{SourceLine("BASLA", "LDAA", "#A"), SourceLine("A", "EQU", "B+1"),
+        SourceLine("B", "EQU", "5")},
+       1, 0},
+      {{SourceLine("A", "EQU", "B+1"), SourceLine("BASLA", "LDAA", "#A"),
+        SourceLine("B", "EQU", "5")},
+       0, 0},
+      {{SourceLine("B", "EQU", "5"), SourceLine("A", "EQU", "B+1"),
+        SourceLine("BASLA", "LDAA", "#A")},
+       -1, 6},
+  };
+  for (const Case& c : cases) {
+    Core core;
+    AttachProcessors(core);
+    core.targetCpu = kCpuM6800;
+    std::string text;
+    for (const std::string& l : c.lines) text += l + "\n";
+    FillSourceTextFromBytes(core.text, text);
+    CompileSource(core);
+    SCOPED_TRACE(text);
+    if (c.errorLine < 0) {
+      ASSERT_EQ(core.errors.count, 0);
+      EXPECT_EQ(core.Memory()[0], 0x86);
+      EXPECT_EQ(core.Memory()[1], c.ldaaOperand);
+    } else {
+      ASSERT_EQ(core.errors.count, 1);
+      EXPECT_EQ(core.errors.records[0].line, c.errorLine);
+      EXPECT_EQ(core.errors.records[0].code, 36);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tz

@@ -183,6 +183,9 @@ void AssembleLineM6800(Core& core) {
       // An EQU whose name is refused defines nothing and never produces code.
       if (isEqu) return;
     } else if (isEqu) {
+      // Lines before the fix-up pass would use the value of a half-known
+      // chain, so its value must be known by then, as for ORG and RMB.
+      if (op.unresolved) AddError(core, line, kErrDirectiveOperand);
       if (op.form == kM6800Indexed) {
         AddError(core, line, kErrBadCharacter);
       } else {
@@ -231,7 +234,9 @@ void AssembleLineM6800(Core& core) {
     const uint16_t next = static_cast<uint16_t>(core.locationCounter + 1);
     value = static_cast<uint16_t>(value - next);
     const auto displacement = static_cast<int16_t>(value);
-    if (!op.unresolved && (displacement < -128 || displacement > 127)) {
+    // An unknown target is only error 5: its distance means nothing.
+    if (!op.unresolved && op.error != kErrUndefinedSymbol &&
+        (displacement < -128 || displacement > 127)) {
       AddError(core, line, kErrBranchTooFar);
     }
     length = 2;
