@@ -38,10 +38,11 @@ struct BreakpointStopTest {
 class RunControl {
  public:
   // Steps between two looks at the clock; the observer is asked for a stop
-  // about every 10 ms and shown the count about ten times a second, so a key
-  // check that costs a system call stays off the instruction path.
+  // about every 2 ms and shown the count about ten times a second, so a key
+  // check that costs a system call stays off the instruction path. With the
+  // terminal's 25 ms escape delay, Esc stops a run within 30 ms.
   static constexpr uint64_t kPollInterval = 4096;
-  static constexpr auto kStopPollInterval = std::chrono::milliseconds(10);
+  static constexpr auto kStopPollInterval = std::chrono::milliseconds(2);
   static constexpr auto kShowInterval = std::chrono::milliseconds(100);
   // The running window is due once the run has lasted this many steps.
   static constexpr uint64_t kRunningWindowSteps = 101;

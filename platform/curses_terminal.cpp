@@ -256,9 +256,11 @@ class CursesTerminal final : public Terminal {
   }
 
   // After Esc: a lone Esc, Alt+letter, or an unknown sequence to be dropped.
+  // Curses has already waited its escape delay for what follows the Esc, so
+  // whatever came with it is buffered: looking needs no second wait.
   bool DecodeEscape(KeyEvent& key) {
     long value = 0;
-    Input kind = NextInput(25, value);
+    Input kind = NextInput(0, value);
     if (kind == Input::kNothing) {
       key = KeyEvent{27, 0, false};
       return true;
