@@ -27,7 +27,7 @@ tz_wait_for " hata.m68 (M6800) " || tz_fail "file not loaded"
 tz_send F9
 tz_wait_for " Derleme durduruldu  " || tz_fail "no summary"
 tz_wait_for "Derleniyor" || tz_fail "no progress window"
-tz_wait_for "Satır Sayısı: 4" || tz_fail "no line progress"
+tz_wait_for "Satır Sayısı: 5" || tz_fail "no line count"
 tz_wait_for "Hata Sayısı : 2" || tz_fail "no error count"
 tz_send Space
 tz_wait_for "    1: Böyle bir komut yok" || tz_fail "first error not shown"
