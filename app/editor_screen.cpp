@@ -157,8 +157,12 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
     case scan::kAltF8:
       ChooseCommand(wb, 2, 'S');
       break;
-    default:
+    default: {
+      // The US-layout keys of the titles (Alt-I for İZLE).
+      const int menu = MenuForAltKey(MenuSetId::kMain, sc);
+      if (menu >= 0) ChooseCommand(wb, menu, 0);
       break;  // F5 and every other extended key: nothing
+    }
   }
 }
 }  // namespace

@@ -10,6 +10,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
+#include "platform/key_decode.h"
+#include "text/encode.h"
 #include "text/letters.h"
 #include "text/texts.h"
 
@@ -217,8 +219,8 @@ void DrawDropDown(Kit& kit, MenuState& ms, MenuSetId set, OpenDropDown& open) {
   FillCells(s, s.lastRow, 1, 1, 0xFE, kMenuMarkAttr);
 }
 
-// The menu an Alt key opens, or -1.
-int MenuForAltKey(MenuSetId set, uint8_t sc) {
+// The Turkish Q keys of the titles' hotkeys.
+int MenuForTurkishAltKey(MenuSetId set, uint8_t sc) {
   switch (sc) {
     case scan::kAltD:
       return 0;
@@ -237,6 +239,21 @@ int MenuForAltKey(MenuSetId set, uint8_t sc) {
     if (sc == scan::kAltC) return 4;
   }
   return -1;
+}
+
+// The US-layout key of each title's hotkey, read from the bar's "@" marks
+// (the ASCII spelling of a Turkish letter); 0 where there is none.
+void UsTitleKeys(MenuSetId set, uint8_t (&keys)[kMenuCount]) {
+  const char* bar = set == MenuSetId::kMain ? text::kMenuBar : text::kTraceMenuBar;
+  int title = 0;
+  for (const char* p = bar; *p != 0 && title < kMenuCount; ++p) {
+    if (*p != '@' || p[1] == 0) continue;
+    const char32_t cp = kCp857ToUnicode[static_cast<uint8_t>(p[1])];
+    const char ascii = cp < 0x80 ? static_cast<char>(cp) : AsciiForTurkish(cp);
+    keys[title++] = UsLetterScan(ascii);
+    p += 2;  // past the letter and the closing mark
+  }
+  for (; title < kMenuCount; ++title) keys[title] = 0;
 }
 
 // Moves the selection by step (+1 or -1), past separators and grey items.
@@ -352,6 +369,20 @@ void RunMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set) {
       ms.currentMenu = static_cast<int16_t>(next);
     }
   }
+}
+
+int MenuForAltKey(MenuSetId set, uint8_t sc) {
+  const int turkish = MenuForTurkishAltKey(set, sc);
+  if (turkish >= 0) return turkish;
+  uint8_t keys[kMenuCount];
+  UsTitleKeys(set, keys);
+  int found = -1;
+  for (int i = 0; i < kMenuCount; ++i) {
+    if (keys[i] != sc || sc == 0) continue;
+    if (found >= 0) return -1;  // two titles share the key: neither takes it
+    found = i;
+  }
+  return found;
 }
 
 void OpenMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set) {

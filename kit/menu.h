@@ -106,6 +106,11 @@ const MenuDescriptor& MenuOf(MenuSetId set, int menu);
 // True when item is shown grey and skipped by the selection.
 bool MenuItemGreyed(const MenuState& ms, const MenuItem& item);
 
+// The menu of the bar an Alt key opens, or -1: the title's hotkey as on the
+// Turkish Q keyboard, and also the key of its US-layout letter (İ as I, Ç as
+// C) when no other title of the bar takes that key.
+int MenuForAltKey(MenuSetId set, uint8_t sc);
+
 // Runs menu CurrentMenu of set: presetKey 0 opens it for choice; otherwise the
 // item with that hotkey is chosen and performed without drawing anything.
 void RunMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set);

@@ -36,6 +36,9 @@ const std::vector<KeyName>& ExtendedKeyNames();
 // A typed code point: its code page 857 character (Backspace 127 becomes 8);
 // false when code page 857 lacks it.
 bool DecodeCharacter(char32_t cp, KeyEvent& key);
+// PC scan code of the letter key A..Z (either case) on a US layout; 0 for
+// anything else.
+uint8_t UsLetterScan(char letter);
 // Esc followed by a character: Alt+letter as the PC scan code (Turkish Q
 // layout for i/İ and ç/Ç); false for anything else.
 bool DecodeAlt(char32_t cp, KeyEvent& key);

@@ -41,5 +41,20 @@ TEST(AsciiMenus, DropDownShowsAsciiTextsAndTypedLettersChoose) {
   EXPECT_EQ(i.wb->menus.selected[0][2], 1);
 }
 
+
+// The same keys in this edition, whose bars show I and C.
+TEST(AsciiMenus, UsLayoutAltLettersOpenTheirTitles) {
+  EXPECT_EQ(MenuForAltKey(MenuSetId::kMain, 0x17), 3);
+  EXPECT_EQ(MenuForAltKey(MenuSetId::kTrace, 0x17), 3);
+  EXPECT_EQ(MenuForAltKey(MenuSetId::kTrace, 0x2E), 4);
+  EXPECT_EQ(MenuForAltKey(MenuSetId::kTrace, scan::kAltC), 4);
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.term.Ext(0x17);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_EQ(h.wb->menus.currentMenu, 3);
+  EXPECT_NE(h.Row(2, 28).find("Yigin ilk adresi"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tz

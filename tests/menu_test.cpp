@@ -313,5 +313,38 @@ TEST(Menu, ExitAsksAgainWhenTheSaveFails) {
   EXPECT_TRUE(r.wb().core.text.textModified);
 }
 
+
+// Alt with a title's letter as a US keyboard types it opens that title too:
+// Alt-I (Alt-Shift-i) for İZLE, Alt-C for ÇALIŞTIR; a key no title claims
+// opens nothing.
+TEST(Menu, UsLayoutAltLettersOpenTheirTitles) {
+  struct Case {
+    MenuSetId set;
+    uint8_t scan;
+    int menu;
+  };
+  const Case cases[] = {
+      {MenuSetId::kMain, 0x17, 3},  {MenuSetId::kMain, scan::kAltI, 3},
+      {MenuSetId::kMain, 0x2E, -1}, {MenuSetId::kTrace, 0x17, 3},
+      {MenuSetId::kTrace, 0x2E, 4}, {MenuSetId::kTrace, scan::kAltC, 4},
+      {MenuSetId::kMain, scan::kAltR, 2}, {MenuSetId::kTrace, 0x1E, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuForAltKey(c.set, c.scan), c.menu) << int(c.set) << " " << int(c.scan);
+  }
+  // In the editor: the drop-down of İZLE under its title.
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.term.Ext(0x17);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_EQ(h.wb->menus.currentMenu, 3);
+  EXPECT_NE(h.Row(2, 28).find("Yığın ilk adresi"), std::string::npos);
+  // Inside the trace set's drop-downs, Alt-C moves to ÇALIŞTIR.
+  h.wb->menus.currentMenu = 0;
+  h.term.Ext(0x2E).Key(27);
+  h.Run([](Workbench& wb) { OpenMenu(wb.kit, wb.menus, 0, MenuSetId::kTrace); });
+  EXPECT_EQ(h.wb->menus.currentMenu, 4);
+}
+
 }  // namespace
 }  // namespace tz

@@ -118,6 +118,18 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   EXPECT_EQ(h.Row(15, 1, 68), std::string(68, ' '));
 }
 
+// Alt-C and Alt-Shift-I as a US keyboard sends them open ÇALIŞTIR and İZLE.
+TEST_F(TraceTest, UsLayoutAltLettersOpenTheirMenus) {
+  Load(kProgram);
+  h.term.Ext(0x2E);
+  Trace();
+  EXPECT_EQ(wb().menus.currentMenu, 4);
+  EXPECT_NE(h.Row(2, 40).find("Programı çalıştır"), std::string::npos);
+  h.term.Ext(0x17);
+  Trace();
+  EXPECT_EQ(wb().menus.currentMenu, 3);
+}
+
 TEST_F(TraceTest, StartLabelAloneMarksTheNextLineWithCode) {
   Load({"         ORG   $4000", "BASLA", "* comment", "         NOP", "         SWI"});
   Trace();

@@ -1,6 +1,7 @@
 // Compile-time encoding of the workbench's texts: UTF-8 source literals become
 // code page 857 bytes, or, for the ASCII edition, bytes with the Turkish letters
-// transliterated. Used only by text/textset.cpp.
+// transliterated. Used by text/textset.cpp; the menus read AsciiForTurkish for
+// the US-layout key of a hotkey.
 #pragma once
 
 #include <array>

@@ -12,6 +12,7 @@
 #include "trace/run_window_ui.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
+#include "kit/menu.h"
 #include "kit/screen.h"
 #include "trace/trace_view_ui.h"
 #include "text/texts.h"
@@ -234,9 +235,16 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
         DrawCodeWindow(tv);
       }
       break;
-    default:
-      MoveCodeCursor(tv, sc);
+    default: {
+      // The US-layout keys of the titles (Alt-I for İZLE, Alt-C for ÇALIŞTIR).
+      const int menu = MenuForAltKey(MenuSetId::kTrace, sc);
+      if (menu >= 0) {
+        OpenTraceMenu(tv, menu, 0);
+      } else {
+        MoveCodeCursor(tv, sc);
+      }
       break;
+    }
   }
 }
 
