@@ -588,10 +588,34 @@ TEST_F(TraceTest, MachineStateSavedAndLoadedThroughTheMenu) {
   EXPECT_EQ(cpu().pc, 0x4002);
   EXPECT_EQ(cpu().acca, 0x05);
   EXPECT_EQ(mem()[0x4000], 0x86);
-  // The loaded memory is shown decoded, even though PC lies in the source.
+  // The loaded memory is shown decoded from PC, even though PC lies in the
+  // source.
   EXPECT_EQ(session().displayMode, 2);
-  EXPECT_EQ(h.Row(3, 1, 4), "4002");
-  EXPECT_EQ(h.Ch(3, 20), 16);
+  EXPECT_EQ(h.Row(2, 1, 4), "4002");
+  EXPECT_EQ(h.Ch(2, 20), 16);
+  std::remove(path.c_str());
+}
+
+// A state whose PC lies past the rows the source view left behind: the redraw
+// after the load starts the decoded view at PC and marks it.
+TEST_F(TraceTest, MachineStateLoadShowsThePcLine) {
+  const std::string path = ::testing::TempDir() + "trace_screen_far_pc.bin";
+  std::remove(path.c_str());
+  Load(kProgram);
+  h.term.Ext(scan::kF10).Type("S").Type(path + "\r");
+  Trace();
+  std::vector<uint8_t> image = ReadFile(path);
+  ASSERT_EQ(image.size(), 65544u);
+  image[65537] = 0x00;  // PC 4800
+  image[65538] = 0x48;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
+  h.term.Ext(scan::kF10).Type("Y").Type(path + "\r");
+  Trace();
+  EXPECT_EQ(cpu().pc, 0x4800);
+  EXPECT_EQ(session().displayMode, 2);
+  EXPECT_EQ(h.Row(2, 1, 4), "4800");
+  EXPECT_EQ(h.Ch(2, 20), 16);
   std::remove(path.c_str());
 }
 

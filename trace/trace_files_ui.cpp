@@ -34,8 +34,11 @@ void LoadMachineStateCommand(const TraceView& tv) {
   MachineStateFileCommand(tv, text::kPickLoadTitle, false, p.loadMachine != nullptr,
                           [&](const std::string& path) {
                             if (p.loadMachine(tv.core, path) != FileResult::kOpenFailed) {
-                              // The source need not match the loaded memory any more.
-                              CurrentSession(tv).displayMode = 2;
+                              // The source need not match the loaded memory any more;
+                              // the decoded view starts again at the loaded PC.
+                              TraceSession& t = CurrentSession(tv);
+                              t.displayMode = 2;
+                              t.ForgetDecodedView();
                             }
                           });
 }
@@ -61,6 +64,7 @@ void LoadBinaryCommand(const TraceView& tv) {
     if (AskHexNumber(tv, 13, 47, 4, address) &&
         LoadBinaryFile(tv.core, path, address) != FileResult::kOpenFailed) {
       CurrentSession(tv).displayMode = 2;
+      CurrentSession(tv).ForgetDecodedView();
       ClearUndoHistory(tv.core.undo);
     }
   }
