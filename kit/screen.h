@@ -23,6 +23,9 @@ struct Palette {
   uint8_t AboutText, ErrorLineText, ErrorLineMark, SummaryText, TraceFrame, TraceText;
   uint8_t TraceHighlight, TraceBreakpoint, PickerField, PickerCursor, PickerList, PickerFrame;
   uint8_t PickerText;
+  // The code window's cursor line (or PC row) on a breakpoint: the cursor and
+  // the mark both show.
+  uint8_t TraceHighlightBreakpoint;
 };
 
 inline constexpr uint8_t kShadowAttr = 0x08;

@@ -200,6 +200,35 @@ TEST_F(TraceTest, LeavingTheSourceSwitchesToMemoryOnce) {
   EXPECT_EQ(h.Row(2, 1, 4), "4003");
 }
 
+// F5 on the cursor line shows the mark at once, under the cursor: in colour
+// and in the monochrome palette, an attribute of its own; F5 again takes it
+// away. The PC row of the decoded view on a breakpoint shows it the same way.
+TEST_F(TraceTest, BreakpointUnderTheCursorShowsAtOnce) {
+  Load(kProgram);
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour);
+    SetupPalette(wb().kit.screen, colour);
+    const Palette& pal = wb().kit.screen.pal;
+    EXPECT_NE(pal.TraceHighlightBreakpoint, pal.TraceHighlight);
+    EXPECT_NE(pal.TraceHighlightBreakpoint, pal.TraceBreakpoint);
+    // Each entry starts with no breakpoint.
+    h.term.Ext(scan::kF5);
+    Trace();
+    EXPECT_EQ(wb().core.breakpoints.count, 1);
+    EXPECT_EQ(h.Attr(3, 1), pal.TraceHighlightBreakpoint);
+    EXPECT_EQ(h.Attr(3, 30), pal.TraceHighlightBreakpoint);
+    h.term.Ext(scan::kF5).Ext(scan::kF5);
+    Trace();
+    EXPECT_EQ(h.Attr(3, 1), pal.TraceHighlight);
+    h.term.Ext(scan::kF5).Ext(scan::kAltM);
+    Trace();
+    EXPECT_EQ(session().displayMode, 2);
+    EXPECT_EQ(h.Attr(2, 1), pal.TraceHighlightBreakpoint);
+    h.term.Ext(scan::kAltM);
+    Trace();
+  }
+}
+
 TEST_F(TraceTest, BreakpointsByF5AndCtrlF5) {
   Load(kProgram);
   const Palette& pal = wb().kit.screen.pal;

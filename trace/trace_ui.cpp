@@ -83,6 +83,8 @@ void ToggleAtCursor(const TraceView& tv) {
     return;
   }
   ToggleBreakpointOnScreen(tv, code.address);
+  // The cursor line shows at once whether it now holds a breakpoint.
+  DrawCodeWindow(tv);
 }
 
 void RunToCursor(const TraceView& tv) {

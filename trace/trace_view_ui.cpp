@@ -116,9 +116,10 @@ void DrawCodeWindow(const TraceView& tv) {
     uint8_t attr = s.pal.TraceText;
     if (t.displayMode == 1) {
       const LineCode& code = CodeOfLine(core, line);
+      const bool breakpoint = code.count != 0 && core.breakpoints.Contains(code.address);
       if (line == t.codeCursorLine && !t.dataFocus) {
-        attr = s.pal.TraceHighlight;
-      } else if (code.count != 0 && core.breakpoints.Contains(code.address)) {
+        attr = breakpoint ? s.pal.TraceHighlightBreakpoint : s.pal.TraceHighlight;
+      } else if (breakpoint) {
         attr = s.pal.TraceBreakpoint;
       }
       char bytes[32];
@@ -138,14 +139,15 @@ void DrawCodeWindow(const TraceView& tv) {
       PutCounted(s, row, 1, bytes + d, width - d, attr);
       PutCounted(s, row, width + 1 - d, core.text.Line(line) + t.hScroll - d, 68 - width + d, attr);
     } else {
-      if (core.breakpoints.Contains(address)) attr = s.pal.TraceBreakpoint;
+      const bool breakpoint = core.breakpoints.Contains(address);
+      if (breakpoint) attr = s.pal.TraceBreakpoint;
       char text[68];
       const uint16_t next = tv.processor.formatCodeLine(core, address, text);
       for (char& c : text) {
         if (c == 0) c = ' ';
       }
       if (address == pc) {
-        if (!t.dataFocus) attr = s.pal.TraceHighlight;
+        if (!t.dataFocus) attr = breakpoint ? s.pal.TraceHighlightBreakpoint : s.pal.TraceHighlight;
         text[19] = 16;
       }
       PutCounted(s, row, 1, text, 68, attr);
