@@ -132,15 +132,55 @@ constexpr uint8_t kVerticalJoin[2][3][3] = {
     {{0xC2, 0xD1, 0xB3}, {0xC1, 0xCF, 0xB3}, {0xC5, 0xD8, 0xB3}},
     {{0xD2, 0xCB, 0xBA}, {0xD0, 0xCA, 0xBA}, {0xD7, 0xCE, 0xBA}},
 };
+
+// What a line-drawing cell already holds: a vertical stroke (0 single, 1
+// double, 2 none), and a horizontal stroke to its left or right.
+int VerticalStroke(uint8_t ch) {
+  switch (ch) {
+    case 0xB3: case 0xB4: case 0xC3: case 0xC5: case 0xB5: case 0xC6: case 0xD8:
+      return 0;
+    case 0xBA: case 0xB6: case 0xC7: case 0xD7: case 0xB9: case 0xCC: case 0xCE:
+      return 1;
+    default:
+      return 2;
+  }
+}
+bool StrokeToTheLeft(uint8_t ch) {
+  switch (ch) {
+    case 0xC4: case 0xCD: case 0xB4: case 0xC5: case 0xB6: case 0xD7: case 0xB5: case 0xD8:
+    case 0xB9: case 0xCE:
+      return true;
+    default:
+      return false;
+  }
+}
+bool StrokeToTheRight(uint8_t ch) {
+  switch (ch) {
+    case 0xC4: case 0xCD: case 0xC3: case 0xC5: case 0xC7: case 0xD7: case 0xC6: case 0xD8:
+    case 0xCC: case 0xCE:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
+// An end of the line that meets a junction already there (another line's end
+// on the same row) becomes a crossing, not a plain line.
 void JoinHorizontal(Screen& s, int row, int left, int right, int style, uint8_t attr) {
   const int st = style == 1 ? 0 : 1;
   for (int c = left; c <= right; ++c) {
     if (!TextPage::Inside(row, c)) continue;
-    uint8_t old = s.page.At(row, c).ch;
-    int cross = old == 0xB3 ? 0 : old == 0xBA ? 1 : 2;
+    const Cell& cell = s.page.At(row, c);
+    const uint8_t old = cell.ch;
+    // The junctions count only where a line primitive drew them: the same
+    // codes are letters in code page 857.
+    const bool junction = cell.box || old == 0xB3 || old == 0xBA;
+    int cross = junction ? VerticalStroke(old) : 2;
     int pos = c == left ? 0 : c == right ? 1 : 2;
+    if (cell.box && ((pos == 0 && StrokeToTheLeft(old)) || (pos == 1 && StrokeToTheRight(old)))) {
+      pos = 2;
+    }
     PutBox(s, row, c, kHorizontalJoin[st][pos][cross], attr);
   }
 }

@@ -417,6 +417,25 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   EXPECT_EQ(h.Row(19, 1, 11), std::string(11, ' '));
 }
 
+// When many watches push the dividing row up onto a line of the panel, the
+// two lines cross at the panel's column; elsewhere the row ends on it.
+TEST_F(TraceTest, DividingRowOnAPanelLineShowsTheCrossing) {
+  Load(kProgram);
+  struct Case {
+    int16_t row;
+    uint8_t atPanelColumn;
+  };
+  for (const Case c : {Case{19, 0xB4}, Case{12, 0xB4}, Case{11, 0xC5}, Case{7, 0xC5}}) {
+    wb().trace.divideRow[kCpuM6800] = c.row;
+    Trace();
+    EXPECT_EQ(h.Ch(c.row, 69), c.atPanelColumn) << c.row;
+    EXPECT_TRUE(wb().kit.screen.page.At(c.row, 69).box);
+    EXPECT_EQ(h.Ch(c.row, 68), 0xC4);
+    EXPECT_EQ(h.Ch(7, 69), c.row == 7 ? 0xC5 : 0xC3);
+    EXPECT_EQ(h.Ch(7, 79), 0xB6);
+  }
+}
+
 TEST_F(TraceTest, MemoryWindowScrollsUpAtItsFirstRowAndGoesTo) {
   Load(kProgram);
   h.term.Key(3).Ext(scan::kUp);
