@@ -269,7 +269,9 @@ void ShiftPageDown(const EditorView& ed) {
     case BlockEdge::kElsewhere: {
       const int ne = std::min(l + p - 1, last - 1);
       if (l > ne) {
-        SetBlock(t, ne + 1, s);
+        // On the last line nothing is passed over: no block, and no marks
+        // left from before the key for the next Shift key to extend.
+        ClearBlockAndHidden(ed);
       } else {
         SetBlock(t, l, ne);
       }

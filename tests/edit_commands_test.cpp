@@ -473,6 +473,30 @@ const EditCase kCases[] = {
      4,
      2,
      24},
+    {"Shift-PgDn on the last line leaves no marks from before",
+     Numbered(20),
+     19,
+     0,
+     {Ex(scan::kPgDn, true)},
+     {},
+     19,
+     0,
+     2,
+     4,
+     -3,
+     -5},
+    {"Shift-PgDn on the last line, then Shift-Up marks the line above",
+     Numbered(20),
+     19,
+     0,
+     {Ex(scan::kPgDn, true), Ex(scan::kUp, true)},
+     {},
+     18,
+     0,
+     -3,
+     -5,
+     18,
+     18},
     {"Shift-PgUp at the block start extends it up",
      Numbered(60),
      30,
@@ -782,6 +806,22 @@ TEST(Editing, BlockIsDrawnInTheBlockColour) {
   EXPECT_EQ(e.h.Attr(3, 40), kBlockAttr);
   EXPECT_NE(e.h.Attr(4, 1), kBlockAttr);
   EXPECT_EQ(wb.core.text.blockEnd, 1);
+}
+
+// Shift-PgDn on the last line after a block elsewhere, then Shift-Up: only
+// the line above the cursor shows marked.
+TEST(Editing, ShiftPageDownOnTheLastLineLeavesNoStaleMarks) {
+  Edited e(Numbered(5), 4);
+  e.h.wb->core.text.blockStart = 1;
+  e.h.wb->core.text.blockEnd = 1;
+  Workbench& wb = e.Run({Ex(scan::kPgDn, true)});
+  for (int row = 2; row <= 6; ++row) EXPECT_NE(e.h.Attr(row, 1), kBlockAttr) << row;
+  e.Run({Ex(scan::kUp, true)});
+  EXPECT_EQ(wb.core.text.blockStart, 3);
+  EXPECT_EQ(wb.core.text.blockEnd, 3);
+  for (int row = 2; row <= 6; ++row) {
+    EXPECT_EQ(e.h.Attr(row, 1) == kBlockAttr, row == 5) << row;
+  }
 }
 
 TEST(Editing, TypedCharacterShowsAtOnce) {
