@@ -78,14 +78,15 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
   report = SourceLoadReport{};
   size_t eof = bytes.find(kCtrlZ);
   if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  // Plain ASCII reads the same either way; it is kept as UTF-8, the
-  // platform's text convention, so that letters typed later stay readable.
-  const bool utf8 = !HasNonAscii(bytes) || IsValidUtf8(bytes);
+  size_t firstLf = bytes.find('\n');
+  file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
+  // Plain ASCII reads the same either way; the line ends tell where it came
+  // from, so that letters typed later are written as its tools read them:
+  // with CR LF from DOS (code page 857), else the platform's UTF-8.
+  const bool utf8 = HasNonAscii(bytes) ? IsValidUtf8(bytes) : !file.crlf;
   file.encoding = utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kCp857;
   // A byte-order mark is no character of the text (code page 857 has none).
   if (utf8 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  size_t firstLf = bytes.find('\n');
-  file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
 
   int count = 0;
   size_t pos = 0;

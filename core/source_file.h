@@ -32,8 +32,9 @@ struct SourceLoadReport {
 
 // Turns a file's bytes into the text (from line 0; at least one line): a Ctrl-Z
 // ends the file, LF or CR LF end a line, a last line without a line end counts.
-// Valid UTF-8 with non-ASCII bytes is read as UTF-8, anything else as code page
-// 857; the encoding and line-end style found go into file.
+// Valid UTF-8 with non-ASCII bytes is read as UTF-8, pure ASCII by its first
+// line end (CR LF: code page 857, else UTF-8), anything else as code page 857;
+// the encoding and line-end style found go into file.
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report);
 // The file's bytes for the text: each line without its trailing spaces, in the

@@ -101,7 +101,7 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        "A\r\nB\x1a"
        "C\r\n",
        {"A", "B"},
-       SourceEncoding::kUtf8,
+       SourceEncoding::kCp857,
        true,
        "A\r\nB\r\n"},
       {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
@@ -141,6 +141,38 @@ TEST(SourceBytes, ReadAndWrittenBack) {
     EXPECT_EQ(f.crlf, c.crlf);
     EXPECT_EQ(report.NotWhole(), c.notWhole);
     EXPECT_EQ(report.unmappable, c.unmappable);
+    EXPECT_EQ(FormatSourceBytes(t, f), c.written);
+  }
+}
+
+// A pure-ASCII file counts by its line ends: CR LF came from DOS and gets a
+// Turkish letter added later back in code page 857, LF (or none) in UTF-8.
+TEST(SourceBytes, PureAsciiKeepsTheEncodingItsLineEndsTell) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    SourceEncoding encoding;
+    std::string written;  // after "ş" is put at the start of line 0
+  };
+  const Case cases[] = {
+      {"CR LF", "BASLA    NOP\r\nSON      RTS\r\n", SourceEncoding::kCp857,
+       "\x9F" "ASLA    NOP\r\nSON      RTS\r\n"},
+      {"CR LF, Ctrl-Z at the end", "A\r\n\x1a", SourceEncoding::kCp857, "\x9F\r\n"},
+      {"LF", "BASLA    NOP\nSON      RTS\n", SourceEncoding::kUtf8,
+       "ş" "ASLA    NOP\nSON      RTS\n"},
+      {"no line end", "A", SourceEncoding::kUtf8, "ş\n"},
+      {"an empty file", "", SourceEncoding::kUtf8, "ş\n"},
+      {"a lone CR is no line end", "A\rB\n", SourceEncoding::kUtf8, "ş\rB\n"},
+      {"the first line end decides", "A\nB\r\n", SourceEncoding::kUtf8, "ş\nB\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceText t;
+    SourceFileState f;
+    SourceLoadReport report;
+    ParseSourceBytes(c.bytes, t, f, report);
+    EXPECT_EQ(f.encoding, c.encoding);
+    t.Line(0)[0] = '\x9F';  // ş in code page 857
     EXPECT_EQ(FormatSourceBytes(t, f), c.written);
   }
 }
