@@ -1,6 +1,7 @@
 // RunProgram on a delay loop with everything a trace-screen run has switched
 // on: the undo ring, the breakpoint test (with breakpoints set, none of them
-// reached) and an observer polled for the stop key.
+// reached) and an observer polled for the stop key; and the same run with no
+// breakpoint set, where the loop skips the test.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,16 +42,16 @@ class KeyPollObserver : public RunObserver {
   long polls = 0;
 };
 
-void PrepareRun(Core& core) {
+void PrepareRun(Core& core, bool breakpoints) {
   OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));
-  for (int i = 0; i < 100; ++i)
+  for (int i = 0; breakpoints && i < 100; ++i)
     ToggleBreakpoint(core.breakpoints, static_cast<uint16_t>(0x8000 + i * 3));
   LoadDelayLoop(core);
 }
 
-void BM_RunProgramM6800(benchmark::State& state) {
+void RunBench(benchmark::State& state, bool breakpoints) {
   Core core;
-  PrepareRun(core);
+  PrepareRun(core, breakpoints);
   KeyPollObserver observer;
   const auto steps = static_cast<uint64_t>(state.range(0));
   for (auto _ : state) {
@@ -59,17 +60,28 @@ void BM_RunProgramM6800(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
 }
+
+void BM_RunProgramM6800(benchmark::State& state) {
+  RunBench(state, true);
+}
 BENCHMARK(BM_RunProgramM6800)->Arg(1 << 20);
+
+void BM_RunProgramM6800NoBreakpoints(benchmark::State& state) {
+  RunBench(state, false);
+}
+BENCHMARK(BM_RunProgramM6800NoBreakpoints)->Arg(1 << 20);
 
 }  // namespace
 }  // namespace tz
 
 // With TEZGAH_RUN_STEPS=N the program runs one RunProgram of N steps and
-// exits, for counting host instructions under callgrind.
+// exits, for counting host instructions under callgrind; TEZGAH_RUN_BREAKPOINTS=0
+// runs it with no breakpoint set.
 int main(int argc, char** argv) {
   if (const char* steps = std::getenv("TEZGAH_RUN_STEPS")) {
+    const char* withBreakpoints = std::getenv("TEZGAH_RUN_BREAKPOINTS");
     tz::Core core;
-    tz::PrepareRun(core);
+    tz::PrepareRun(core, withBreakpoints == nullptr || withBreakpoints[0] != '0');
     tz::KeyPollObserver observer;
     const tz::RunResult result = tz::RunProgramM6800(core, &observer, std::strtoull(steps, nullptr, 10));
     return result.steps == 0 ? 1 : 0;

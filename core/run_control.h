@@ -92,6 +92,19 @@ class RunControl {
   RunEnd end_ = RunEnd::kStopInstruction;
 };
 
+// RunControl for a run with no breakpoint set (temporary one included): the
+// same step limit and observer, without the per-step breakpoint test. A run
+// loop takes it when AnyBreakpoint is false, chosen once per run.
+class FreeRunControl : public RunControl {
+ public:
+  using RunControl::RunControl;
+  NoStopTest StopTest() const { return {}; }
+};
+
+inline bool AnyBreakpoint(const BreakpointList& breakpoints) {
+  return breakpoints.count != 0 || breakpoints.hasTemporary;
+}
+
 // Stops only at a stopping instruction or after the given count.
 class CountControl {
  public:

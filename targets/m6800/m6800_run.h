@@ -12,8 +12,8 @@ namespace tz {
 struct Core;
 
 // Clears AbortState and steps until a stopping instruction, a breakpoint, the
-// observer's request or maxSteps. The breakpoint test follows each step, so a
-// run from a breakpoint leaves it.
+// observer's request or maxSteps. The breakpoint test follows each step (only
+// while a breakpoint is set), so a run from a breakpoint leaves it.
 RunResult RunProgramM6800(Core& core, RunObserver* observer, uint64_t maxSteps = kNoStepLimit);
 
 // A call (JSR, BSR) runs until PC reaches the return address, through the
