@@ -1,6 +1,8 @@
 // The value of a hexadecimal digit character, for every place that reads a
 // hexadecimal number: the M6800 assembler, the trace screen's prompts and the
-// batch command line's options.
+// batch command line's options; and the digits for the places that write one
+// on the screen many times a key (the trace screen's windows, the
+// disassembler), where a formatted print would cost more than the drawing.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,18 @@ constexpr int HexDigitValue(uint8_t c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Two or four upper-case digits at `at` (no terminating zero).
+inline void PutHex2(char* at, uint8_t value) {
+  at[0] = kHexDigits[value >> 4];
+  at[1] = kHexDigits[value & 15];
+}
+inline void PutHex4(char* at, uint16_t value) {
+  PutHex2(at, static_cast<uint8_t>(value >> 8));
+  PutHex2(at + 2, static_cast<uint8_t>(value));
 }
 
 }  // namespace tz

@@ -1,6 +1,5 @@
 #include "trace/trace_view_ui.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -124,14 +123,10 @@ void DrawCodeWindow(const TraceView& tv) {
       }
       char bytes[32];
       std::memset(bytes, ' ', sizeof bytes);
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%04X", code.address);
-      std::memcpy(bytes, hex, 4);
+      PutHex4(bytes, code.address);
       const int shown = code.count < cpu.byteColumnBytes ? code.count : cpu.byteColumnBytes;
       for (int i = 0; i < shown; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X",
-                      core.Memory()[static_cast<uint16_t>(code.address + i)]);
-        std::memcpy(bytes + 6 + 3 * i, hex, 2);
+        PutHex2(bytes + 6 + 3 * i, core.Memory()[static_cast<uint16_t>(code.address + i)]);
       }
       if (code.count > cpu.byteColumnBytes) {
         std::memcpy(bytes + 6 + 3 * (cpu.byteColumnBytes - 1), "..", 2);
@@ -254,10 +249,12 @@ void DrawMemoryWindow(const TraceView& tv) {
     const uint16_t a = Wrap(tv.trace.memoryWindowStart + 8 * (r - split - 1));
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = memory[Wrap(a + i)];
-    char line[40];
-    std::snprintf(line, sizeof line, "%04X  %02X %02X %02X %02X %02X %02X %02X %02X", a, b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7]);
-    PutText(s, r, 30, line, s.pal.TraceText);
+    // "AAAA  BB BB BB BB BB BB BB BB"
+    char line[29];
+    std::memset(line, ' ', sizeof line);
+    PutHex4(line, a);
+    for (int i = 0; i < 8; ++i) PutHex2(line + 6 + 3 * i, b[i]);
+    PutCounted(s, r, 30, line, static_cast<int>(sizeof line), s.pal.TraceText);
     PutChars(s, r, 60, reinterpret_cast<const char*>(b), 8);
   }
 }
@@ -272,14 +269,14 @@ void DrawWatchWindow(const TraceView& tv) {
     const WatchEntry& w = tv.trace.watches[i];
     const int row = split + 1 + i % rows;
     const int col = i < rows ? 1 : 15;
-    char value[8];
+    char value[4] = {' ', ' ', ' ', ' '};
     if (w.size == 2) {
-      std::snprintf(value, sizeof value, "%04X", ReadWordBigEndian(memory, w.address));
+      PutHex4(value, ReadWordBigEndian(memory, w.address));
     } else {
-      std::snprintf(value, sizeof value, "%02X  ", memory[w.address]);
+      PutHex2(value, memory[w.address]);
     }
     PutCounted(s, row, col, w.name, 8, s.pal.TraceText);
-    PutText(s, row, col + 9, value, s.pal.TraceText);
+    PutCounted(s, row, col + 9, value, 4, s.pal.TraceText);
   }
 }
 
@@ -292,9 +289,10 @@ void DrawStackWindow(const TraceView& tv) {
   const int bottom = s.lastRow - 2;
   for (int row = bottom; row >= top; --row) {
     const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));
-    char line[12];
-    std::snprintf(line, sizeof line, "%04X %02X", a, tv.core.Memory()[a]);
-    PutText(s, row, 71, line, s.pal.TraceText);
+    char line[7] = {0, 0, 0, 0, ' ', 0, 0};
+    PutHex4(line, a);
+    PutHex2(line + 5, tv.core.Memory()[a]);
+    PutCounted(s, row, 71, line, 7, s.pal.TraceText);
     if (a == sp) {
       const char mark = 16;
       PutChars(s, row, 75, &mark, 1);

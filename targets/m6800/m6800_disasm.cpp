@@ -2,20 +2,12 @@
 
 #include <cstring>
 
+#include "core/hex_digit.h"
 #include "targets/m6800/m6800_exec.h"
 #include "targets/m6800/m6800_opcodes.h"
 #include "text/texts.h"
 
 namespace tz {
-
-namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void PutHexByte(char* at, uint8_t value) {
-  at[0] = kHexDigits[value >> 4];
-  at[1] = kHexDigits[value & 15];
-}
-}  // namespace
 
 uint16_t FormatCodeLineM6800(const uint8_t* memory, uint16_t address, char* line68) {
   char line[70];
@@ -25,10 +17,10 @@ uint16_t FormatCodeLineM6800(const uint8_t* memory, uint16_t address, char* line
   const int length = M6800InstructionLength(memory, address);
   auto byteAt = [&](int i) { return memory[static_cast<uint16_t>(address + i)]; };
 
-  PutHexByte(line, static_cast<uint8_t>(address >> 8));
-  PutHexByte(line + 2, static_cast<uint8_t>(address));
+  PutHex2(line, static_cast<uint8_t>(address >> 8));
+  PutHex2(line + 2, static_cast<uint8_t>(address));
   for (int i = 0; i < length; ++i) {
-    PutHexByte(line + 6 + 3 * i, byteAt(i));
+    PutHex2(line + 6 + 3 * i, byteAt(i));
     line[8 + 3 * i] = ' ';
   }
   if (info.defined) {
@@ -41,7 +33,7 @@ uint16_t FormatCodeLineM6800(const uint8_t* memory, uint16_t address, char* line
   // The operand bytes form one number from position 27: each later byte
   // overwrites the blank after the one before.
   for (int i = 1; i < length; ++i) {
-    PutHexByte(line + 25 + 2 * i, byteAt(i));
+    PutHex2(line + 25 + 2 * i, byteAt(i));
     line[27 + 2 * i] = ' ';
   }
   if (info.defined && info.mode == kM6800Indexed) {

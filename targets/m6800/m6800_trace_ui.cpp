@@ -1,9 +1,9 @@
 // What the M6800 puts into the shared trace screen beside its descriptor: its
 // panel of registers and flags, the code-window geometry and the editor tables.
-#include <cstdio>
 #include <iterator>
 
 #include "core/core.h"
+#include "core/hex_digit.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "targets/m6800/m6800_cpu.h"
@@ -36,24 +36,26 @@ void ShowM6800Registers(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const M6800State& m = M6800Of(tv.core);
   const uint8_t a = s.pal.TraceText;
-  char v[16];
-  std::snprintf(v, sizeof v, "%02X", m.acca);
-  PutText(s, 2, 76, v, a);
-  std::snprintf(v, sizeof v, "%02X", m.accb);
-  PutText(s, 3, 76, v, a);
-  std::snprintf(v, sizeof v, "%04X", m.ix);
-  PutText(s, 4, 74, v, a);
-  std::snprintf(v, sizeof v, "%04X", m.sp);
-  PutText(s, 5, 74, v, a);
-  std::snprintf(v, sizeof v, "%04X", m.pc);
-  PutText(s, 6, 74, v, a);
-  auto bit = [&](uint8_t mask) { return (m.ccr & mask) != 0 ? 1 : 0; };
-  std::snprintf(v, sizeof v, "%d I=%d", bit(kM6800FlagH), bit(kM6800FlagI));
-  PutText(s, 8, 73, v, a);
-  std::snprintf(v, sizeof v, "%d Z=%d", bit(kM6800FlagN), bit(kM6800FlagZ));
-  PutText(s, 9, 73, v, a);
-  std::snprintf(v, sizeof v, "%d C=%d", bit(kM6800FlagV), bit(kM6800FlagC));
-  PutText(s, 10, 73, v, a);
+  char v[4];
+  PutHex2(v, m.acca);
+  PutCounted(s, 2, 76, v, 2, a);
+  PutHex2(v, m.accb);
+  PutCounted(s, 3, 76, v, 2, a);
+  PutHex4(v, m.ix);
+  PutCounted(s, 4, 74, v, 4, a);
+  PutHex4(v, m.sp);
+  PutCounted(s, 5, 74, v, 4, a);
+  PutHex4(v, m.pc);
+  PutCounted(s, 6, 74, v, 4, a);
+  // "h I=i": the two flags of a row.
+  auto flags = [&](int row, uint8_t left, uint8_t right, char rightName) {
+    const char f[5] = {(m.ccr & left) != 0 ? '1' : '0', ' ', rightName, '=',
+                       (m.ccr & right) != 0 ? '1' : '0'};
+    PutCounted(s, row, 73, f, 5, a);
+  };
+  flags(8, kM6800FlagH, kM6800FlagI, 'I');
+  flags(9, kM6800FlagN, kM6800FlagZ, 'Z');
+  flags(10, kM6800FlagV, kM6800FlagC, 'C');
 }
 
 constexpr TraceRegisterRow kM6800RegisterEditTable[] = {
