@@ -9,6 +9,9 @@ tz_install_missing() {
   [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || need+=(libncurses-dev)
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # The console font FONT16 is made from (trfont).
+  [ -e /usr/share/consolefonts/Lat15-VGA16.psf.gz ] && [ -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz ] ||
+    need+=(console-setup-linux)
   if [ ${#need[@]} -gt 0 ]; then
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
