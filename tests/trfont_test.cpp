@@ -170,10 +170,13 @@ TEST_F(TrfontTest, TheFirstReadableCandidateGivesTheFont) {
 }
 
 TEST_F(TrfontTest, AwayFromATextConsoleItRefusesWithoutLookingFurther) {
-  paths_ = {Put("FONT16", FontBytes(kFont16Bytes))};
-  EXPECT_EQ(Run({}, false), kTrfontRefused);
-  EXPECT_NE(run_.out.find("METIN KONSOLU DEGIL"), std::string::npos) << run_.out;
-  EXPECT_EQ(run_.out.back(), '\a');
+  for (bool withFont : {true, false}) {
+    paths_.clear();
+    if (withFont) paths_ = {Put("FONT16", FontBytes(kFont16Bytes))};
+    EXPECT_EQ(Run({}, false), kTrfontRefused);
+    EXPECT_NE(run_.out.find("BURASI BIR METIN KONSOLU DEGIL"), std::string::npos) << run_.out;
+    EXPECT_EQ(run_.out.back(), '\a');
+  }
 }
 
 TEST_F(TrfontTest, ARefusingConsoleKeepsItsFontAndMap) {
