@@ -11,8 +11,6 @@ namespace tz {
 
 namespace {
 
-// The kernel hands fonts over with every glyph padded to 32 rows.
-constexpr int kKernelGlyphRows = 32;
 // The largest font a console takes: 512 glyphs of up to 64 x 32 pixels.
 constexpr int kMaxGlyphs = 512;
 constexpr int kMaxWidth = 64;
@@ -35,16 +33,12 @@ class LinuxTextConsole final : public FontConsole {
     op.height = kKernelGlyphRows;
     op.charcount = kMaxGlyphs;
     op.data = padded.data();
-    if (ioctl(fd_, KDFONTOP, &op) != 0) return false;
-    font.charCount = static_cast<int>(op.charcount);
-    font.width = static_cast<int>(op.width);
-    font.height = static_cast<int>(op.height);
-    const std::size_t pitch = (op.width + 7) / 8;
-    font.bits.assign(op.charcount * op.height * pitch, 0);
-    for (std::size_t g = 0; g < op.charcount; ++g) {
-      std::memcpy(&font.bits[g * op.height * pitch], &padded[g * kKernelGlyphRows * pitch],
-                  op.height * pitch);
+    if (ioctl(fd_, KDFONTOP, &op) != 0 || op.charcount > kMaxGlyphs || op.width > kMaxWidth ||
+        op.height > kKernelGlyphRows) {
+      return false;
     }
+    font = UnpadKernelGlyphs(padded.data(), static_cast<int>(op.charcount),
+                             static_cast<int>(op.width), static_cast<int>(op.height));
     return true;
   }
 
@@ -53,14 +47,9 @@ class LinuxTextConsole final : public FontConsole {
         font.width > kMaxWidth || font.height <= 0 || font.height > kKernelGlyphRows) {
       return false;
     }
-    const std::size_t pitch = static_cast<std::size_t>(font.width + 7) / 8;
-    const std::size_t glyphBytes = static_cast<std::size_t>(font.height) * pitch;
-    const std::size_t count = static_cast<std::size_t>(font.charCount);
-    if (font.bits.size() != count * glyphBytes) return false;
-    std::vector<unsigned char> padded(count * kKernelGlyphRows * pitch, 0);
-    for (std::size_t g = 0; g < count; ++g) {
-      std::memcpy(&padded[g * kKernelGlyphRows * pitch], &font.bits[g * glyphBytes], glyphBytes);
-    }
+    const std::size_t glyphBytes = static_cast<std::size_t>(font.height) * ((font.width + 7) / 8);
+    if (font.bits.size() != static_cast<std::size_t>(font.charCount) * glyphBytes) return false;
+    std::vector<unsigned char> padded = PadGlyphsForKernel(font);
     console_font_op op{};
     op.op = KD_FONT_OP_SET;
     op.width = static_cast<unsigned>(font.width);
@@ -104,6 +93,28 @@ class LinuxTextConsole final : public FontConsole {
 
 }  // namespace
 
+std::vector<unsigned char> PadGlyphsForKernel(const ConsoleFont& font) {
+  const std::size_t pitch = static_cast<std::size_t>(font.width + 7) / 8;
+  const std::size_t glyphBytes = static_cast<std::size_t>(font.height) * pitch;
+  const std::size_t count = static_cast<std::size_t>(font.charCount);
+  std::vector<unsigned char> padded(count * kKernelGlyphRows * pitch, 0);
+  for (std::size_t g = 0; g < count && (g + 1) * glyphBytes <= font.bits.size(); ++g) {
+    std::memcpy(&padded[g * kKernelGlyphRows * pitch], &font.bits[g * glyphBytes], glyphBytes);
+  }
+  return padded;
+}
+
+ConsoleFont UnpadKernelGlyphs(const unsigned char* padded, int charCount, int width, int height) {
+  ConsoleFont font{charCount, width, height, {}};
+  const std::size_t pitch = static_cast<std::size_t>(width + 7) / 8;
+  const std::size_t glyphBytes = static_cast<std::size_t>(height) * pitch;
+  font.bits.resize(static_cast<std::size_t>(charCount) * glyphBytes);
+  for (std::size_t g = 0; g < static_cast<std::size_t>(charCount); ++g) {
+    std::memcpy(&font.bits[g * glyphBytes], &padded[g * kKernelGlyphRows * pitch], glyphBytes);
+  }
+  return font;
+}
+
 std::unique_ptr<FontConsole> OpenLinuxTextConsole() {
   // The controlling terminal only: never another console than the one the
   // user sits at.
@@ -114,8 +125,7 @@ std::unique_ptr<FontConsole> OpenLinuxTextConsole() {
   // pseudo-terminal or a serial line does not know the request.
   char keyboard = 0;
   int mode = 0;
-  if (ioctl(fd, KDGKBTYPE, &keyboard) != 0 || ioctl(fd, KDGETMODE, &mode) != 0 ||
-      mode != KD_TEXT) {
+  if (ioctl(fd, KDGKBTYPE, &keyboard) != 0 || ioctl(fd, KDGETMODE, &mode) != 0 || mode != KD_TEXT) {
     close(fd);
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "fontload/console_font.h"
 
@@ -14,5 +15,11 @@ namespace tz {
 // serial line, no terminal at all, a console showing graphics). Opening it
 // changes nothing.
 std::unique_ptr<FontConsole> OpenLinuxTextConsole();
+
+// The kernel passes fonts with every glyph padded to 32 rows of (width + 7) / 8
+// bytes; these convert between that and ConsoleFont's unpadded glyphs.
+inline constexpr int kKernelGlyphRows = 32;
+std::vector<unsigned char> PadGlyphsForKernel(const ConsoleFont& font);
+ConsoleFont UnpadKernelGlyphs(const unsigned char* padded, int charCount, int width, int height);
 
 }  // namespace tz

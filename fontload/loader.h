@@ -17,12 +17,12 @@ inline constexpr int kTrfontInstalled = 0;
 inline constexpr int kTrfontRefused = 255;
 
 struct TrfontRun {
-  std::vector<std::string> args;         // the arguments after the program name
-  std::vector<std::string> fontPaths;    // where FONT16 may lie, first found wins
-  std::string version;                   // the project's version, for --version
+  std::vector<std::string> args;       // the arguments after the program name
+  std::vector<std::string> fontPaths;  // where FONT16 may lie, first found wins
+  std::string version;                 // the project's version, for --version
   // Opens the console the program runs on; null when it is no text console.
   std::function<std::unique_ptr<FontConsole>()> openConsole;
-  std::string out;                       // what the run prints, UTF-8
+  std::string out;  // what the run prints, UTF-8
   std::string err;
 };
 

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   const std::string output = argv[1];
   const std::string partial = output + ".part";
   std::FILE* f = std::fopen(partial.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(build.font.data(), 1, build.font.size(), f) ==
-                                build.font.size();
+  bool ok =
+      f != nullptr && std::fwrite(build.font.data(), 1, build.font.size(), f) == build.font.size();
   if (f != nullptr) ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(partial.c_str(), output.c_str()) != 0) {
     std::remove(partial.c_str());

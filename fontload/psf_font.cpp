@@ -24,7 +24,8 @@ constexpr std::pair<char32_t, char32_t> kGlyphStandIns[] = {
 };
 
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 bool TakeGlyphs(std::span<const std::uint8_t> bytes, std::size_t at, PsfFont& font,

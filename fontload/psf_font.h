@@ -19,8 +19,8 @@ struct PsfFont {
   int width = 0;
   int height = 0;
   int bytesPerGlyph = 0;
-  std::vector<std::uint8_t> bits;    // glyphCount glyphs of bytesPerGlyph bytes
-  std::map<char32_t, int> glyphOf;   // the font's Unicode table: code point -> glyph
+  std::vector<std::uint8_t> bits;   // glyphCount glyphs of bytesPerGlyph bytes
+  std::map<char32_t, int> glyphOf;  // the font's Unicode table: code point -> glyph
 };
 
 // Reads a PSF font with its Unicode table. False, with the reason in error,

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "fontload/font_file.h"
+#include "fontload/linux_console.h"
 #include "fontload/loader.h"
 #include "fontload/psf_font.h"
 #include "fontload/unicode_map.h"
@@ -211,9 +212,9 @@ TEST(TrfontCandidates, CurrentDirectoryThenInstalledThenTheBuildOnlyFromTheBuild
   const std::string here = fs::temp_directory_path().string();
   EXPECT_EQ(Font16Candidates("/opt/tz/bin", "/src/build", "/src/build/data"),
             (std::vector<std::string>{"FONT16", "/opt/tz/bin/../share/tezgah/FONT16"}));
-  EXPECT_EQ(Font16Candidates(here, here, "/b/data"),
-            (std::vector<std::string>{"FONT16", here + "/../share/tezgah/FONT16",
-                                      "/b/data/FONT16"}));
+  EXPECT_EQ(
+      Font16Candidates(here, here, "/b/data"),
+      (std::vector<std::string>{"FONT16", here + "/../share/tezgah/FONT16", "/b/data/FONT16"}));
   EXPECT_EQ(Font16Candidates("", "", ""), std::vector<std::string>{"FONT16"});
 }
 
@@ -245,6 +246,29 @@ TEST(TrfontUnicodeMap, EveryCodePageCharacterAndEveryFrameGlyphReachesAGlyph) {
   }
 }
 
+TEST(TrfontKernelGlyphs, EveryGlyphIsPaddedToThirtyTwoRowsAndBack) {
+  struct Case {
+    int count, width, height;
+  } cases[] = {{256, 8, 16}, {512, 12, 24}, {1, 32, 32}};
+  for (const Case& c : cases) {
+    const std::size_t pitch = static_cast<std::size_t>(c.width + 7) / 8;
+    ConsoleFont font{c.count, c.width, c.height, {}};
+    for (std::size_t i = 0; i < c.count * c.height * pitch; ++i) {
+      font.bits.push_back(static_cast<std::uint8_t>(i * 13 + 1));
+    }
+    const std::vector<unsigned char> padded = PadGlyphsForKernel(font);
+    ASSERT_EQ(padded.size(), c.count * kKernelGlyphRows * pitch) << c.width << "x" << c.height;
+    // The last row of the last glyph, and the first padding byte after glyph 0.
+    const std::size_t last = static_cast<std::size_t>(c.count - 1);
+    EXPECT_EQ(padded[last * kKernelGlyphRows * pitch + (c.height - 1) * pitch],
+              font.bits[(last * c.height + c.height - 1) * pitch]);
+    if (c.height < kKernelGlyphRows) {
+      EXPECT_EQ(padded[c.height * pitch], 0);
+    }
+    EXPECT_EQ(UnpadKernelGlyphs(padded.data(), c.count, c.width, c.height), font);
+  }
+}
+
 // A PSF 1 font of 256 glyphs whose glyph g is filled with byte g, its table
 // giving each glyph the listed code points.
 std::vector<std::uint8_t> MakePsf1(const std::vector<std::vector<char32_t>>& table) {
@@ -265,7 +289,7 @@ std::vector<std::uint8_t> MakePsf1(const std::vector<std::vector<char32_t>>& tab
 
 // The same as PSF 2, with a sequence after 0xFE on glyph 1.
 std::vector<std::uint8_t> MakePsf2(const std::vector<std::vector<char32_t>>& table) {
-  std::vector<std::uint8_t> f = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+  std::vector<std::uint8_t> f = {0x72, 0xB5, 0x4A, 0x86, 0,  0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
                                  0,    1,    0,    0,    16, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0};
   for (int g = 0; g < 256; ++g) f.insert(f.end(), 16, static_cast<std::uint8_t>(g));
   for (int g = 0; g < 256; ++g) {
@@ -273,7 +297,10 @@ std::vector<std::uint8_t> MakePsf2(const std::vector<std::vector<char32_t>>& tab
     if (g < static_cast<int>(table.size())) {
       for (char32_t cp : table[static_cast<std::size_t>(g)]) AppendUtf8(utf8, cp);
     }
-    if (g == 1) utf8 += "\xFE" "e\xCC\x81";
+    if (g == 1)
+      utf8 +=
+          "\xFE"
+          "e\xCC\x81";
     f.insert(f.end(), utf8.begin(), utf8.end());
     f.push_back(0xFF);
   }
@@ -335,8 +362,8 @@ TEST(TrfontFontBuild, TheBuiltFont16HasAGlyphAtEveryAssignedPosition) {
     EXPECT_NE(glyph(b), blank) << "position 0x" << std::hex << b;
   }
   EXPECT_EQ(glyph(0xE7), blank);
-  EXPECT_NE(glyph(0x9E), glyph('S'));  // Ş is no S
-  EXPECT_NE(glyph(0x8D), glyph('i'));  // ı is no i
+  EXPECT_NE(glyph(0x9E), glyph('S'));   // Ş is no S
+  EXPECT_NE(glyph(0x8D), glyph('i'));   // ı is no i
   EXPECT_NE(glyph(0xCD), glyph(0xC4));  // ═ is no ─
 }
 
