@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tz {
 
@@ -113,6 +115,12 @@ ConsoleFont UnpadKernelGlyphs(const unsigned char* padded, int charCount, int wi
     std::memcpy(&font.bits[g * glyphBytes], &padded[g * kKernelGlyphRows * pitch], glyphBytes);
   }
   return font;
+}
+
+std::string RunningProgramDirectory() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : program.parent_path().string();
 }
 
 std::unique_ptr<FontConsole> OpenLinuxTextConsole() {

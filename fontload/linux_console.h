@@ -1,9 +1,11 @@
-// The Linux text console behind the FontConsole interface: the only place that
-// speaks to the kernel's console (font and Unicode-map ioctls). Used by trfont's
+// trfont's door to Linux: the text console behind the FontConsole interface
+// (the only place that speaks to the kernel's console, through its font and
+// Unicode-map requests) and the running program's directory. Used by trfont's
 // main.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fontload/console_font.h"
@@ -15,6 +17,9 @@ namespace tz {
 // serial line, no terminal at all, a console showing graphics). Opening it
 // changes nothing.
 std::unique_ptr<FontConsole> OpenLinuxTextConsole();
+
+// The directory of the running program, empty when the system does not say.
+std::string RunningProgramDirectory();
 
 // The kernel passes fonts with every glyph padded to 32 rows of (width + 7) / 8
 // bytes; these convert between that and ConsoleFont's unpadded glyphs.

@@ -1,22 +1,16 @@
 // Program entry of trfont: loads the code page 857 font FONT16 into the Linux
 // text console it runs on.
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "fontload/font_file.h"
 #include "fontload/linux_console.h"
 #include "fontload/loader.h"
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   tz::TrfontRun run;
   run.args.assign(argv + 1, argv + argc);
-  run.fontPaths = tz::Font16Candidates(ec ? std::string() : program.parent_path().string(),
-                                       TZ_TRFONT_BUILD_DIR, TZ_TRFONT_BUILD_DATA_DIR);
+  run.fontPaths = tz::Font16Candidates(tz::RunningProgramDirectory(), TZ_TRFONT_BUILD_DIR,
+                                       TZ_TRFONT_BUILD_DATA_DIR);
   run.version = TZ_PROJECT_VERSION;
   run.openConsole = tz::OpenLinuxTextConsole;
   const int rc = tz::RunTrfont(run);
