@@ -34,6 +34,7 @@ const std::string kMissingText =
 struct FakeConsoleState {
   ConsoleFont font{512, 8, 16, std::vector<std::uint8_t>(512 * 16, 0x5A)};
   UnicodeMap map{{U'A', 0x41}, {U'☺', 0x101}};
+  bool fontUnreadable = false;  // a console that keeps no font (showing graphics)
   bool fontRefused = false;
   bool mapRefused = false;
   int writes = 0;
@@ -44,7 +45,7 @@ class FakeConsole final : public FontConsole {
   explicit FakeConsole(FakeConsoleState& s) : s_(s) {}
   bool ReadFont(ConsoleFont& font) override {
     font = s_.font;
-    return true;
+    return !s_.fontUnreadable;
   }
   bool WriteFont(const ConsoleFont& font) override {
     if (s_.fontRefused) return false;
@@ -171,12 +172,22 @@ TEST_F(TrfontTest, TheFirstReadableCandidateGivesTheFont) {
 }
 
 TEST_F(TrfontTest, AwayFromATextConsoleItRefusesWithoutLookingFurther) {
-  for (bool withFont : {true, false}) {
+  struct Case {
+    const char* what;
+    bool withFont, onConsole, fontUnreadable;
+  } cases[] = {
+      {"no console, FONT16 here", true, false, false},
+      {"no console, no FONT16", false, false, false},
+      {"a console without a font", true, true, true},
+  };
+  for (const Case& c : cases) {
     paths_.clear();
-    if (withFont) paths_ = {Put("FONT16", FontBytes(kFont16Bytes))};
-    EXPECT_EQ(Run({}, false), kTrfontRefused);
-    EXPECT_NE(run_.out.find("BURASI BIR METIN KONSOLU DEGIL"), std::string::npos) << run_.out;
-    EXPECT_EQ(run_.out.back(), '\a');
+    if (c.withFont) paths_ = {Put("FONT16", FontBytes(kFont16Bytes))};
+    console_.fontUnreadable = c.fontUnreadable;
+    EXPECT_EQ(Run({}, c.onConsole), kTrfontRefused) << c.what;
+    EXPECT_NE(run_.out.find("BURASI BIR METIN KONSOLU DEGIL"), std::string::npos) << c.what;
+    EXPECT_EQ(run_.out.back(), '\a') << c.what;
+    EXPECT_EQ(console_.writes, 0) << c.what;
   }
 }
 
