@@ -140,8 +140,7 @@ TEST_F(TrfontTest, AShortFontFileLeavesTheRestBlankALongOneIsCut) {
   struct Case {
     std::size_t size;
   } cases[] = {{100}, {0}, {kFont16Bytes + 300}};
-  for (const Case& c : cases) {
-    console_ = FakeConsoleState{};
+  for (const Case& c : cases) {  // each a different font, so none counts as loaded already
     const std::string bytes = FontBytes(c.size);
     paths_ = {Put("FONT16", bytes)};
     ASSERT_EQ(Run(), kTrfontInstalled) << "size " << c.size;
