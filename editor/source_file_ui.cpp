@@ -163,6 +163,9 @@ SaveResult SaveSource(Workbench& wb) {
     case FileWriteStatus::kCancelled:
       MessageBox(wb, text::kCannotWriteFile);
       break;
+    case FileWriteStatus::kPartlyWritten:
+      MessageBox(wb, text::kWriteInPlaceFailed);
+      break;
   }
   return SaveResult::kFailed;
 }

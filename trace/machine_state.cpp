@@ -76,6 +76,7 @@ FileResult SaveMachineState(Core& core, const std::string& path, const FileError
       return Report(core, FileResult::kOpenFailed, text::kCannotOpenFile);
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
+    case FileWriteStatus::kPartlyWritten:
       break;
   }
   return Report(core, FileResult::kWriteFailed, text::kCannotWriteFile);
