@@ -78,9 +78,9 @@ class CompileScreenHooks : public CoreHooks {
       case CriticalChoice::kExit:
         break;
     }
-    // Ending here must not lose the text: it goes to the recovery file first.
-    WriteRecoveryFile(wb_.core, nullptr);
-    ExitProgram(wb_);
+    // Ending here must not lose the text: it goes to a recovery file, named
+    // on standard error once the terminal is restored.
+    ExitProgram(wb_, true);
   }
 
  private:

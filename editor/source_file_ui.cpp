@@ -30,6 +30,20 @@ void EmptyText(SourceText& t) {
   t.lineCount = 1;
 }
 
+// The longest text a message box shows.
+constexpr size_t kMaxMessageWidth = 74;
+
+// Once per opened file: a recovery file of it from an earlier run is named
+// (the newest, when there are several).
+void TellRecoveryFile(Workbench& wb, const std::string& fsPath) {
+  const std::string found = NewestRecoveryFile(fsPath);
+  if (found.empty()) return;
+  const std::string prefix = text::kRecoveryFileExists;
+  const std::string message =
+      prefix + ShortenFromFront(Utf8ToCp857(found), kMaxMessageWidth - prefix.size());
+  MessageBox(wb, message.c_str());
+}
+
 }  // namespace
 
 void SetSourcePath(SourceFileState& file, const std::string& fsPath) {
@@ -64,7 +78,8 @@ int LoadSource(Workbench& wb, const std::string* fsPath) {
     return -1;
   }
   std::string bytes;
-  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(wb, path));
+  FileReadFacts facts;
+  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(wb, path), &facts);
   if (status == FileReadStatus::kUnreadable) {
     MessageBox(wb, text::kCannotOpenFile);
     return -1;
@@ -72,6 +87,7 @@ int LoadSource(Workbench& wb, const std::string* fsPath) {
   Core& core = wb.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
+  core.file.loadedPartlyFrom.clear();
   ClearBlockAndHidden(wb);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -84,13 +100,17 @@ int LoadSource(Workbench& wb, const std::string* fsPath) {
     core.file.crlf = false;
     DrawEditorScreen(wb);
     MessageBox(wb, text::kNewFile);
+    TellRecoveryFile(wb, path);
     return 0;
   }
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
+  report.bytesDropped = facts.cut;
+  if (report.NotWhole()) core.file.loadedPartlyFrom = path;
   DrawEditorScreen(wb);
   if (report.NotWhole()) MessageBox(wb, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(wb, text::kFileHasUnmappable);
+  TellRecoveryFile(wb, path);
   return 0;
 }
 
@@ -150,11 +170,19 @@ SaveResult SaveSource(Workbench& wb) {
     SetSourcePath(file, withExtension);
     DrawEditorScreen(wb);
   }
+  // A text loaded partly would replace its whole file: only on E.
+  if (!file.loadedPartlyFrom.empty() && file.loadedPartlyFrom == file.fsPath &&
+      !AskYesNo(wb, text::kAskSavePartlyLoaded)) {
+    file = before;
+    DrawEditorScreen(wb);
+    return SaveResult::kDeclined;
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
   switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(wb, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
+      file.loadedPartlyFrom.clear();  // the file now holds the text as it is
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
       MessageBox(wb, text::kCannotOpenFile);
@@ -180,22 +208,47 @@ void SaveSourceAsCommand(Workbench& wb) {
   DrawEditorScreen(wb);
 }
 
-bool AskSaveChanges(Workbench& wb) {
-  if (!wb.core.text.textModified) return true;
+bool AskYesNo(Workbench& wb, const char* question) {
   for (;;) {
-    const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
-    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return true;
-    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) {
-      const SaveResult r = SaveSource(wb);
-      return r == SaveResult::kSaved || r == SaveResult::kNoName;
-    }
+    const uint8_t answer = AskKey(wb, question);
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
   }
 }
 
-void ExitCommand(Workbench& wb) {
-  while (!AskSaveChanges(wb)) {
+namespace {
+
+enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
+
+// The question before unsaved changes are lost. Esc in the name box cancels
+// the command that asked: the text stays, still modified.
+SaveAnswer AskAndSave(Workbench& wb) {
+  if (!wb.core.text.textModified || !AskYesNo(wb, text::kAskSaveChanges)) return SaveAnswer::kGoOn;
+  switch (SaveSource(wb)) {
+    case SaveResult::kSaved:
+      return SaveAnswer::kGoOn;
+    case SaveResult::kNoName:
+      return SaveAnswer::kCancelled;
+    case SaveResult::kFailed:
+    case SaveResult::kDeclined:
+      break;
   }
-  ExitProgram(wb);
+  return SaveAnswer::kNotSaved;
+}
+
+}  // namespace
+
+bool AskSaveChanges(Workbench& wb) {
+  return AskAndSave(wb) == SaveAnswer::kGoOn;
+}
+
+void ExitCommand(Workbench& wb) {
+  for (;;) {
+    const SaveAnswer answer = AskAndSave(wb);
+    if (answer == SaveAnswer::kGoOn) ExitProgram(wb);
+    if (answer == SaveAnswer::kCancelled) return;  // back to the text
+    // A failed save asks again.
+  }
 }
 
 }  // namespace tz

@@ -39,11 +39,14 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument);
 SaveResult SaveSource(Workbench& wb);
 // DOSYA "Yeni isimle sakla".
 void SaveSourceAsCommand(Workbench& wb);
-// Asks whether unsaved changes are to be saved (E/H) and saves on E. False only
-// when that save failed or the overwrite it needed was declined.
+// Asks whether unsaved changes are to be saved (E/H) and saves on E. False
+// when the command that asked is not to go on: the save failed, a question it
+// asked was answered no, or the name box was left with Esc.
 bool AskSaveChanges(Workbench& wb);
+// Asks question until the answer is E (true) or H (false).
+bool AskYesNo(Workbench& wb, const char* question);
 // The exit command: asks about unsaved changes (again while the save fails),
-// then ends the program.
-[[noreturn]] void ExitCommand(Workbench& wb);
+// then ends the program; Esc in the name box returns to the text instead.
+void ExitCommand(Workbench& wb);
 
 }  // namespace tz

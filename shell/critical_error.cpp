@@ -89,9 +89,9 @@ FileErrorHandler DiskErrorHandler(Workbench& wb, const std::string& fsPath) {
       case CriticalChoice::kExit:
         break;
     }
-    // Ending here must not lose the text: it goes to the recovery file first.
-    WriteRecoveryFile(wb.core, nullptr);
-    ExitProgram(wb);
+    // Ending here must not lose the text: it goes to a recovery file, named
+    // on standard error once the terminal is restored.
+    ExitProgram(wb, true);
   };
 }
 

@@ -218,12 +218,12 @@ void RunEditor(Workbench& wb) {
   }
 }
 
-void ExitProgram(Workbench& wb) {
+void ExitProgram(Workbench& wb, bool saveRecovery) {
   Screen& s = wb.screen;
   for (int r = 0; r <= s.lastRow; ++r) FillCells(s, r, 0, TextPage::kCols, ' ', kBlankAttr);
   SetCursor(s, 0, 0);
   Present(s);
-  throw ProgramExit{0};
+  throw ProgramExit{0, saveRecovery};
 }
 
 }  // namespace tz

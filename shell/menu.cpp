@@ -326,7 +326,7 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId set) {
       SaveSourceAsCommand(wb);
       break;
     case C::kExit:
-      ExitCommand(wb);  // does not return
+      ExitCommand(wb);  // returns when unsaved changes were not saved
       break;
     case C::kCut:
       EditCut(wb);

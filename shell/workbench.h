@@ -23,6 +23,9 @@ class Terminal;
 // (main, or a test) decides what ending means.
 struct ProgramExit {
   int code;
+  // Ended from an error box: the unsaved text goes to a recovery file once the
+  // terminal is restored, and the program says where.
+  bool saveRecovery = false;
 };
 
 struct Workbench {
