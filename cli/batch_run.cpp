@@ -9,6 +9,8 @@
 #include "asm/core.h"
 #include "asm/hex_digit.h"
 #include "cli/batch_common.h"
+#include "platform/posix.h"
+#include "text/convert.h"
 #include "targets/m6800/m6800_exec.h"
 #include "text/texts.h"
 #include "trace/machine_state.h"
@@ -37,14 +39,37 @@ struct RunOptions {
 };
 
 // Messages of the core (stop messages, file errors) go to standard error.
+// While a machine-state file is read or written, its messages name it:
+// "tezgah: FILE: message".
 class BatchRunHooks : public CoreHooks {
  public:
   explicit BatchRunHooks(std::FILE* err) : err_(err) {}
-  void Message(const char* text) override { PrintBatchText(err_, text); }
+  void Message(const char* text) override {
+    if (file.empty()) {
+      PrintBatchText(err_, text);
+    } else {
+      PrintBatchText(err_, text::kBatchPrefix, file + ": " + Cp857ToUtf8(text));
+    }
+  }
+  std::string file;
 
  private:
   std::FILE* err_;
 };
+
+// The hooks of the core, naming file while it is in use.
+struct NamingFile {
+  BatchRunHooks& hooks;
+  NamingFile(Core& core, const std::string& name) : hooks(*static_cast<BatchRunHooks*>(core.hooks)) {
+    hooks.file = name;
+  }
+  ~NamingFile() { hooks.file.clear(); }
+};
+
+FileResult SaveStateNamed(Core& core, const std::string& path) {
+  NamingFile naming(core, path);
+  return SaveMachineState(core, path);
+}
 
 // SIGINT stops a run: the handler only sets the flag, which the run loop's
 // observer polls every few thousand steps.
@@ -182,16 +207,21 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
     return 2;
   }
   std::fputs(FormatBatchErrors(core, o.runFile).c_str(), err);
+  std::fputs(why.c_str(), err);  // the warning of a file not assembled whole
   if (rc != 0) return 1;
   if (core.targetCpu != kCpuM6800) {
     PrintBatchText(err, text::kBatchRunNeedsM6800);
+    return 2;
+  }
+  if (!o.saveState.empty() && SameFile(o.saveState, o.runFile)) {
+    PrintBatchText(err, text::kBatchOutputIsSource, o.saveState);
     return 2;
   }
   core.m6800.pc = core.startAddress;
   core.m6800.sp = o.stackGiven ? o.stack : core.stackInitAddress;
   InterruptObserver observer;
   const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
-  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
+  if (!o.saveState.empty() && SaveStateNamed(core, o.saveState) != FileResult::kOk) return 2;
   PrintMachine(core, result.steps, o, out);
   return 0;
 }
@@ -204,10 +234,13 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
     return 2;
   }
   core.targetCpu = kCpuM6800;
-  if (LoadMachineState(core, o.loadState) != FileResult::kOk) return 2;
+  {
+    NamingFile naming(core, o.loadState);
+    if (LoadMachineState(core, o.loadState) != FileResult::kOk) return 2;
+  }
   InterruptObserver observer;
   const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : 1);
-  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
+  if (!o.saveState.empty() && SaveStateNamed(core, o.saveState) != FileResult::kOk) return 2;
   PrintMachine(core, result.steps, o, out);
   return 0;
 }
@@ -232,7 +265,11 @@ int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));
   const int rc =
       o.runFile.empty() ? RunMachineState(core, o, out, err) : RunSourceFile(core, o, out, err);
-  std::fflush(out);
+  // The register line and the dumps count only when they were written whole.
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    PrintBatchText(err, text::kBatchCannotWriteStdout);
+    return 2;
+  }
   return rc;
 }
 

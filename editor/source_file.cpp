@@ -230,7 +230,7 @@ FileWriteStatus WriteInPlace(const std::string& target, std::string_view bytes,
         fd = OpenForRewrite(target);
         return fd >= 0 ? 0 : errno;
       })) {
-    return cancelled ? FileWriteStatus::kCancelled : FileWriteStatus::kOpenFailed;
+    return FileWriteStatus::kOpenFailed;
   }
   FdCloser closer{fd};
   const auto size = static_cast<int64_t>(bytes.size());
@@ -274,7 +274,7 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
     if (tmp.fd >= 0) break;
     const int err = errno;
     if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
-    return cancelled ? FileWriteStatus::kCancelled : FileWriteStatus::kOpenFailed;
+    return FileWriteStatus::kOpenFailed;  // cancelled or not, nothing was opened
   }
   if (!inPlace) {
     if (existed) {

@@ -65,9 +65,10 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
 
 enum class FileWriteStatus {
   kWritten,
-  kOpenFailed,    // cannot be opened, created, or may not be written: the file is as it was
+  kOpenFailed,    // cannot be opened, created (also when that was cancelled in the
+                  // error box), or may not be written: the file is as it was
   kWriteFailed,   // the old file is as it was
-  kCancelled,     // the same, cancelled in the error box
+  kCancelled,     // a write cancelled in the error box: the old file is as it was
   kPartlyWritten  // a write in place failed half-way: the file is damaged
 };
 // Writes bytes to fsPath. A symbolic link is followed to the file it names,

@@ -254,7 +254,7 @@ TEST(AtomicWrite, OpenFailures) {
                               err = e;
                               return FileErrorChoice::kCancel;
                             }),
-            FileWriteStatus::kCancelled);
+            FileWriteStatus::kOpenFailed);
   EXPECT_EQ(err, EACCES);
 }
 
