@@ -550,15 +550,26 @@ void EditCtrlK(Workbench& wb) {
     EditPaste(wb);
   } else if (is('V')) {
     if (!ValidBlock(t) || (t.blockStart <= l && l <= t.blockEnd)) return;
-    if (l > t.blockEnd) t.cursorLine = S16(l - (t.blockEnd - t.blockStart + 1));
-    // One redraw, after the paste; when the paste cannot be made (no room)
-    // the cut still shows.
-    t.skipNextRedraw = true;
-    EditCut(wb);
-    if (!EditPaste(wb)) {
-      t.skipNextRedraw = false;
-      Redraw(wb);
+    // The clipboard gets the block, as a cut gives it; without memory for it
+    // nothing moves.
+    if (!CopyBlockToClipboard(wb)) return;
+    // A move needs no room: the lines change places within the text, so it
+    // completes in a full text too.
+    const int first = t.blockStart, last = t.blockEnd, n = last - first + 1;
+    int to;
+    if (l < first) {
+      std::rotate(t.Line(l), t.Line(first), t.Line(last + 1));
+      to = l;
+    } else {
+      std::rotate(t.Line(first), t.Line(last + 1), t.Line(l));
+      to = l - n;
     }
+    SetSingleError(wb.core.errors, kErrLinesMoved);
+    ClearBlockAndHidden(wb);
+    t.cursorLine = S16(to);
+    SetBlock(t, to, to + n - 1);
+    Redraw(wb);
+    t.textModified = true;
   } else if (is('Y')) {
     EditDeleteBlock(wb);
   }
