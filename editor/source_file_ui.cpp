@@ -5,13 +5,12 @@
 #include <filesystem>
 
 #include "editor/edit_ui.h"
-#include "editor/source_file.h"
-#include "help/picker.h"
+#include "core/source_file.h"
 #include "platform/dir_list.h"
-#include "shell/critical_error.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
-#include "shell/workbench.h"
+#include "kit/critical_error.h"
+#include "kit/dialogs.h"
+#include "kit/kit.h"
+#include "core/core.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -35,13 +34,13 @@ constexpr size_t kMaxMessageWidth = 74;
 
 // Once per opened file: a recovery file of it from an earlier run is named
 // (the newest, when there are several).
-void TellRecoveryFile(Workbench& wb, const std::string& fsPath) {
+void TellRecoveryFile(const EditorView& ed, const std::string& fsPath) {
   const std::string found = NewestRecoveryFile(fsPath);
   if (found.empty()) return;
   const std::string prefix = text::kRecoveryFileExists;
   const std::string message =
       prefix + ShortenFromFront(Utf8ToCp857(found), kMaxMessageWidth - prefix.size());
-  MessageBox(wb, message.c_str());
+  MessageBox(ed.kit, message.c_str());
 }
 
 }  // namespace
@@ -55,76 +54,77 @@ bool IsUntitled(const SourceFileState& file) {
   return file.fsPath.empty();
 }
 
-void NewSource(Workbench& wb) {
-  if (!AskSaveChanges(wb)) return;  // the save failed: the text stays
-  SourceText& t = wb.core.text;
+void NewSource(const EditorView& ed) {
+  if (!AskSaveChanges(ed)) return;  // the save failed: the text stays
+  SourceText& t = ed.core.text;
   ResetCursor(t);
   EmptyText(t);
-  ClearBlockAndHidden(wb);
-  SetSingleError(wb.core.errors, kErrNotCompiled);
+  ClearBlockAndHidden(ed);
+  SetSingleError(ed.core.errors, kErrNotCompiled);
   t.textModified = false;
-  SetSourcePath(wb.core.file, "");
-  wb.core.file.encoding = SourceEncoding::kUtf8;
-  wb.core.file.crlf = false;
-  ResetTraceLayout(wb);
-  DrawEditorScreen(wb);
+  SetSourcePath(ed.core.file, "");
+  ed.core.file.encoding = SourceEncoding::kUtf8;
+  ed.core.file.crlf = false;
+  ed.kit.app->ResetTraceLayout();
+  ed.kit.app->RedrawEditor();
 }
 
-int LoadSource(Workbench& wb, const std::string* fsPath) {
+int LoadSource(const EditorView& ed, const std::string* fsPath) {
   std::string path;
   if (fsPath != nullptr) {
     path = *fsPath;
-  } else if (PickFile(wb, text::kPickLoadTitle, path, false) != 0) {
+  } else if (ed.kit.app->PickFile(text::kPickLoadTitle, path, false) != 0) {
     return -1;
   }
   std::string bytes;
   FileReadFacts facts;
-  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(wb, path), &facts);
+  const FileReadStatus status =
+      ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path), &facts);
   if (status == FileReadStatus::kUnreadable) {
-    MessageBox(wb, text::kCannotOpenFile);
+    MessageBox(ed.kit, text::kCannotOpenFile);
     return -1;
   }
-  Core& core = wb.core;
+  Core& core = ed.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
   core.file.loadedPartlyFrom.clear();
-  ClearBlockAndHidden(wb);
+  ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
   t.textModified = false;
-  const int cpu = CpuForExtension(path);
+  const int cpu = CpuForExtension(core, path);
   if (cpu >= 0) core.targetCpu = static_cast<int16_t>(cpu);
   if (status == FileReadStatus::kMissing) {
     EmptyText(t);
     core.file.encoding = SourceEncoding::kUtf8;
     core.file.crlf = false;
-    DrawEditorScreen(wb);
-    MessageBox(wb, text::kNewFile);
-    TellRecoveryFile(wb, path);
+    ed.kit.app->RedrawEditor();
+    MessageBox(ed.kit, text::kNewFile);
+    TellRecoveryFile(ed, path);
     return 0;
   }
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
   if (report.NotWhole()) core.file.loadedPartlyFrom = path;
-  DrawEditorScreen(wb);
-  if (report.NotWhole()) MessageBox(wb, text::kFileNotLoadedWhole);
-  if (report.unmappable > 0) MessageBox(wb, text::kFileHasUnmappable);
-  TellRecoveryFile(wb, path);
+  ed.kit.app->RedrawEditor();
+  if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
+  if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
+  TellRecoveryFile(ed, path);
   return 0;
 }
 
-void LoadSourceCommand(Workbench& wb) {
-  if (!AskSaveChanges(wb)) return;
-  if (LoadSource(wb, nullptr) != 0) {
-    DrawEditorScreen(wb);
+void LoadSourceCommand(const EditorView& ed) {
+  if (!AskSaveChanges(ed)) return;
+  if (LoadSource(ed, nullptr) != 0) {
+    ed.kit.app->RedrawEditor();
     return;
   }
-  ResetTraceLayout(wb);
-  DrawEditorScreen(wb);
+  ed.kit.app->ResetTraceLayout();
+  ed.kit.app->RedrawEditor();
 }
 
-void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
+void OpenFromCommandLine(const EditorView& ed, const std::string& argument) {
   namespace fs = std::filesystem;
   std::string arg = argument;
   if (arg.empty() || arg.back() == '/') return;  // no file name in it
@@ -139,78 +139,78 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
   }
   std::string full = p.lexically_normal().string();
   if (full.empty() || full.back() == '/') return;
-  LoadSource(wb, &full);
+  LoadSource(ed, &full);
 }
 
-SaveResult SaveSource(Workbench& wb) {
-  Core& core = wb.core;
+SaveResult SaveSource(const EditorView& ed) {
+  Core& core = ed.core;
   SourceFileState& file = core.file;
   const SourceFileState before = file;
   if (IsUntitled(file)) {
     std::string chosen;
-    if (PickFile(wb, text::kPickSaveTitle, chosen, true) != 0) {
-      DrawEditorScreen(wb);
+    if (ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true) != 0) {
+      ed.kit.app->RedrawEditor();
       return SaveResult::kNoName;
     }
     SetSourcePath(file, chosen);
-    DrawEditorScreen(wb);
+    ed.kit.app->RedrawEditor();
   }
   if (!HasExtension(file.fsPath)) {
     // The name asked about is not the file written: one that exists under the
     // new name is overwritten only on E.
-    const std::string withExtension = file.fsPath + SourceExtension(core.targetCpu);
+    const std::string withExtension = file.fsPath + SourceExtension(core);
     if (PathExists(withExtension)) {
-      DrawEditorScreen(wb);  // the question stands over the editor, not a closed picker
-      if (!AskOverwrite(wb)) {
+      ed.kit.app->RedrawEditor();  // the question stands over the editor, not a closed picker
+      if (!AskOverwrite(ed.kit)) {
         file = before;
-        DrawEditorScreen(wb);
+        ed.kit.app->RedrawEditor();
         return SaveResult::kDeclined;
       }
     }
     SetSourcePath(file, withExtension);
-    DrawEditorScreen(wb);
+    ed.kit.app->RedrawEditor();
   }
   // A text loaded partly would replace its whole file: only on E.
   if (!file.loadedPartlyFrom.empty() && file.loadedPartlyFrom == file.fsPath &&
-      !AskYesNo(wb, text::kAskSavePartlyLoaded)) {
+      !AskYesNo(ed.kit, text::kAskSavePartlyLoaded)) {
     file = before;
-    DrawEditorScreen(wb);
+    ed.kit.app->RedrawEditor();
     return SaveResult::kDeclined;
   }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
-  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(wb, file.fsPath))) {
+  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
-      MessageBox(wb, text::kCannotOpenFile);
+      MessageBox(ed.kit, text::kCannotOpenFile);
       break;
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
-      MessageBox(wb, text::kCannotWriteFile);
+      MessageBox(ed.kit, text::kCannotWriteFile);
       break;
     case FileWriteStatus::kPartlyWritten:
-      MessageBox(wb, text::kWriteInPlaceFailed);
+      MessageBox(ed.kit, text::kWriteInPlaceFailed);
       break;
   }
   return SaveResult::kFailed;
 }
 
-void SaveSourceAsCommand(Workbench& wb) {
+void SaveSourceAsCommand(const EditorView& ed) {
   std::string chosen;
-  if (PickFile(wb, text::kPickSaveTitle, chosen, true) == 0) {
-    const SourceFileState before = wb.core.file;
-    SetSourcePath(wb.core.file, chosen);
-    if (SaveSource(wb) == SaveResult::kDeclined) wb.core.file = before;
+  if (ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true) == 0) {
+    const SourceFileState before = ed.core.file;
+    SetSourcePath(ed.core.file, chosen);
+    if (SaveSource(ed) == SaveResult::kDeclined) ed.core.file = before;
   }
-  DrawEditorScreen(wb);
+  ed.kit.app->RedrawEditor();
 }
 
-bool AskYesNo(Workbench& wb, const char* question) {
+bool AskYesNo(Kit& kit, const char* question) {
   for (;;) {
-    const uint8_t answer = AskKey(wb, question);
+    const uint8_t answer = AskKey(kit, question);
     if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
     if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
   }
@@ -222,9 +222,11 @@ enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
 
 // The question before unsaved changes are lost. Esc in the name box cancels
 // the command that asked: the text stays, still modified.
-SaveAnswer AskAndSave(Workbench& wb) {
-  if (!wb.core.text.textModified || !AskYesNo(wb, text::kAskSaveChanges)) return SaveAnswer::kGoOn;
-  switch (SaveSource(wb)) {
+SaveAnswer AskAndSave(const EditorView& ed) {
+  if (!ed.core.text.textModified || !AskYesNo(ed.kit, text::kAskSaveChanges)) {
+    return SaveAnswer::kGoOn;
+  }
+  switch (SaveSource(ed)) {
     case SaveResult::kSaved:
       return SaveAnswer::kGoOn;
     case SaveResult::kNoName:
@@ -238,14 +240,14 @@ SaveAnswer AskAndSave(Workbench& wb) {
 
 }  // namespace
 
-bool AskSaveChanges(Workbench& wb) {
-  return AskAndSave(wb) == SaveAnswer::kGoOn;
+bool AskSaveChanges(const EditorView& ed) {
+  return AskAndSave(ed) == SaveAnswer::kGoOn;
 }
 
-void ExitCommand(Workbench& wb) {
+void ExitCommand(const EditorView& ed) {
   for (;;) {
-    const SaveAnswer answer = AskAndSave(wb);
-    if (answer == SaveAnswer::kGoOn) ExitProgram(wb);
+    const SaveAnswer answer = AskAndSave(ed);
+    if (answer == SaveAnswer::kGoOn) ed.kit.app->ExitProgram();
     if (answer == SaveAnswer::kCancelled) return;  // back to the text
     // A failed save asks again.
   }

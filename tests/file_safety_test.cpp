@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "asm/compile.h"
-#include "asm/core.h"
-#include "asm/listing.h"
+#include "core/compile.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "cli/batch.h"
 #include "cli/batch_run.h"
-#include "editor/source_file.h"
+#include "core/source_file.h"
 #include "editor/source_file_ui.h"
 #include "help/picker.h"
-#include "shell/editor_screen.h"
+#include "app/editor_screen.h"
+#include "targets/registry.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "text/texts.h"
@@ -207,8 +208,8 @@ TEST_F(FileSafety, TheNewestRecoveryFileIsFoundForTheNotice) {
   Spit(source, "BASLA    NOP\n");
   Harness h;
   h.wb->showAboutAtStart = false;
-  h.Run([&](Workbench& wb) { LoadSource(wb, &source); });  // the script ends in the box
-  const std::string row = h.Row(h.wb->screen.lastRow / 2 - 1);
+  h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &source); });  // the script ends in the box
+  const std::string row = h.Row(h.wb->kit.screen.lastRow / 2 - 1);
   EXPECT_NE(row.find("Bu dosyanın kurtarma dosyası var: "), std::string::npos) << row;
   EXPECT_NE(row.find("prog.m68.kurtarma"), std::string::npos) << row;
 }
@@ -418,7 +419,7 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
       // The load's warning is dismissed; F2 asks; the answer.
       e.h.term.Key(' ').Ext(scan::kF2).Type(answer);
       e.h.Run([&](Workbench& wb) {
-        LoadSource(wb, &p);
+        LoadSource(wb.Editor(), &p);
         RunEditor(wb);
       });
       EXPECT_TRUE(e.h.term.keys.empty());
@@ -428,13 +429,13 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
     // Shown at load: the warning, for the Ctrl-Z case too.
     Spit(p, c.bytes);
     Editor shown;
-    shown.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });
+    shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
     EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
     // The question itself.
     Editor asked;
     asked.h.term.Key(' ').Ext(scan::kF2);
     asked.h.Run([&](Workbench& wb) {
-      LoadSource(wb, &p);
+      LoadSource(wb.Editor(), &p);
       RunEditor(wb);
     });
     EXPECT_TRUE(asked.ScreenHas("Dosya tam yüklenmemişti; yine de aynı isimle saklansın mı? (E/H)"));
@@ -473,6 +474,7 @@ TEST_F(FileSafety, TheListingFileIsWrittenWholeOrNotAtAllAndNeverOverTheSource) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Core core;
+    AttachProcessors(core);
     CaptureHooks hooks;
     core.hooks = &hooks;
     core.targetCpu = kCpuM6800;
@@ -719,7 +721,7 @@ TEST_F(FileSafety, ThePickerNeverStandsInAnotherDirectoryForOneItCannotUse) {
     c.arrange(*this, h.term);
     std::string path;
     int result = -2;
-    h.Run([&](Workbench& wb) { result = PickFile(wb, text::kPickSaveTitle, path, true); });
+    h.Run([&](Workbench& wb) { result = PickFile(wb.kit, wb.picker, text::kPickSaveTitle, path, true); });
     bool shown = c.shown.empty();
     for (int r = 0; r <= 24 && !shown; ++r) shown = h.Row(r).find(c.shown) != std::string::npos;
     fs::current_path(before);
