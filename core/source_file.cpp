@@ -324,7 +324,10 @@ namespace {
 // takes.
 std::string RecoveryName(const std::string& base, int n) {
   std::string suffix = Cp857ToUtf8(text::kRecoverySuffix);
-  if (n > 0) suffix += "." + std::to_string(n);
+  if (n > 0) {
+    suffix += '.';
+    suffix += std::to_string(n);
+  }
   std::string kept = base;
   if (kept.size() + suffix.size() > kMaxFileNameBytes) {
     size_t cut = kMaxFileNameBytes - suffix.size();
