@@ -19,6 +19,7 @@
 #include "core/compile.h"
 #include "core/core.h"
 #include "core/listing.h"
+#include "core/machine_state.h"
 #include "cli/batch.h"
 #include "cli/batch_run.h"
 #include "core/source_file.h"
@@ -212,6 +213,24 @@ TEST_F(FileSafety, TheNewestRecoveryFileIsFoundForTheNotice) {
   const std::string row = h.Row(h.wb->kit.screen.lastRow / 2 - 1);
   EXPECT_NE(row.find("Bu dosyanın kurtarma dosyası var: "), std::string::npos) << row;
   EXPECT_NE(row.find("prog.m68.kurtarma"), std::string::npos) << row;
+}
+
+// "1 - Programdan çık" in the disk box ends the program asking for the recovery
+// file, which the program writes and names once the terminal is restored.
+TEST_F(FileSafety, LeavingFromTheDiskErrorBoxAsksForTheRecoveryFile) {
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  SetSourcePath(h.wb->core.file, P("gone/prog.exm").string());
+  h.wb->core.text.textModified = true;
+  h.term.Type("1");
+  bool recovery = false;
+  try {
+    SaveSource(h.wb->Editor());
+  } catch (const ProgramExit& e) {
+    recovery = e.saveRecovery;
+  }
+  EXPECT_TRUE(recovery);
+  EXPECT_TRUE(h.term.keys.empty());
 }
 
 // --- Saving a source file ------------------------------------------------------------
@@ -458,18 +477,27 @@ void SetSource(Core& core, const std::vector<std::string>& lines) {
   core.text.lineCount = static_cast<int16_t>(lines.size());
 }
 
-TEST_F(FileSafety, TheListingFileIsWrittenWholeOrNotAtAllAndNeverOverTheSource) {
+// The editor's outputs: "Diske derle" (the listing) and the trace screen's
+// machine-state save.
+TEST_F(FileSafety, EditorOutputsAreWrittenWholeOrNotAtAllAndNeverOverTheSource) {
   struct Case {
     const char* what;
+    bool machineState;  // else the listing
     bool toSource;
     bool fullDisk;
     const char* message;  // null: written
   };
+  const std::string image(100, 'I');
   const Case cases[] = {
-      {"written", false, false, nullptr},
-      {"the file open in the editor is refused", true, false, text::kOutputIsSource},
+      {"a listing is written", false, false, false, nullptr},
+      {"a listing over the file open in the editor is refused", false, true, false,
+       text::kOutputIsSource},
       // The hooks' default answer to a failing write is cancel.
-      {"a full disk keeps the earlier listing", false, true, text::kOperationCancelled},
+      {"a full disk keeps the earlier listing", false, false, true, text::kOperationCancelled},
+      {"a machine state is written", true, false, false, nullptr},
+      {"a machine state over the file open in the editor is refused", true, true, false,
+       text::kOutputIsSource},
+      {"a full disk keeps the earlier machine state", true, false, true, text::kCannotWriteFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -481,21 +509,29 @@ TEST_F(FileSafety, TheListingFileIsWrittenWholeOrNotAtAllAndNeverOverTheSource) 
     SetSource(core, {"BASLA    NOP", "         NOP", "         RTS"});
     CompileSource(core);
     ASSERT_EQ(core.errors.count, 0);
-    const fs::path source = P("prog.m68"), out = P("prog.lst");
+    const fs::path source = P("prog.m68"), out = P("prog.out");
     Spit(source, "BASLA    NOP\n         NOP\n         RTS\n");
     Spit(out, "EARLIER\n");
     core.file.fsPath = source.string();
     const fs::path target = c.toSource ? source : out;
     const std::string before = FileContents(target);
     bool opened = false;
+    auto write = [&] {
+      opened = c.machineState ? SaveMachineImage(core, target, image, nullptr) == FileResult::kOk
+                              : WriteListingFile(core, target);
+    };
     if (c.fullDisk) {
-      WithFileSizeLimit(kSmallFileLimit, [&] { opened = WriteListingFile(core, target); });
+      WithFileSizeLimit(kSmallFileLimit, write);
     } else {
-      opened = WriteListingFile(core, target);
+      write();
     }
     if (c.message == nullptr) {
       EXPECT_TRUE(opened);
-      EXPECT_NE(FileContents(out).find("SEMBOLLER:"), std::string::npos);
+      if (c.machineState) {
+        EXPECT_EQ(FileContents(out), image);
+      } else {
+        EXPECT_NE(FileContents(out).find("SEMBOLLER:"), std::string::npos);
+      }
       EXPECT_TRUE(hooks.messages.empty());
     } else {
       EXPECT_EQ(FileContents(target), before);
