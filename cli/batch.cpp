@@ -96,7 +96,8 @@ int FinishBatchOutput(int rc) {
   // Standard output is flushed and closed here, so that a failure the last
   // write did not show (a full disk behind a redirection) still counts.
   const bool ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0;
-  if (ok) return rc;
+  // A failure already reported (its exit code is not 0) is not told twice.
+  if (ok || rc != 0) return rc;
   PrintBatchText(stderr, text::kBatchCannotWriteStdout);
   return 2;
 }
