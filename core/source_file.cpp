@@ -262,7 +262,9 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   const bool existed = GetPathFacts(target, old, false);
   if (existed && !old.isRegular) return FileWriteStatus::kOpenFailed;
   // The rename needs no permission on the file itself: ask for it explicitly.
-  if (existed && !MayWriteFile(target)) return FileWriteStatus::kOpenFailed;
+  // A read-only file system is left to the open below, whose failure the
+  // error box reports as write protection.
+  if (existed && !MayWriteFile(target) && errno != EROFS) return FileWriteStatus::kOpenFailed;
   const std::string dir = DirectoryOfPath(target);
   bool inPlace = existed && (old.links > 1 || !MayWriteDirectory(dir));
 

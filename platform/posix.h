@@ -35,7 +35,7 @@ bool GetPathFacts(const std::string& path, PathFacts& out, bool followLinks = tr
 // True when both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the user (effective ids) may write the file, or create and remove
-// names in the directory.
+// names in the directory; errno tells why not.
 bool MayWriteFile(const std::string& path);
 bool MayWriteDirectory(const std::string& directory);
 
