@@ -331,7 +331,11 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
       return op;
     }
   }
-  if (p < end) fail(kErrBadCharacter);
+  if (p < end) {
+    // A stray character ends the operand; an open bracket is not reported too.
+    fail(kErrBadCharacter);
+    return op;
+  }
   if (opened && !closed) {
     fail(kErrNotClosed);
   } else if (opened) {
