@@ -47,12 +47,14 @@ struct ExampleMachine {
     OpenUndoHistory(core.undo, kExampleUndoRecordBytes);
   }
 
-  // Replaces the text by the lines and compiles it (no start-label lookup).
+  // Replaces the text by the lines and compiles it (no start-label lookup);
+  // PS, which held the line being checked, is put on line 0.
   void Compile(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += Utf8ToCp857(l) + "\n";
     FillSourceTextFromBytes(core.text, text);
     AssembleExample(core, state);
+    state.regs.ps = 0;
   }
   std::vector<int> ErrorCodes() const {
     std::vector<int> codes;
