@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/example_test_support.h"
-#include "trace/breakpoints.h"
+#include "core/breakpoints.h"
 
 namespace tz {
 namespace {

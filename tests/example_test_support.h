@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "cli/batch_source.h"
 #include "targets/example/example_asm.h"
 #include "targets/example/example_exec.h"
 #include "tests/support/source_lines.h"
 #include "text/convert.h"
-#include "trace/undo.h"
+#include "core/undo.h"
 
 namespace tz {
 

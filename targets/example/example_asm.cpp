@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "asm/core.h"
-#include "asm/errors.h"
-#include "asm/hex_digit.h"
-#include "asm/symbols.h"
+#include "core/core.h"
+#include "core/errors.h"
+#include "core/hex_digit.h"
+#include "core/symbols.h"
+#include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
 namespace tz {

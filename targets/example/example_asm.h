@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/buffer.h"
+#include "core/buffer.h"
 #include "targets/example/example_cpu.h"
 
 namespace tz {

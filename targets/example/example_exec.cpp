@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "text/texts.h"
-#include "trace/breakpoints.h"
-#include "trace/undo.h"
+#include "core/breakpoints.h"
+#include "core/undo.h"
 
 namespace tz {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "targets/example/example_asm.h"
-#include "trace/run.h"
+#include "core/run.h"
 
 namespace tz {
 

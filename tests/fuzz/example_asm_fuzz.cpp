@@ -8,12 +8,12 @@
 #include <memory>
 #include <string_view>
 
-#include "asm/core.h"
-#include "asm/listing.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "cli/batch_source.h"
 #include "targets/example/example_asm.h"
 #include "targets/example/example_exec.h"
-#include "trace/undo.h"
+#include "core/undo.h"
 
 namespace {
 
