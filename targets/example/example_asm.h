@@ -122,6 +122,9 @@ struct ExampleState {
   std::array<ExampleLine, kMaxLines> lines{};
 };
 
+// The state in the core's slot of this processor (made on first use).
+ExampleState& ExampleOf(const Core& core);
+
 // Recording of errors and forward references while parsing an operand.
 enum class ExampleParse : uint8_t {
   kCheck,   // a compile: errors and forward references against the line in PS
@@ -151,6 +154,9 @@ ExampleLine DecodeExampleLine(Core& core, ExampleState& state, int line);
 // the lines with forward references again; afterwards decodes every line
 // into state.lines and gives every line its index as its listing address.
 void AssembleExample(Core& core, ExampleState& state);
+inline void AssembleExample(Core& core) {
+  AssembleExample(core, ExampleOf(core));
+}
 // Checks line state.regs.ps (both passes).
 void AssembleLineExample(Core& core, ExampleState& state);
 

@@ -65,4 +65,21 @@ RunResult ExampleRunToLine(Core& core, ExampleState& state, uint16_t line, RunOb
 // At most maxSteps steps, stopping early at a stop; no breakpoints.
 RunResult ExampleStepCount(Core& core, ExampleState& state, uint64_t maxSteps);
 
+// The same on the state in the core's slot (the descriptor's entries).
+inline void ExampleStep(Core& core) {
+  ExampleStep(core, ExampleOf(core));
+}
+inline void ExampleUndo(Core& core) {
+  ExampleUndo(core, ExampleOf(core));
+}
+inline RunResult ExampleStepOver(Core& core, RunObserver* observer) {
+  return ExampleStepOver(core, ExampleOf(core), observer);
+}
+inline RunResult ExampleRunToLine(Core& core, uint16_t line, RunObserver* observer) {
+  return ExampleRunToLine(core, ExampleOf(core), line, observer);
+}
+inline RunResult ExampleStepCount(Core& core, uint64_t maxSteps) {
+  return ExampleStepCount(core, ExampleOf(core), maxSteps);
+}
+
 }  // namespace tz
