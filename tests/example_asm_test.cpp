@@ -152,6 +152,7 @@ TEST(ExampleChecker, MaskCheckAndOperandErrors) {
       {"TOP", "A, >", {23}},
       {"TOP", "A, <5> 6", {24}},
       {"TOP", "A, <5", {21}},
+      {"TOP", "A, <SK", {21}},  // indexed, but never closed
       {"TOP", "A, 12AB", {1}},  // a malformed number is a stray character
       {"TOP", "A, $1G", {1}},
       {"TOP", "A, 1+2", {1}},

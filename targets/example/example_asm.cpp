@@ -264,11 +264,13 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
     opened = true;
     ++p;
     while (p < end && *p == ' ') ++p;
-    if (ToUpperTr(letters, at(p)) == 'S' && ToUpperTr(letters, at(p + 1)) == 'K' &&
-        (at(p + 2) == '+' || at(p + 2) == ' ' || at(p + 2) == '>') && p + 2 < end) {
+    // The end of the operand counts as the space after SK.
+    const uint8_t third = p + 2 < end ? at(p + 2) : ' ';
+    if (p + 1 < end && ToUpperTr(letters, at(p)) == 'S' && ToUpperTr(letters, at(p + 1)) == 'K' &&
+        (third == '+' || third == ' ' || third == '>')) {
       indexed = true;
       p += 2;
-      if (*p == '+') ++p;
+      if (p < end && *p == '+') ++p;
     }
   }
   bool negate = false;
