@@ -81,6 +81,12 @@ TEST_F(ExampleTraceTest, FramePanelAndTheSourceWithItsMarker) {
   Trace();
   EXPECT_EQ(h.Row(4, 1, 10), "       \x10YÜ");
   EXPECT_EQ(session().displayMode, 1);
+  // Ctrl-PgDn in a text shorter than the window keeps line 0 on top.
+  h.term.Ext(scan::kCtrlPgDn);
+  Trace();
+  EXPECT_EQ(session().codeTopLine, 0);
+  EXPECT_EQ(session().codeCursorLine, 8);
+  EXPECT_EQ(h.Row(2, 1, 8), "* örnek ");
 }
 
 TEST_F(ExampleTraceTest, NoLineToExecuteKeepsTheScreenClosed) {

@@ -97,6 +97,9 @@ void DrawExampleCodeWindow(const TraceView& tv) {
     t.followPc = false;
   }
   t.pcLine = static_cast<uint16_t>(ps);
+  // The window ends at the last line (a short text starts at line 0).
+  if (t.codeTopLine >= lineCount - rows) t.codeTopLine = static_cast<int16_t>(lineCount - rows);
+  if (t.codeTopLine < 0) t.codeTopLine = 0;
   if (t.hScroll > kMaxHScroll) t.hScroll = kMaxHScroll;
 
   int row = 2;
