@@ -4,7 +4,9 @@
 // the expected listing. The page programs hold every row of the opcode table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -153,6 +155,59 @@ TEST(Z80Golden, DefsReservesItsWholeLengthButCountsEightBits) {
     return;
   }
   FAIL() << "no DEFS 300 line";
+}
+
+// The Intel HEX output read back by binutils' reader: the image between the
+// lowest and the highest written address, gaps filled, equals memory at every
+// written byte and the fill everywhere else (the DEFS space is not written).
+TEST(Z80Golden, IntelHexLoadsInAnIndependentReader) {
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no objcopy";
+  Core core;
+  core.Memory()[0x8100] = 0x77;  // inside edge_cases' DEFS 300: reserved, never emitted
+  AssembleZ80File(core, GoldenDir() / "edge_cases.z80");
+  ASSERT_EQ(core.errors.count, 0);
+  const std::string hex = MakeIntelHex(core);
+  std::istringstream records(hex);
+  std::string record;
+  std::string last;
+  int dataRecords = 0;
+  while (std::getline(records, record)) {
+    last = record;
+    ASSERT_EQ(record[0], ':') << record;
+    const int n = std::stoi(record.substr(1, 2), nullptr, 16);
+    EXPECT_LE(n, 16) << record;
+    if (record.substr(7, 2) == "00") ++dataRecords;
+  }
+  EXPECT_EQ(last, ":00000001FF");
+  EXPECT_GT(dataRecords, 1);
+
+  const fs::path dir = MakeTestDirectory("tz_z80_ihex_");
+  std::ofstream(dir / "edge.hex", std::ios::binary) << hex;
+  const std::string command = "objcopy -I ihex -O binary --gap-fill 0xA5 '" +
+                              (dir / "edge.hex").string() + "' '" + (dir / "edge.bin").string() +
+                              "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string image = FileContents(dir / "edge.bin");
+  fs::remove_all(dir);
+
+  std::vector<bool> written(kMemorySize, false);
+  int low = kMemorySize;
+  int high = -1;
+  for (int line = 0; line < core.text.lineCount; ++line) {
+    const LineCode& c = core.lineCode.lines[line];
+    if (c.reservesOnly) continue;
+    for (int j = 0; j < c.count; ++j) {
+      const int a = (c.address + j) & 0xFFFF;
+      written[a] = true;
+      low = std::min(low, a);
+      high = std::max(high, a);
+    }
+  }
+  ASSERT_EQ(static_cast<int>(image.size()), high - low + 1);
+  for (int a = low; a <= high; ++a) {
+    const int want = written[a] ? core.Memory()[a] : 0xA5;
+    ASSERT_EQ(static_cast<uint8_t>(image[a - low]), want) << std::hex << a;
+  }
 }
 
 }  // namespace
