@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
 

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
-#include "asm/listing.h"
 #include "cli/batch_common.h"
-#include "cli/batch_source.h"
-#include "targets/z80/z80_asm.h"
+#include "core/core.h"
+#include "core/listing.h"
+#include "targets/registry.h"
 #include "tests/support/test_files.h"
 
 namespace tz {
@@ -30,11 +29,12 @@ fs::path GoldenDir() {
   return fs::path(TEZGAH_SOURCE_DIR) / "tests/golden/z80";
 }
 
+// Through the batch modes' load-and-compile: the extension selects the Z80.
 void AssembleZ80File(Core& core, const fs::path& src) {
+  AttachProcessors(core);
   std::string err;
-  ASSERT_TRUE(ReadSourceFileForBatch(src.string(), core.text, err)) << err;
-  core.targetCpu = kCpuZ80;
-  AssembleZ80(core);
+  ASSERT_NE(LoadAndAssembleForBatch(core, src.c_str(), kNoCpuOverride, err), 2) << err;
+  ASSERT_EQ(core.targetCpu, kCpuZ80);
 }
 
 // The byte pairs at the start of the line's comment ("DD 36 FB 03 text").
@@ -94,7 +94,7 @@ TEST(Z80Golden, EveryProgramMatchesItsExpectedOutput) {
           << name << ":" << line + 1 << ": " << LineText(core, line);
     }
   }
-  EXPECT_GE(programs, 17);
+  EXPECT_GE(programs, 18);
 }
 
 // The opcodes a program produced, written as the conformance cases name them

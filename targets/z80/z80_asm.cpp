@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "asm/core.h"
-#include "asm/errors.h"
-#include "asm/hex_digit.h"
-#include "asm/symbols.h"
-#include "editor/buffer.h"
+#include "core/buffer.h"
+#include "core/core.h"
+#include "core/errors.h"
+#include "core/hex_digit.h"
+#include "core/symbols.h"
 #include "targets/z80/z80_opcodes.h"
+#include "targets/z80/z80_reserved_words.h"
 
 namespace tz {
 

@@ -2,12 +2,13 @@
 
 #include "core/core.h"
 #include "core/undo.h"
+#include "targets/z80/z80_asm.h"
 #include "targets/z80/z80_reserved_words.h"
 #include "text/texts.h"
 
 namespace tz {
 
-// Selectable and named, with its extension and reserved words; no assembler,
+// Selectable and named, with its extension, reserved words and assembler; no
 // execution or trace screen yet.
 const ProcessorDescriptor kZ80Processor = {
     .cpu = kCpuZ80,
@@ -16,7 +17,7 @@ const ProcessorDescriptor kZ80Processor = {
     .titleSuffix = &text::kCpuSuffixZ80,
     .reservedWords = &kZ80ReservedWords,
     .machineCode = true,
-    .assemble = nullptr,
+    .assemble = AssembleZ80,
     .readPc = nullptr,
     .readSp = nullptr,
     .resetPcSp = [](Core&) {},
