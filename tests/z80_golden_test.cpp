@@ -210,5 +210,14 @@ TEST(Z80Golden, IntelHexLoadsInAnIndependentReader) {
   }
 }
 
+// The example program shipped for students assembles without an error and
+// starts at its BASLA.
+TEST(Z80Golden, TheExampleProgramAssemblesCleanly) {
+  Core core;
+  AssembleZ80File(core, fs::path(TEZGAH_SOURCE_DIR) / "examples/ornek.z80");
+  EXPECT_EQ(FormatBatchErrors(core, "ornek.z80"), "");
+  EXPECT_EQ(core.startAddress, 0x4000);
+}
+
 }  // namespace
 }  // namespace tz
