@@ -38,7 +38,7 @@ enum Z80Directive { kNoDirective = 0, kDefb = 1, kDefm, kDefs, kDefw, kEqu, kOrg
 
 // Sorted; the index is the directive number. Row 0 (blank) never selects one:
 // a blank field is taken by the mnemonic table first.
-constexpr char kZ80DirectiveTable[][kMnemonicWidth] = {
+constexpr char Z80DirectiveTable[][kMnemonicWidth] = {
     {' ', ' ', ' ', ' '}, {'D', 'E', 'F', 'B'}, {'D', 'E', 'F', 'M'}, {'D', 'E', 'F', 'S'},
     {'D', 'E', 'F', 'W'}, {'E', 'Q', 'U', ' '}, {'O', 'R', 'G', ' '},
 };
@@ -61,10 +61,10 @@ int CompareField(const char* field, const char* row) {
 // The directive number of the 4-character field, or 0.
 int FindZ80Directive(const char* field) {
   int low = 0;
-  int high = static_cast<int>(sizeof kZ80DirectiveTable / kMnemonicWidth) - 1;
+  int high = static_cast<int>(sizeof Z80DirectiveTable / kMnemonicWidth) - 1;
   while (low <= high) {
     const int mid = (low + high) / 2;
-    const int cmp = CompareField(field, kZ80DirectiveTable[mid]);
+    const int cmp = CompareField(field, Z80DirectiveTable[mid]);
     if (cmp == 0) return mid;
     if (cmp < 0) {
       high = mid - 1;
@@ -77,8 +77,9 @@ int FindZ80Directive(const char* field) {
 
 // The mnemonic (4 characters), one blank, then the operand pattern; at most
 // 27 characters with the terminating zero. The operand field is 20 characters
-// and no scan rule appends more than it consumes, so the limit is never hit;
-// Append still refuses to pass it.
+// and no scan rule appends more than it consumes; only the IM and RST rewrite
+// of a long line could pass the limit, and Append cuts it there (such a
+// pattern matches no row either way).
 constexpr int kPatternSize = 27;
 constexpr int kOperandPatternStart = kMnemonicWidth + 1;
 
@@ -96,7 +97,7 @@ struct InstructionPattern {
   const char* Operands() const { return text + kOperandPatternStart; }
   bool OperandsAre(const char* s) const { return std::strcmp(Operands(), s) == 0; }
   bool Begins(const char* s) const { return std::strncmp(text, s, std::strlen(s)) == 0; }
-  // Replaces length characters at position at by the text s.
+  // Replaces count characters at position at by the text s.
   void Replace(int at, int count, const char* s) {
     char rest[kPatternSize];
     std::strcpy(rest, text + at + count);
