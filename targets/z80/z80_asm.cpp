@@ -1,5 +1,6 @@
 #include "targets/z80/z80_asm.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -324,14 +325,52 @@ struct Z80Row {
   int length = 0;
 };
 
-// The first row, in page order, whose text is the pattern.
-Z80Row FindZ80Row(const InstructionPattern& p) {
-  const std::string_view pattern(p.text, static_cast<std::size_t>(p.length));
+struct Z80RowRef {
+  Z80Page page;
+  uint8_t opcode;
+};
+
+// The rows of the three pages grouped by mnemonic, in page order within a
+// group; rows without an instruction are left out. Derived from the table
+// once, at compile time.
+struct Z80RowsByMnemonic {
+  std::array<uint16_t, kZ80MnemonicRows + 1> start{};  // group m: start[m] to start[m + 1]
+  std::array<Z80RowRef, 3 * 256> rows{};
+};
+
+constexpr Z80RowsByMnemonic GroupRowsByMnemonic() {
+  Z80RowsByMnemonic g;
+  std::array<int, 3 * 256> mnemonic{};
+  std::array<uint16_t, kZ80MnemonicRows + 1> next{};
+  int i = 0;
   for (const Z80Page page : {kZ80MainPage, kZ80CbPage, kZ80EdPage}) {
-    for (int opcode = 0; opcode < 256; ++opcode) {
-      const Z80OpcodeRow& row = OpcodeRow(page, static_cast<uint8_t>(opcode));
-      if (row.Text() == pattern) return {page, opcode, row.length};
+    for (int opcode = 0; opcode < 256; ++opcode, ++i) {
+      mnemonic[i] = FindMnemonic(OpcodeRow(page, static_cast<uint8_t>(opcode)).text);
+      if (mnemonic[i] >= 0) ++g.start[mnemonic[i] + 1];
     }
+  }
+  for (int m = 0; m < kZ80MnemonicRows; ++m) g.start[m + 1] += g.start[m];
+  next = g.start;
+  i = 0;
+  for (const Z80Page page : {kZ80MainPage, kZ80CbPage, kZ80EdPage}) {
+    for (int opcode = 0; opcode < 256; ++opcode, ++i) {
+      if (mnemonic[i] >= 0) g.rows[next[mnemonic[i]]++] = {page, static_cast<uint8_t>(opcode)};
+    }
+  }
+  return g;
+}
+constexpr Z80RowsByMnemonic kZ80RowsByMnemonic = GroupRowsByMnemonic();
+
+// The first row, in page order, whose text is the pattern; only the rows of
+// the pattern's mnemonic can be equal to it.
+Z80Row FindZ80Row(const InstructionPattern& p) {
+  const int m = FindMnemonic(p.text);
+  if (m < 0) return {};
+  const std::string_view pattern(p.text, static_cast<std::size_t>(p.length));
+  for (int i = kZ80RowsByMnemonic.start[m]; i < kZ80RowsByMnemonic.start[m + 1]; ++i) {
+    const Z80RowRef r = kZ80RowsByMnemonic.rows[i];
+    const Z80OpcodeRow& row = OpcodeRow(r.page, r.opcode);
+    if (row.Text() == pattern) return {r.page, r.opcode, row.length};
   }
   return {};
 }
