@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
+#include "core/core.h"
+#include "core/undo.h"
+#include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_exec.h"
-#include "trace/undo.h"
+#include "targets/z80/z80_undo.h"
 
 namespace tz {
 namespace {
@@ -168,9 +170,10 @@ TEST_P(Z80Conformance, MatchesTheChip) {
     std::fill(memory, memory + kMemorySize, 0);
     for (const Json& cell : initial["ram"].items)
       memory[cell.items[0].number] = static_cast<uint8_t>(cell.items[1].number);
-    Z80State s = StateOf(initial);
+    Z80State& s = Z80Of(core);
+    s = StateOf(initial);
     const Z80State before = s;
-    StepZ80(core, s);
+    StepZ80(core);
     const std::string where = "op " + GetParam() + ", case " + std::to_string(n);
     const bool reti = GetParam() == "ed 4d";
     for (const Field& f : kFields) {
@@ -185,7 +188,7 @@ TEST_P(Z80Conformance, MatchesTheChip) {
           << where << ": memory " << cell.items[0].number;
     }
     // Stepping back gives the machine as it was.
-    StepBackZ80(core, s);
+    StepBackZ80(core);
     EXPECT_EQ(s, before) << where << ": step back";
     for (const Json& cell : initial["ram"].items) {
       EXPECT_EQ(memory[cell.items[0].number], cell.items[1].number)

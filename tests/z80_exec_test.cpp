@@ -7,11 +7,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/breakpoints.h"
+#include "core/undo.h"
+#include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_exec.h"
 #include "targets/z80/z80_run.h"
+#include "targets/z80/z80_undo.h"
 #include "tests/m6800_test_support.h"
-#include "trace/breakpoints.h"
-#include "trace/undo.h"
 
 namespace tz {
 namespace {
@@ -29,16 +31,16 @@ struct Z80Machine {
   }
   uint8_t& At(uint16_t address) { return core.Memory()[address]; }
   void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) StepZ80(core, s);
+    for (int i = 0; i < n; ++i) StepZ80(core);
   }
   void Back(int n = 1) {
-    for (int i = 0; i < n; ++i) StepBackZ80(core, s);
+    for (int i = 0; i < n; ++i) StepBackZ80(core);
   }
   bool Flag(uint8_t mask) const { return (s.f() & mask) != 0; }
 
   Core core;
   RecordingHooks hooks;
-  Z80State s;
+  Z80State& s = Z80Of(core);
 };
 
 TEST(Z80Exec, IndexedLoadTakesASignedDisplacement) {
@@ -238,7 +240,7 @@ TEST(Z80Exec, UndefinedCodesAreNoOperationsOfTheirLength) {
 TEST(Z80Exec, HaltStopsARunAndLeavesNoRecord) {
   Z80Machine m;
   m.Place(0x4000, {0x3E, 0x07, 0x76});  // LD A,7 ; HALT
-  const RunResult result = RunProgramZ80(m.core, m.s, nullptr);
+  const RunResult result = RunProgramZ80(m.core, nullptr);
   EXPECT_EQ(result.end, RunEnd::kStopInstruction);
   EXPECT_EQ(result.steps, 1u);
   EXPECT_EQ(m.s.pc(), 0x4002);
@@ -262,20 +264,20 @@ TEST(Z80Exec, RunStopsAtABreakpointAndTheStepLimit) {
   // 4000 LD B,5 ; 4002 DJNZ 4002 ; 4004 JR 4000
   m.Place(0x4000, {0x06, 0x05, 0x10, 0xFE, 0x18, 0xFA});
   ToggleBreakpoint(m.core.breakpoints, 0x4004);
-  RunResult r = RunProgramZ80(m.core, m.s, nullptr);
+  RunResult r = RunProgramZ80(m.core, nullptr);
   EXPECT_EQ(r.end, RunEnd::kBreakpoint);
   EXPECT_EQ(r.steps, 6u);
   EXPECT_EQ(m.s.pc(), 0x4004);
-  r = RunProgramZ80(m.core, m.s, nullptr, 3);
+  r = RunProgramZ80(m.core, nullptr, 3);
   EXPECT_EQ(r.end, RunEnd::kStepLimit);
   EXPECT_EQ(r.steps, 3u);
   EXPECT_EQ(m.s.pc(), 0x4002);
   EXPECT_EQ(m.s.b(), 4);
-  r = StepCountZ80(m.core, m.s, 4);
+  r = StepCountZ80(m.core, 4);
   EXPECT_EQ(r.steps, 4u);
   EXPECT_EQ(m.s.pc(), 0x4004) << "a counted run does not stop at breakpoints";
   m.s.SetPc(0x4002);
-  r = StepCountZ80(m.core, m.s, 1000);
+  r = StepCountZ80(m.core, 1000);
   EXPECT_EQ(r.steps, 1000u) << "the counted run goes past the breakpoint";
 }
 
@@ -287,7 +289,7 @@ TEST(Z80Exec, StepOverRunsACallUntilItReturns) {
   m.Place(0x4000, {0xCD, 0x00, 0x41, 0x00});
   m.Place(0x4100, {0x3C, 0xCF, 0xC9});
   m.Place(0x0008, {0x3C, 0xC9});
-  const RunResult r = StepOverZ80(m.core, m.s, nullptr);
+  const RunResult r = StepOverZ80(m.core, nullptr);
   EXPECT_EQ(r.end, RunEnd::kBreakpoint);
   EXPECT_EQ(m.s.pc(), 0x4003);
   EXPECT_EQ(m.s.a(), 2);
@@ -295,7 +297,7 @@ TEST(Z80Exec, StepOverRunsACallUntilItReturns) {
   EXPECT_FALSE(m.core.breakpoints.hasTemporary);
   EXPECT_EQ(m.core.breakpoints.count, kMaxBreakpoints);
   // Any other instruction is one step.
-  StepOverZ80(m.core, m.s, nullptr);
+  StepOverZ80(m.core, nullptr);
   EXPECT_EQ(m.s.pc(), 0x4004);
   // Seven steps back: NOP, RET, RET, INC A, RST, INC A, CALL.
   m.Back(7);
@@ -345,7 +347,7 @@ TEST(Z80Exec, AFullRingKeepsTheNewestRecords) {
   Z80Machine m;
   OpenUndoHistory(m.core.undo, kZ80UndoRecordBytes, 10 * kZ80UndoRecordBytes);
   m.Place(0x4000, {0x3C, 0x18, 0xFD});  // INC A ; JR 4000
-  const RunResult r = RunProgramZ80(m.core, m.s, nullptr, 101);
+  const RunResult r = RunProgramZ80(m.core, nullptr, 101);
   EXPECT_EQ(r.steps, 101u);
   EXPECT_EQ(m.s.a(), 51);
   EXPECT_EQ(m.core.undo.Count(), 9);

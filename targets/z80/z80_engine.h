@@ -1,7 +1,7 @@
 // The Z80 execution engine: every routine of the mnemonic table with its flag
 // rules, and the loop that opens an undo record, dispatches on the decoded
 // instruction and asks its control after each instruction whether to go on.
-// Included only by the single step (z80_exec.cpp) and the run loop
+// Included only by the single step (z80_exec.cpp) and the run loops
 // (z80_run.cpp), which instantiate it with their own controls.
 //
 // Each opcode of each prefix combination is its own case, compiled from its
@@ -18,11 +18,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "asm/core.h"
+#include "core/core.h"
+#include "core/undo.h"
+#include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_decode.h"
-#include "targets/z80/z80_exec.h"
+#include "targets/z80/z80_undo.h"
 #include "text/texts.h"
-#include "trace/undo.h"
 
 namespace tz::z80 {
 
@@ -591,15 +592,6 @@ template <int kFirstByte>
 #define TZ_Z80_CASE64(n) \
   TZ_Z80_CASE16(n) TZ_Z80_CASE16(n + 16) TZ_Z80_CASE16(n + 32) TZ_Z80_CASE16(n + 48)
 
-// Stop tests of the controls.
-struct NeverStops {
-  bool operator()(uint16_t) const { return false; }
-};
-struct StopsAtBreakpoint {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
-};
-
 // Steps until the run loop must leave its fast path: the control's budget,
 // at most until the record that would wrap round the ring. At the wrap the
 // position restarts one record before 0, so the next opening lands on 0.
@@ -622,10 +614,12 @@ inline uint64_t NextBudget(uint32_t& newest, uint32_t limit, uint64_t controlLef
 // Control:
 //   uint64_t FirstBudget()  steps before the first call of SlowPath (> 0);
 //   StopTest()  a small value whose operator()(pc) is tested after every step;
-//   uint64_t SlowPath(Core&, const Z80State&, uint64_t steps)  called when its
-//     budget is used up or the stop test said so: the next budget, or 0 to stop.
+//   uint64_t SlowPath(uint16_t pc, uint64_t steps)  called when its budget is
+//     used up or the stop test said so, with the registers written back: the
+//     next budget, or 0 to stop.
+// (core/run_control.h has the trace screen's and the counted run's.)
 template <class Control>
-inline uint64_t RunEngine(Core& core, Z80State& state, Control& control) {
+inline uint64_t RunEngine(Core& core, Control& control) {
   constexpr uint32_t kSize = sizeof(Z80UndoRecord);
   UndoHistory& history = core.undo;
   if (history.ring.recordSize != kSize) OpenUndoHistory(history, kSize, history.blockBytes);
@@ -635,6 +629,7 @@ inline uint64_t RunEngine(Core& core, Z80State& state, Control& control) {
   uint32_t newest = history.ring.newest;
   uint64_t held = history.Count();
 
+  Z80State& state = Z80Of(core);
   Z80State s = state;
   uint8_t* const memory = core.Memory();
   const auto stopsAt = control.StopTest();
@@ -663,7 +658,7 @@ inline uint64_t RunEngine(Core& core, Z80State& state, Control& control) {
       held = std::min<uint64_t>(held + steps, maxHeld);
       if (controlLeft == 0 || stopsAt(s.pc())) {
         state = s;
-        controlLeft = control.SlowPath(core, state, done);
+        controlLeft = control.SlowPath(s.pc(), done);
         if (controlLeft == 0) break;
       }
       newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
