@@ -160,7 +160,7 @@ TEST_F(BatchRun, UnreadableStateAndBadOptions) {
   const std::vector<Case> cases = {
       {{"--cpu", "m6800", "--load-state", PathOf("short.bin")}, "Dosyadan okuyamıyorum!\n"},
       {{"--load-state", PathOf("missing.bin")}, "Dosyayı açamadım!\n"},
-      {{"--cpu", "z80", "--load-state", PathOf("short.bin")},
+      {{"--cpu", "example", "--load-state", PathOf("short.bin")},
        "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
       {{"--load-state", PathOf("short.bin"), "--steps", "x1"},
        "tezgah: geçersiz sayı / invalid number: x1\n"},

@@ -11,6 +11,8 @@
 
 namespace tz {
 
+struct Core;
+
 // Byte offsets of the registers inside Z80State's storage, in storage order.
 // A pair is a little-endian word: its low half (F, C, E, L) at the pair's
 // offset, its high half (A, B, D, H) at the next byte. Every register is an
@@ -136,6 +138,10 @@ struct Z80State {
 
   friend bool operator==(const Z80State&, const Z80State&) = default;
 };
+
+// The Z80's registers, held in the core's processor slot (they outlive
+// leaving and re-entering the trace screen).
+Z80State& Z80Of(const Core& core);
 
 // Flag bits of F. Bits 5 and 3 hold no flag: no flag update touches them,
 // only POP AF, EX AF,AF', stepping back and a loaded state do.

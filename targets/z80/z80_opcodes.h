@@ -1045,11 +1045,12 @@ inline constexpr std::array<Z80OperandRow, kZ80OperandRows> Z80OperandTable = {{
 
 // Row of an operand token, or -1.
 constexpr int FindOperand(std::string_view token) {
+  if (token.empty() || token.size() >= sizeof Z80OperandTable[0].name) return -1;
   for (int i = 0; i < kZ80OperandRows; ++i) {
-    const Z80OperandRow& row = Z80OperandTable[i];
-    std::string_view name(row.name, sizeof row.name);
-    name = name.substr(0, name.find('\0'));
-    if (name == token) return i;
+    const char* name = Z80OperandTable[i].name;
+    size_t k = 0;
+    while (k < token.size() && name[k] == token[k]) ++k;
+    if (k == token.size() && name[k] == '\0') return i;
   }
   return -1;
 }
