@@ -15,7 +15,7 @@
 namespace {
 
 struct NoApp : tz::AppCalls {
-  void EndProgram() override {}
+  void EndProgram(bool) override {}
 };
 
 void BM_TraceScreenRefreshM6800(benchmark::State& state) {

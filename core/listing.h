@@ -46,15 +46,24 @@ std::string ListingPrefix(Core& core, int line);
 // the user "İşlem iptal edildi" through the hooks.
 void WriteListing(Core& core, ListingSink& sink);
 
-// Creates or truncates the file (path as the file system takes it) and writes
-// the listing. When it cannot be created the hooks are asked (retry, ignore or
-// cancel), then told "Çıkış dosyasını açamadım". Returns whether the file was
-// opened.
+// Writes the listing to the file (path as the file system takes it) as a source
+// file is saved: through a temporary file renamed over it, so a failure leaves
+// an earlier file whole. A failing call asks the hooks (retry, ignore or
+// cancel); a file that cannot be created is then told "Çıkış dosyasını
+// açamadım", a cancel "İşlem iptal edildi", a failed write "Dosyaya
+// yazamıyorum!". The file open in the editor (core.file) is refused with
+// "Çıkış dosyası kaynak dosyanın kendisi olamaz!". Returns whether the file
+// was opened.
 bool WriteListingFile(Core& core, const std::string& path);
 
 // Motorola S-records of every byte the assembler wrote (reserved space is not
 // written): an S0 header, S1 records of at most 16 bytes, contiguous bytes in
 // one record, and S9 with StartAddress. LF line ends.
 std::string MakeSRecords(Core& core, std::string_view header);
+
+// Intel HEX of every byte the assembler wrote, as for the S-records: data
+// records of at most 16 bytes in address order, then the end record. LF line
+// ends.
+std::string MakeIntelHex(Core& core);
 
 }  // namespace tz

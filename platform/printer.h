@@ -2,6 +2,7 @@
 // commands print listings through it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class PrinterPipe {
   const std::string& ErrorLine() const { return errorLine_; }
 
  private:
+  std::FILE* pipe_ = nullptr;  // the web edition's print file
   int input_ = -1;     // the command's standard input
   int errorFile_ = -1;  // an unlinked file that takes its standard error
   int pid_ = -1;
