@@ -47,18 +47,35 @@ TEST(Z80Assembler, ALineWithTwoLaterSymbolsIsNotedOnceAndEndsAsIfTheyWereKnown) 
   EXPECT_EQ(BytesOfLine(forward, 1), (std::vector<int>{0x01, 0x45, 0x12}));
 }
 
-// Only the EQU line is assembled again: a line between it and the later
-// symbol keeps the value the EQU had in the first pass.
-TEST(Z80Assembler, AnEquOfALaterSymbolTakesItsValueOnlyInTheFixUpPass) {
+// Only the EQU line is assembled again, so a line between it and the later
+// symbol would keep the value the EQU had in the first pass: such an EQU is
+// error 36, as for ORG and DEFS. In order, the chain is fine.
+TEST(Z80Assembler, AnEquOfALaterSymbolIsErrorThirtySix) {
   Core core;
   AssembleZ80Text(core, SourceLine("BASLA", "NOP") + "\n" + SourceLine("X", "EQU", "LATER") + "\n" +
                             SourceLine("", "LD", "A,X") + "\n" + SourceLine("LATER", "EQU", "7") +
                             "\n");
-  EXPECT_EQ(core.errors.count, 0);
-  ASSERT_EQ(core.forwardRefs.count, 1);
-  EXPECT_EQ(core.forwardRefs.records[0].line, 1);
-  EXPECT_EQ(BytesOfLine(core, 2), (std::vector<int>{0x3E, 0x00}));
-  EXPECT_EQ(LookupSymbol(core, "X", 1), 7);
+  ASSERT_EQ(core.errors.count, 1);
+  EXPECT_EQ(core.errors.records[0].line, 1);
+  EXPECT_EQ(core.errors.records[0].code, 36);
+  Core inOrder;
+  AssembleZ80Text(inOrder, SourceLine("BASLA", "NOP") + "\n" + SourceLine("LATER", "EQU", "7") +
+                               "\n" + SourceLine("X", "EQU", "LATER+1") + "\n" +
+                               SourceLine("", "LD", "A,X") + "\n");
+  EXPECT_EQ(inOrder.errors.count, 0);
+  EXPECT_EQ(BytesOfLine(inOrder, 3), (std::vector<int>{0x3E, 0x08}));
+}
+
+// A relative jump to a label defined nowhere is error 5 alone.
+TEST(Z80Assembler, ARelativeJumpToAnUndefinedLabelIsOnlyErrorFive) {
+  for (const char* operand : {"YOK", "NZ,YOK", "YOK+200"}) {
+    Core core;
+    AssembleZ80Text(core, SourceLine("BASLA", "NOP") + "\n" + SourceLine("", "DEFS", "300") + "\n" +
+                              SourceLine("", "JR", operand) + "\n" +
+                              SourceLine("", "DJNZ", "YOK") + "\n");
+    ASSERT_EQ(core.errors.count, 2) << operand;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(core.errors.records[i].code, 5) << operand;
+  }
 }
 
 TEST(Z80Assembler, LabelsTakeTheCounterBeforeTheLineAndMemoryOutsideTheCodeIsKept) {

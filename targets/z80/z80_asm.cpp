@@ -118,6 +118,7 @@ struct Z80Line {
   bool newOperand = false;
   bool bitInstruction = false;  // BIT, SET, RES: the bit number becomes a digit
   bool unresolved = false;      // a symbol of the line is not defined yet (first pass)
+  bool undefined = false;       // a symbol of the line is defined nowhere (fix-up pass)
   uint8_t prefix = 0;           // 0, DD (IX) or FD (IY)
   bool needsDisplacement = false;
   // The index operand was written (IX+d): its d is the displacement. Written
@@ -201,7 +202,10 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
     // The term keeps its place in the pattern, so the line has the same shape
     // and size in both passes.
     AddTermZ80(z, 0);
-    if (!core.firstPass) return kErrUndefinedSymbol;
+    if (!core.firstPass) {
+      z.undefined = true;
+      return kErrUndefinedSymbol;
+    }
     if (!z.unresolved) {
       AddForwardRef(core, core.currentLine, core.lineCode.lines[core.currentLine].address);
       z.unresolved = true;
@@ -439,6 +443,9 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
       EmitWordZ80(core, value);
       break;
     default:  // EQU: the label took the value
+      // Lines before the fix-up pass would use the value of a half-known
+      // chain, so its value must be known by then, as for ORG and DEFS.
+      if (z.unresolved) AddError(core, line, kErrDirectiveOperand);
       break;
   }
 }
@@ -469,7 +476,10 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
     if (z.pattern.Begins("JR   ") || z.pattern.Begins("DJNZ ")) {
       value = static_cast<uint16_t>(value - (core.locationCounter + 1));
       const auto offset = static_cast<int16_t>(value);
-      if (!z.unresolved && (offset < -128 || offset > 127)) AddError(core, line, kErrBranchTooFar);
+      // An unknown target is only error 5: its distance means nothing.
+      if (!z.unresolved && !z.undefined && (offset < -128 || offset > 127)) {
+        AddError(core, line, kErrBranchTooFar);
+      }
     }
     EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
   } else if (operandBytes == 2) {
