@@ -2,7 +2,6 @@
 // commands print listings through it.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -28,8 +27,7 @@ class PrinterPipe {
   const std::string& ErrorLine() const { return errorLine_; }
 
  private:
-  std::FILE* pipe_ = nullptr;  // the web edition's print file
-  int input_ = -1;     // the command's standard input
+  int input_ = -1;     // the command's standard input (the web edition: its file)
   int errorFile_ = -1;  // an unlinked file that takes its standard error
   int pid_ = -1;
   std::string errorLine_;
