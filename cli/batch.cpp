@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/core.h"
-#include "core/listing.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "core/source_file.h"
 #include "targets/registry.h"
 #include "text/texts.h"
@@ -16,7 +16,7 @@ namespace tz {
 
 namespace {
 
-enum class BatchMode { kNone, kCheck, kListing, kSrec, kHelp };
+enum class BatchMode { kNone, kCheck, kListing, kSrec, kIhex, kHelp };
 
 struct BatchOptions {
   BatchMode mode = BatchMode::kNone;
@@ -29,8 +29,8 @@ struct BatchOptions {
 int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool takesValue =
-        arg == "--check" || arg == "--listing" || arg == "--srec" || arg == "-o" || arg == "--cpu";
+    const bool takesValue = arg == "--check" || arg == "--listing" || arg == "--srec" ||
+                            arg == "--ihex" || arg == "-o" || arg == "--cpu";
     if (arg == "--help" || arg == "-h") {
       o.mode = BatchMode::kHelp;
       continue;
@@ -56,6 +56,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       if (o.mode != BatchMode::kHelp) {
         o.mode = arg == "--check"     ? BatchMode::kCheck
                  : arg == "--listing" ? BatchMode::kListing
+                 : arg == "--ihex"    ? BatchMode::kIhex
                                       : BatchMode::kSrec;
       }
       o.file = value;
@@ -68,16 +69,15 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
   return 0;
 }
 
-// Writes the text to the output file or standard output; 2 on failure.
+// Writes the text to the output file or standard output; 2 on failure. A
+// file is written as a source file is saved: a failure leaves an earlier file
+// whole.
 int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
   if (o.output.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
   }
-  std::FILE* f = std::fopen(o.output.c_str(), "w");
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
+  if (WriteFileAtomic(o.output, text, nullptr) != FileWriteStatus::kWritten) {
     PrintBatchText(stderr, text::kBatchCannotWrite, o.output);
     return 2;
   }
@@ -113,6 +113,7 @@ int RunBatch(int argc, char** argv) {
     WriteListing(core, sink);
     return WriteBatchOutput(o, sink.text);
   }
+  if (o.mode == BatchMode::kIhex) return WriteBatchOutput(o, MakeIntelHex(core));
   return WriteBatchOutput(o, MakeSRecords(core, LastPathComponent(o.file)));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/core.h"
+#include "targets/z80/z80_asm.h"
 #include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_disasm.h"
 #include "targets/z80/z80_exec.h"
@@ -39,7 +40,7 @@ const ProcessorDescriptor kZ80Processor = {
     .titleSuffix = &text::kCpuSuffixZ80,
     .reservedWords = &kZ80ReservedWords,
     .machineCode = true,
-    .assemble = nullptr,
+    .assemble = AssembleZ80,
     .readPc = [](const Core& c) -> uint16_t { return Z80Of(c).pc(); },
     .readSp = [](const Core& c) -> uint16_t { return Z80Of(c).sp(); },
     .resetPcSp = [](Core& c) { ResetForTrace(Z80Of(c), c.startAddress, c.stackInitAddress); },
