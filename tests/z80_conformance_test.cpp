@@ -178,7 +178,7 @@ TEST_P(Z80Conformance, MatchesTheChip) {
     const std::string where = "op " + GetParam() + ", case " + std::to_string(n);
     const bool reti = GetParam() == "ed 4d";
     for (const Field& f : kFields) {
-      if (reti && f.reg8 >= kZ80Iff2 && f.reg8 <= kZ80Iff1 && !f.wide) continue;
+      if (reti && (std::string(f.name) == "iff1" || std::string(f.name) == "iff2")) continue;
       const long got = f.wide ? s.Get(f.reg16) : s.Get(f.reg8);
       EXPECT_EQ(got, final[f.name].number) << where << ": " << f.name;
     }

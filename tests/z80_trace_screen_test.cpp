@@ -179,6 +179,19 @@ TEST_F(Z80TraceTest, RegisterEditor) {
   Trace();
   EXPECT_EQ(h.Attr(2, 70), pal.TraceHighlight);
   EXPECT_EQ(h.Attr(2, 78), pal.TraceHighlight);
+  // Space opens the change-value dialog with the row's label.
+  auto shown = [&](const std::string& text) {
+    for (int r = 0; r < 25; ++r)
+      if (h.Row(r).find(text) != std::string::npos) return true;
+    return false;
+  };
+  h.term.Key(9).Key(' ');
+  Trace();
+  EXPECT_TRUE(shown("A - Accumulator"));
+  h.term.Key(9).Ext(scan::kDown).Ext(scan::kDown).Ext(scan::kDown).Ext(scan::kDown);
+  h.term.Ext(scan::kDown).Ext(scan::kDown).Key(' ');
+  Trace();
+  EXPECT_TRUE(shown("Stack Pointer"));
   // A typed digit opens the change-value dialog for A, one byte.
   h.term.Key(9).Type("7F\r");
   Trace();
