@@ -12,8 +12,8 @@ namespace {
 // One line per processor, at its TargetCpu index.
 const ProcessorEntry kProcessors[kProcessorSlots] = {
     {&kM6800Processor, &kM6800TraceItems},  // kCpuM6800
-    {&kExampleProcessor, nullptr},          // kCpuExample
-    {&kZ80Processor, &kZ80TraceItems},      // kCpuZ80
+    {&kExampleProcessor, &kExampleTraceItems},  // kCpuExample
+    {&kZ80Processor, &kZ80TraceItems},          // kCpuZ80
 };
 
 const ProcessorEntry kNoProcessor = {nullptr, nullptr};

@@ -103,5 +103,14 @@ TEST_F(Z80BatchTest, IntelHexLoadsInBinutils) {
   EXPECT_EQ(FileContents(bin), expected);
 }
 
+// The example program runs to its HALT and leaves what its comments promise:
+// the sum's low byte (649 = 289H), the largest element and three even ones.
+TEST_F(Z80BatchTest, TheExampleProgramRunsToItsResults) {
+  const std::string example = (fs::path(TEZGAH_SOURCE_DIR) / "examples/ornek.z80").string();
+  EXPECT_EQ(Run({"--run", example, "--dump", "404F:3"}), 0);
+  EXPECT_NE(out.find("404F: 89 FF 03"), std::string::npos) << out;
+  EXPECT_NE(out.find("PC=4030"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace tz

@@ -17,6 +17,10 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   if [[ "$name" == m6800_* ]]; then
     cp "$here"/tests/golden/m6800/*.m68 "$corpus"/ 2>/dev/null || true
   fi
+  # The example processor's corpus starts from the shipped example programs.
+  if [[ "$name" == example_* ]]; then
+    cp "$here"/examples/*.exm "$corpus"/ 2>/dev/null || true
+  fi
   if [[ "$name" == z80_asm* ]]; then
     cp "$here"/tests/golden/z80/*.z80 "$corpus"/ 2>/dev/null || true
   fi
