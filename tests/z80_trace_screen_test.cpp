@@ -214,20 +214,28 @@ TEST_F(Z80TraceTest, RegisterEditor) {
 TEST_F(Z80TraceTest, FlagEditorTogglesNAndDaaFollowsIt) {
   Load({"         ORG   4000H", "BASLA    LD    A,0AH", "         DAA", "         HALT"});
   const Palette& pal = wb().kit.screen.pal;
-  // Flags: down to the N row; Space sets N, so DAA subtracts.
+  // Flags: down to the N row; Space sets N. The left flag is highlighted over
+  // columns 70 to 74.
   h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Key(' ');
   Trace();
-  EXPECT_EQ(cpu().f() & kZ80FlagN, kZ80FlagN);
+  EXPECT_EQ(cpu().f(), kZ80FlagN);
   EXPECT_EQ(h.Row(13, 71, 7), "N=1 C=0");
   EXPECT_EQ(h.Attr(13, 70), pal.TraceHighlight);
   EXPECT_EQ(h.Attr(13, 74), pal.TraceHighlight);
-  // Right: C, over columns 74 to 78.
-  h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Key(' ').Ext(scan::kRight);
-  h.term.Key(' ').Key(' ').Key(27);
+  EXPECT_NE(h.Attr(13, 78), pal.TraceHighlight);
+  // Right: C, over columns 74 to 78; Right again stays there.
+  cpu().SetF(0);
+  h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Ext(scan::kRight);
+  h.term.Ext(scan::kRight).Key(' ');
   Trace();
-  EXPECT_EQ(cpu().f() & kZ80FlagC, 0);
-  h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Key(' ').Key(9).Key(9);
-  h.term.Key(9).Key(9).Ext(scan::kF7);
+  EXPECT_EQ(cpu().f(), kZ80FlagC);
+  EXPECT_EQ(h.Row(13, 71, 7), "N=0 C=1");
+  EXPECT_EQ(h.Attr(13, 78), pal.TraceHighlight);
+  EXPECT_NE(h.Attr(13, 70), pal.TraceHighlight);
+  // With N set by the editor, the DAA that F7 runs from the flag panel
+  // subtracts: 0A becomes 04; without it, it adds: 0A becomes 10.
+  cpu().SetF(0);
+  h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Key(' ').Ext(scan::kF7);
   Trace();
   EXPECT_EQ(cpu().a(), 0x04);
   cpu().SetF(0);
