@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -101,8 +102,15 @@ class WebTerminal : public Terminal {
         if (TakeKey(key)) return true;
       }
       if (timeoutMs >= 0 && waited >= timeoutMs) {
-        // A poll during a run: let the page breathe before saying no.
-        if (timeoutMs == 0) JsYield();
+        // A poll during a run: let the page breathe before saying no, about
+        // every 10 ms however often the run looks (a yield is not free).
+        if (timeoutMs == 0) {
+          const auto now = std::chrono::steady_clock::now();
+          if (now - lastYield_ >= std::chrono::milliseconds(10)) {
+            JsYield();
+            lastYield_ = std::chrono::steady_clock::now();
+          }
+        }
         if (JsKeyWaiting() > 0) continue;
         return false;
       }
@@ -118,6 +126,8 @@ class WebTerminal : public Terminal {
   int Rows() const override { return 50; }
 
  private:
+  std::chrono::steady_clock::time_point lastYield_{};
+
   bool TakeKey(KeyEvent& key) {
     char name[64];
     char code[32];
