@@ -7,6 +7,8 @@
 
 #include "editor/source_file.h"
 #include "editor/source_file_ui.h"
+#include "help/help_viewer.h"
+#include "platform/data_files.h"
 #include "platform/curses_terminal.h"
 #include "shell/editor_screen.h"
 #include "shell/workbench.h"
@@ -49,6 +51,8 @@ int RunWorkbench(int argc, char** argv) {
   bool lost = false;
   try {
     if (argc > 1) OpenFromCommandLine(*wb, argv[1]);
+    LoadHelpIndex(*wb, wb->help, FindDataFile(kHelpFileName, ExecutableDirectory()));
+    wb->openHelp = [](Workbench& w, int context) { ShowContextHelp(w, w.help, context); };
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;

@@ -9,6 +9,7 @@
 #include "asm/compile_ui.h"
 #include "asm/core.h"
 #include "editor/edit_ui.h"
+#include "help/help_viewer.h"
 #include "help/picker.h"
 #include "shell/keys.h"
 #include "shell/menu.h"
@@ -39,7 +40,8 @@ struct Workbench {
   PickerState picker;
 
   bool showAboutAtStart = true;
-  // Context help; null until the help viewer exists.
+  HelpIndex help;
+  // Context help (F1); null leaves F1 without effect (tests set their own).
   std::function<void(Workbench&, int)> openHelp;
 };
 

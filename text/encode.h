@@ -1,6 +1,7 @@
 // Compile-time encoding of the workbench's texts: UTF-8 source literals become
 // code page 857 bytes, or, for the ASCII edition, bytes with the Turkish letters
-// transliterated. Used only by text/textset.cpp.
+// transliterated. Used by text/textset.cpp; the help viewer spells the help
+// file's Turkish letters the ASCII edition's way with AsciiForTurkish.
 #pragma once
 
 #include <array>

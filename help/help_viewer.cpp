@@ -1,0 +1,182 @@
+#include "help/help_viewer.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "shell/dialogs.h"
+#include "shell/keys.h"
+#include "shell/screen.h"
+#include "shell/workbench.h"
+#include "text/encode.h"
+#include "text/texts.h"
+
+namespace tz {
+
+namespace {
+
+constexpr uint8_t kHelpFrameAttr = 0x3F;  // bright white on cyan
+constexpr uint8_t kHelpTextAttr = 0x30;   // black on cyan
+constexpr int kHeaderLineMax = 49;        // characters of a line the index reader takes
+constexpr int kTabWidth = 4;
+
+// The ASCII edition shows the help text's Turkish letters as it shows its own.
+char ShownChar(char ch) {
+  if (text::kTurkishLetters) return ch;
+  const char a = AsciiForTurkish(kCp857ToUnicode[static_cast<unsigned char>(ch)]);
+  return a != 0 ? a : ch;
+}
+
+bool SectionEndsAt(std::string_view t, size_t i) {
+  return i + 1 < t.size() && t[i] == '#' && t[i + 1] == '#';
+}
+
+// Moves i past one line end (CR LF, a lone CR or a lone LF) when it stands on one.
+bool PassLineEnd(std::string_view t, size_t& i) {
+  if (t[i] == '\r') {
+    ++i;
+    if (i < t.size() && t[i] == '\n') ++i;
+    return true;
+  }
+  if (t[i] == '\n') {
+    ++i;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LoadHelpIndex(Workbench& wb, HelpIndex& index, const std::string& path) {
+  index.path = path;
+  if (path.empty()) return;
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return;
+  char line[kHeaderLineMax + 1];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (line[0] != '#' || line[1] != '#') continue;
+    if (line[2] == '-') break;
+    int k = 0, r = 0, c = 0, h = 0, w = 0;
+    if (std::sscanf(line, "##%d:%d,%d,%d,%d", &k, &r, &c, &h, &w) < 5) {
+      MessageBox(wb, text::kHelpFileError);
+      break;
+    }
+    if (k < 0 || k >= HelpIndex::kSections) {
+      MessageBox(wb, text::kHelpTooManySections);
+      break;
+    }
+    HelpEntry& e = index.entries[static_cast<size_t>(k)];
+    e.row = static_cast<int16_t>(r);
+    e.col = static_cast<int16_t>(c);
+    e.height = static_cast<int16_t>(h);
+    e.width = static_cast<int16_t>(w);
+    e.pos = static_cast<int32_t>(std::ftell(f) - 2);
+  }
+  std::fclose(f);
+}
+
+int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
+  const std::string_view t = page.text;
+  // Skip the header's line end and then top text lines.
+  size_t i = 0;
+  for (int ends = 0; ends < top + 1;) {
+    if (i >= t.size() || SectionEndsAt(t, i)) {
+      if (top > 0) return page.shownTop;  // the page would start past the section's end
+      break;
+    }
+    if (!PassLineEnd(t, i)) ++i;
+    else ++ends;
+  }
+  DrawFrame(s, e.row, e.col, e.height + 1, e.width + 1, text::kHelpTitle, kHelpTextAttr,
+            kHelpFrameAttr, e.width < 76, false);
+  page.endOnPage = false;
+  std::string row;
+  for (int n = 0; n < e.height; ++n) {
+    row.clear();
+    while (!page.endOnPage) {
+      if (i >= t.size() || SectionEndsAt(t, i)) {
+        page.endOnPage = true;
+        break;
+      }
+      if (PassLineEnd(t, i)) break;
+      const char ch = t[i++];
+      if (ch == '\t') {
+        row.append(static_cast<size_t>(kTabWidth - static_cast<int>(row.size()) % kTabWidth), ' ');
+      } else {
+        row.push_back(ShownChar(ch));
+      }
+    }
+    if (e.width <= 0) continue;
+    row.resize(static_cast<size_t>(e.width), ' ');
+    PutCounted(s, e.row + 1 + n, e.col + 1, row.data(), e.width, kHelpTextAttr);
+  }
+  page.shownTop = top;
+  return top;
+}
+
+void ShowHelpSection(Workbench& wb, const HelpIndex& index, const HelpEntry& e) {
+  std::FILE* f = index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb");
+  if (f == nullptr) {
+    MessageBox(wb, text::kHelpFileMissing);
+    return;
+  }
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kHelpTextBytes]);
+  if (buffer == nullptr) {
+    std::fclose(f);
+    MessageBox(wb, text::kHelpNoMemory);
+    return;
+  }
+  size_t got = 0;
+  if (std::fseek(f, e.pos, SEEK_SET) == 0) got = std::fread(buffer.get(), 1, kHelpTextBytes, f);
+  if (std::ferror(f) || (got == 0 && !std::feof(f))) {
+    std::fclose(f);
+    MessageBox(wb, text::kHelpFileDamaged);
+    return;
+  }
+  HelpPage page{std::string_view(buffer.get(), got)};
+  int top = 0;
+  for (;;) {
+    top = DrawHelpPage(wb.screen, e, page, top < 0 ? 0 : top);
+    const uint8_t key = ReadKey(wb, kHelpNone);
+    if (key == 27) break;
+    if (key != 0) continue;
+    switch (ReadKey(wb, kHelpNone)) {
+      case scan::kUp:
+        top -= 1;
+        break;
+      case scan::kPgUp:
+        top -= e.height;
+        break;
+      case scan::kDown:
+        if (!page.endOnPage) top += 1;
+        break;
+      case scan::kPgDn:
+        if (!page.endOnPage) top += e.height;
+        break;
+      default:
+        break;
+    }
+  }
+  std::fclose(f);
+}
+
+void ShowContextHelp(Workbench& wb, const HelpIndex& index, int context) {
+  Screen& s = wb.screen;
+  // The caller's cursor comes back with the screen; the viewer shows none.
+  if (context < 0 || context >= HelpIndex::kSections) return;
+  const CursorPos cur = GetCursor(s);
+  HideCursor(s);
+  std::unique_ptr<SavedRows> saved(new (std::nothrow) SavedRows);
+  if (saved == nullptr) {
+    MessageBox(wb, text::kHelpNoMemory);
+    SetCursor(s, cur.row, cur.col);
+    return;
+  }
+  // Only the top 25 rows: every help window lies within them.
+  SaveRows(s, 0, 25, *saved);
+  ShowHelpSection(wb, index, index.entries[static_cast<size_t>(context)]);
+  RestoreRows(s, *saved);
+  SetCursor(s, cur.row, cur.col);
+}
+
+}  // namespace tz
