@@ -77,16 +77,18 @@ void LoadHelpIndex(Workbench& wb, HelpIndex& index, const std::string& path) {
 
 int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
   const std::string_view t = page.text;
-  // Skip the header's line end and then top text lines.
+  // Skip the header's line end and then top text lines. A page that would
+  // start at or past the section's end is not drawn.
   size_t i = 0;
   for (int ends = 0; ends < top + 1;) {
-    if (i >= t.size() || SectionEndsAt(t, i)) {
-      if (top > 0) return page.shownTop;  // the page would start past the section's end
-      break;
+    if (i >= t.size() || SectionEndsAt(t, i)) break;
+    if (PassLineEnd(t, i)) {
+      ++ends;
+    } else {
+      ++i;
     }
-    if (!PassLineEnd(t, i)) ++i;
-    else ++ends;
   }
+  if (top > 0 && (i >= t.size() || SectionEndsAt(t, i))) return page.shownTop;
   DrawFrame(s, e.row, e.col, e.height + 1, e.width + 1, text::kHelpTitle, kHelpTextAttr,
             kHelpFrameAttr, e.width < 76, false);
   page.endOnPage = false;
