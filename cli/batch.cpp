@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "asm/core.h"
@@ -15,7 +14,7 @@ namespace tz {
 
 namespace {
 
-enum class BatchMode { kNone, kCheck, kListing, kSrec, kHelp };
+enum class BatchMode { kNone, kCheck, kListing, kSrec, kHelp, kVersion };
 
 struct BatchOptions {
   BatchMode mode = BatchMode::kNone;
@@ -32,6 +31,10 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
         arg == "--check" || arg == "--listing" || arg == "--srec" || arg == "-o" || arg == "--cpu";
     if (arg == "--help" || arg == "-h") {
       o.mode = BatchMode::kHelp;
+      continue;
+    }
+    if (arg == "--version" || arg == "-V") {
+      if (o.mode != BatchMode::kHelp) o.mode = BatchMode::kVersion;
       continue;
     }
     if (!takesValue) {
@@ -52,7 +55,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
         return 2;
       }
     } else {
-      if (o.mode != BatchMode::kHelp) {
+      if (o.mode != BatchMode::kHelp && o.mode != BatchMode::kVersion) {
         o.mode = arg == "--check"     ? BatchMode::kCheck
                  : arg == "--listing" ? BatchMode::kListing
                                       : BatchMode::kSrec;
@@ -86,7 +89,8 @@ int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
 }  // namespace
 
 bool IsBatchCommand(int argc, char** argv) {
-  return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
+  // Any option, "-h" and "-V" among them; a lone "-" is a file name.
+  return argc > 1 && argv[1][0] == '-' && argv[1][1] != 0;
 }
 
 int RunBatch(int argc, char** argv) {
@@ -95,6 +99,10 @@ int RunBatch(int argc, char** argv) {
   if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {
     PrintBatchText(stdout, text::kBatchHelp);
+    return 0;
+  }
+  if (o.mode == BatchMode::kVersion) {
+    PrintBatchText(stdout, text::kVersionText);
     return 0;
   }
   Core core;

@@ -1,6 +1,7 @@
 #include "cli/workbench_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -13,6 +14,7 @@
 #include "shell/editor_screen.h"
 #include "shell/workbench.h"
 #include "text/convert.h"
+#include "text/edition.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -22,7 +24,8 @@ namespace {
 void SaveRecoveryAfterSignal(Core& core) {
   std::string written;
   if (WriteRecoveryFile(core, &written)) {
-    std::fprintf(stderr, "%s%s\n", Cp857ToUtf8(text::kRecoveryWritten).c_str(), written.c_str());
+    std::fprintf(stderr, "%s%s\n", InEditionsName(Cp857ToUtf8(text::kRecoveryWritten)).c_str(),
+                 written.c_str());
   }
 }
 }  // namespace
@@ -36,12 +39,27 @@ int RunWorkbench(int argc, char** argv) {
     return 255;
   }
   OpenResult result;
-  std::unique_ptr<Terminal> term =
-      OpenCursesTerminal(result, Cp857ToUtf8(text::kTerminalTooSmallNotice));
+  std::unique_ptr<Terminal> term = OpenCursesTerminal(
+      result, Cp857ToUtf8(text::kTerminalTooSmallNotice), Cp857ToUtf8(text::kTerminalTooSmallHint));
   if (!term) {
-    const char* why =
-        result == OpenResult::kTooSmall ? text::kTerminalTooSmall : text::kNoTerminalAvailable;
-    std::fprintf(stderr, "%s\n", Cp857ToUtf8(why).c_str());
+    std::string why;
+    switch (result) {
+      case OpenResult::kNotATerminal:
+        why = Cp857ToUtf8(text::kNotATerminal);
+        break;
+      case OpenResult::kUnknownTerminal: {
+        const char* name = std::getenv("TERM");
+        why = Cp857ToUtf8(text::kUnknownTerminal) + (name != nullptr ? name : "");
+        break;
+      }
+      case OpenResult::kTooSmall:
+        why = Cp857ToUtf8(text::kTerminalTooSmall);
+        break;
+      default:
+        why = Cp857ToUtf8(text::kNoTerminalAvailable);
+        break;
+    }
+    std::fprintf(stderr, "%s\n", InEditionsName(why).c_str());
     return 2;
   }
   AttachTerminal(*wb, term.get());
