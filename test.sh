@@ -6,6 +6,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 tz_install_missing
 build="${1:-$here/build}"
 shift || true
-cmake -S "$here" -B "$build" -G Ninja -DTEZGAH_BENCH=ON "$@" >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DTEZGAH_BENCH=ON -DTEZGAH_WERROR=ON "$@" >/dev/null
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "asm/compile.h"
-#include "asm/listing.h"
-#include "editor/buffer.h"
-#include "editor/source_file.h"
-#include "editor/text_view_ui.h"
+#include "core/compile.h"
+#include "core/listing.h"
+#include "core/buffer.h"
+#include "core/source_file.h"
+#include "kit/text_view.h"
 #include "platform/printer.h"
-#include "shell/critical_error.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
-#include "shell/keys.h"
-#include "shell/screen.h"
-#include "shell/workbench.h"
+#include "kit/critical_error.h"
+#include "kit/dialogs.h"
+#include "kit/kit.h"
+#include "core/core.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "asm/compile_ui.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -41,25 +42,25 @@ constexpr int kErrorHintColumn = 71;
 class CompileScreenHooks : public CoreHooks {
  public:
   // outputPath: the file a listing goes to (named in the disk-error box).
-  explicit CompileScreenHooks(Workbench& wb, std::string outputPath = "")
-      : wb_(wb), saved_(wb.core.hooks), outputPath_(std::move(outputPath)) {
-    wb.core.hooks = this;
+  explicit CompileScreenHooks(const CompileView& cv, std::string outputPath = "")
+      : cv_(cv), saved_(cv.core.hooks), outputPath_(std::move(outputPath)) {
+    cv.core.hooks = this;
   }
-  ~CompileScreenHooks() override { wb_.core.hooks = saved_; }
+  ~CompileScreenHooks() override { cv_.core.hooks = saved_; }
   CompileScreenHooks(const CompileScreenHooks&) = delete;
   CompileScreenHooks& operator=(const CompileScreenHooks&) = delete;
 
-  void Message(const char* text) override { MessageBox(wb_, text); }
+  void Message(const char* text) override { MessageBox(cv_.kit, text); }
   void CompileProgress(int line) override {
     WriteNumber(kLinesRow, line);
-    if (line % 64 == 0) Present(wb_.screen);
+    if (line % 64 == 0) Present(cv_.kit.screen);
   }
   void CompileErrorCount(int count) override { WriteNumber(kErrorsRow, count); }
   // The four-choice box: the device box for the printer, the disk box naming
   // the listing file's directory otherwise.
   OutputFailureChoice OutputFailed(bool printer, int errnoValue) override {
     if (!printer) {
-      switch (DiskErrorHandler(wb_, outputPath_)(errnoValue, true)) {
+      switch (DiskErrorHandler(cv_.kit, cv_.core, outputPath_)(errnoValue, true)) {
         case FileErrorChoice::kRetry:
           return OutputFailureChoice::kRetry;
         case FileErrorChoice::kIgnore:
@@ -68,7 +69,7 @@ class CompileScreenHooks : public CoreHooks {
           return OutputFailureChoice::kCancel;
       }
     }
-    switch (AskCriticalError(wb_, true, "", DosErrorCodeForErrno(errnoValue, true))) {
+    switch (AskCriticalError(cv_.kit, true, "", DosErrorCodeForErrno(errnoValue, true))) {
       case CriticalChoice::kRetry:
         return OutputFailureChoice::kRetry;
       case CriticalChoice::kIgnore:
@@ -79,27 +80,27 @@ class CompileScreenHooks : public CoreHooks {
         break;
     }
     // Ending here must not lose the text: it goes to the recovery file first.
-    WriteRecoveryFile(wb_.core, nullptr);
-    ExitProgram(wb_);
+    WriteRecoveryFile(cv_.core, nullptr);
+    cv_.kit.app->ExitProgram();
   }
 
  private:
   void WriteNumber(int row, int value) {
     char digits[12];
     std::snprintf(digits, sizeof digits, "%d", value);
-    PutText(wb_.screen, row, kNumberColumn, digits, wb_.screen.pal.ProgressText);
+    PutText(cv_.kit.screen, row, kNumberColumn, digits, cv_.kit.screen.pal.ProgressText);
   }
-  Workbench& wb_;
+  const CompileView& cv_;
   CoreHooks* saved_;
   std::string outputPath_;
 };
 
-void ShowSummary(Workbench& wb, const char* text) {
-  PutText(wb.screen, kSummaryRow, kSummaryColumn, text, wb.screen.pal.SummaryText);
+void ShowSummary(const CompileView& cv, const char* text) {
+  PutText(cv.kit.screen, kSummaryRow, kSummaryColumn, text, cv.kit.screen.pal.SummaryText);
 }
 
-void WaitKey(Workbench& wb) {
-  if (ReadKey(wb, kHelpNone) == 0) ReadKey(wb, kHelpNone);
+void WaitKey(const CompileView& cv) {
+  if (ReadKey(cv.kit, kHelpNone) == 0) ReadKey(cv.kit, kHelpNone);
 }
 
 int ColumnOfClass(int cls) {
@@ -115,13 +116,13 @@ int ColumnOfClass(int cls) {
 
 // The compile of a command: window, compile, summary and error walk, with
 // QuietCompile as given.
-void CompileForCommand(Workbench& wb, bool quiet) {
-  HideCursor(wb.screen);
-  wb.compile.quietCompile = quiet;
-  OpenCompileWindow(wb);
-  CompileWithWindow(wb);
-  ShowCompileResult(wb, true);
-  wb.compile.quietCompile = false;
+void CompileForCommand(const CompileView& cv, bool quiet) {
+  HideCursor(cv.kit.screen);
+  cv.compile.quietCompile = quiet;
+  OpenCompileWindow(cv);
+  CompileWithWindow(cv);
+  ShowCompileResult(cv, true);
+  cv.compile.quietCompile = false;
 }
 
 class PrinterSink : public ListingSink {
@@ -135,28 +136,28 @@ class PrinterSink : public ListingSink {
 
 }  // namespace
 
-void OpenCompileWindow(Workbench& wb) {
-  Screen& s = wb.screen;
+void OpenCompileWindow(const CompileView& cv) {
+  Screen& s = cv.kit.screen;
   DrawFrame(s, kWindowTop, kWindowLeft, 5, 22, text::kCompileWindowTitle, s.pal.ProgressText,
             s.pal.ProgressFrame, true, false);
   const uint8_t a = s.pal.ProgressText;
   PutText(s, kFileRow, kWindowLabelColumn, text::kCompileFileLabel, a);
   // At most up to the frame's right border.
-  const std::string name = LastPathComponent(wb.core.file.path).substr(0, 13);
+  const std::string name = LastPathComponent(cv.core.file.path).substr(0, 13);
   PutText(s, kFileRow, kFileNameColumn, name.c_str(), a);
   PutText(s, kLinesRow, kWindowLabelColumn, text::kCompileLinesLabel, a);
   PutText(s, kErrorsRow, kWindowLabelColumn, text::kCompileErrorsLabel, a);
   Present(s);
 }
 
-void CompileWithWindow(Workbench& wb) {
-  CompileScreenHooks hooks(wb);
-  SetCursorShape(wb.screen, true);
-  CompileSource(wb.core);
-  SetCursorShape(wb.screen, wb.edit.insertMode);
+void CompileWithWindow(const CompileView& cv) {
+  CompileScreenHooks hooks(cv);
+  SetCursorShape(cv.kit.screen, true);
+  CompileSource(cv.core);
+  SetCursorShape(cv.kit.screen, cv.kit.app->InsertMode());
 }
 
-void ShowErrorLine(Workbench& wb, const char* message) {
+void ShowErrorLine(const CompileView& cv, const char* message) {
   char line[kErrorLineWidth + 1];
   std::memset(line, ' ', kErrorLineWidth);
   line[kErrorLineWidth] = 0;
@@ -165,36 +166,36 @@ void ShowErrorLine(Workbench& wb, const char* message) {
               std::min<std::size_t>(hint, kErrorLineWidth - kErrorHintColumn));
   char head[16];
   std::snprintf(head, sizeof head, "@%5u:@ ",
-                static_cast<unsigned>(wb.core.errors.errorCursor + 1));
+                static_cast<unsigned>(cv.core.errors.errorCursor + 1));
   const std::string text = std::string(head) + message;
   std::memcpy(line, text.data(), std::min<std::size_t>(text.size(), kErrorLineWidth));
-  Screen& s = wb.screen;
+  Screen& s = cv.kit.screen;
   PutMarked(s, s.lastRow, 0, line, s.pal.ErrorLineText, s.pal.ErrorLineMark);
 }
 
-void ShowCompileResult(Workbench& wb, bool afterCompile) {
-  Core& core = wb.core;
+void ShowCompileResult(const CompileView& cv, bool afterCompile) {
+  Core& core = cv.core;
   ErrorList& e = core.errors;
   SourceText& t = core.text;
   if (afterCompile) {
     e.errorCursor = 0;
     if (core.abortState == kAbortForwardRefsFull || core.abortState == kAbortSymbolsFull) {
-      ShowSummary(wb, core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
+      ShowSummary(cv, core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
                                                                : text::kSummaryTooManySymbols);
-      WaitKey(wb);
-      DrawEditorScreen(wb);
+      WaitKey(cv);
+      cv.kit.app->RedrawEditor();
       return;
     }
     if (e.count == 0) {
-      ShowSummary(wb, text::kSummaryDone);
-      if (!wb.compile.quietCompile) WaitKey(wb);
-      DrawEditorScreen(wb);
+      ShowSummary(cv, text::kSummaryDone);
+      if (!cv.compile.quietCompile) WaitKey(cv);
+      cv.kit.app->RedrawEditor();
       return;
     }
-    ShowSummary(wb, core.abortState == kAbortErrorsFull ? text::kSummaryTooManyErrors
+    ShowSummary(cv, core.abortState == kAbortErrorsFull ? text::kSummaryTooManyErrors
                                                         : text::kSummaryStopped);
-    WaitKey(wb);
-    DrawEditorScreen(wb);
+    WaitKey(cv);
+    cv.kit.app->RedrawEditor();
   }
   if (e.count == 0) return;
   SortErrorsByLine(e);
@@ -209,65 +210,65 @@ void ShowCompileResult(Workbench& wb, bool afterCompile) {
     const int16_t oldTop = t.topLine;
     if (t.topLine + 20 < t.cursorLine) t.topLine = static_cast<int16_t>(t.cursorLine - 20);
     if (t.cursorLine < t.topLine) t.topLine = t.cursorLine;
-    if (t.topLine != oldTop) RedrawText(wb, t.topLine);
-    ShowErrorLine(wb, ErrorMessage(r.code, core.targetCpu));
+    if (t.topLine != oldTop) RedrawText(cv.kit.screen, cv.core.text, t.topLine);
+    ShowErrorLine(cv, ErrorMessage(r.code, core.targetCpu));
     t.cursorColumn = static_cast<int16_t>(ColumnOfClass(ErrorClass(r.code)));
-    SetCursor(wb.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
-    const uint8_t key = ReadKey(wb, kHelpErrors);
+    SetCursor(cv.kit.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
+    const uint8_t key = ReadKey(cv.kit, kHelpErrors);
     if (key != 0) {
-      TUSEKLE(wb, key);
-      DrawStatusLine(wb);
+      TUSEKLE(cv.kit, key);
+      cv.kit.app->DrawEditorStatus();
       return;
     }
-    const uint8_t sc = ReadKey(wb, kHelpNone);
+    const uint8_t sc = ReadKey(cv.kit, kHelpNone);
     if (sc == scan::kAltF7) {
       --e.errorCursor;
     } else if (sc == scan::kAltF8) {
       ++e.errorCursor;
     } else {
-      TUSEKLE(wb, 0);
-      TUSEKLE(wb, sc);
-      DrawStatusLine(wb);
+      TUSEKLE(cv.kit, 0);
+      TUSEKLE(cv.kit, sc);
+      cv.kit.app->DrawEditorStatus();
       return;
     }
   }
 }
 
-void CommandCompile(Workbench& wb) {
-  CompileForCommand(wb, false);
+void CommandCompile(const CompileView& cv) {
+  CompileForCommand(cv, false);
 }
 
-void CommandPrevError(Workbench& wb) {
-  --wb.core.errors.errorCursor;
-  ShowCompileResult(wb, false);
+void CommandPrevError(const CompileView& cv) {
+  --cv.core.errors.errorCursor;
+  ShowCompileResult(cv, false);
 }
 
-void CommandNextError(Workbench& wb) {
-  ++wb.core.errors.errorCursor;
-  ShowCompileResult(wb, false);
+void CommandNextError(const CompileView& cv) {
+  ++cv.core.errors.errorCursor;
+  ShowCompileResult(cv, false);
 }
 
-void CommandCompileToFile(Workbench& wb, const std::string& path) {
-  DrawEditorScreen(wb);
-  CompileForCommand(wb, true);
-  if (wb.core.errors.count != 0) return;
-  CompileScreenHooks hooks(wb, path);
-  WriteListingFile(wb.core, path);
+void CommandCompileToFile(const CompileView& cv, const std::string& path) {
+  cv.kit.app->RedrawEditor();
+  CompileForCommand(cv, true);
+  if (cv.core.errors.count != 0) return;
+  CompileScreenHooks hooks(cv, path);
+  WriteListingFile(cv.core, path);
 }
 
-void CommandCompileAndPrint(Workbench& wb) {
-  CompileForCommand(wb, true);
-  if (wb.core.errors.count == 0) PrintListing(wb);
+void CommandCompileAndPrint(const CompileView& cv) {
+  CompileForCommand(cv, true);
+  if (cv.core.errors.count == 0) PrintListing(cv);
 }
 
-bool QuietCompileForTrace(Workbench& wb) {
-  CompileForCommand(wb, true);
-  return wb.core.errors.count == 0;
+bool QuietCompileForTrace(const CompileView& cv) {
+  CompileForCommand(cv, true);
+  return cv.core.errors.count == 0;
 }
 
-void PrintListing(Workbench& wb) {
-  CompileScreenHooks hooks(wb);
-  Core& core = wb.core;
+void PrintListing(const CompileView& cv) {
+  CompileScreenHooks hooks(cv);
+  Core& core = cv.core;
   for (;;) {
     PrinterPipe pipe;
     const bool opened = pipe.Open();
@@ -287,7 +288,7 @@ void PrintListing(Workbench& wb) {
     if (choice == OutputFailureChoice::kRetry) continue;
     if (choice == OutputFailureChoice::kCancel) {
       core.operationCancelled = true;
-      MessageBox(wb, text::kOperationCancelled);
+      MessageBox(cv.kit, text::kOperationCancelled);
     }
     return;
   }

@@ -7,7 +7,8 @@
 
 namespace tz {
 
-struct Workbench;
+struct Core;
+struct Kit;
 
 struct CompileUiState {
   // Set while a command compiles as its first step (printing, listing to disk,
@@ -15,34 +16,42 @@ struct CompileUiState {
   bool quietCompile = false;
 };
 
+// What the compile commands work on: the core, the screen kit and the compile
+// window's own state.
+struct CompileView {
+  Core& core;
+  Kit& kit;
+  CompileUiState& compile;
+};
+
 // The progress window: "Derleniyor", the file name, line and error counts.
-void OpenCompileWindow(Workbench& wb);
+void OpenCompileWindow(const CompileView& cv);
 // CompileSource with the window's live numbers and the compile cursor shape
 // (the window must be open).
-void CompileWithWindow(Workbench& wb);
+void CompileWithWindow(const CompileView& cv);
 // With afterCompile the summary first, then the error walk; without, only the
 // error walk from the error cursor. A key that is not Alt-F7/Alt-F8 ends the
 // walk and is given back to the caller's key loop through the key queue.
-void ShowCompileResult(Workbench& wb, bool afterCompile);
+void ShowCompileResult(const CompileView& cv, bool afterCompile);
 // The status-row line of the error on display: its number and message, with
 // "ALT F7/F8" at the right.
-void ShowErrorLine(Workbench& wb, const char* message);
+void ShowErrorLine(const CompileView& cv, const char* message);
 
 // "Derle" (F9).
-void CommandCompile(Workbench& wb);
+void CommandCompile(const CompileView& cv);
 // "Bir önceki hata" (Alt-F7), "Bir sonraki hata" (Alt-F8).
-void CommandPrevError(Workbench& wb);
-void CommandNextError(Workbench& wb);
+void CommandPrevError(const CompileView& cv);
+void CommandNextError(const CompileView& cv);
 // "Diske derle...": the name chosen in the picker ("Çıkış dosyası") as a file
 // system path; the caller redraws and returns by itself when it was cancelled.
-void CommandCompileToFile(Workbench& wb, const std::string& path);
+void CommandCompileToFile(const CompileView& cv, const std::string& path);
 // "Kağıda dök (derlenmiş halde)".
-void CommandCompileAndPrint(Workbench& wb);
+void CommandCompileAndPrint(const CompileView& cv);
 // Compiles with the window but without waiting after success (first step of
 // "Simülasyon-İzle"); true when the error list is empty.
-bool QuietCompileForTrace(Workbench& wb);
+bool QuietCompileForTrace(const CompileView& cv);
 
 // The listing to the printer; "İşlem iptal edildi" when cancelled.
-void PrintListing(Workbench& wb);
+void PrintListing(const CompileView& cv);
 
 }  // namespace tz

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "asm/compile.h"
-#include "asm/core.h"
-#include "asm/symbols.h"
+#include "core/compile.h"
+#include "core/core.h"
+#include "core/symbols.h"
+#include "targets/registry.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void FillSymbols(tz::Core& core) {
 
 void BM_LookupLastOf499Symbols(benchmark::State& state) {
   tz::Core core;
+  tz::AttachProcessors(core);
   FillSymbols(core);
   for (auto _ : state) benchmark::DoNotOptimize(tz::LookupSymbol(core, "s498", 4));
 }
@@ -31,6 +33,7 @@ BENCHMARK(BM_LookupLastOf499Symbols);
 
 void BM_CompileM6800FullText(benchmark::State& state) {
   tz::Core core;
+  tz::AttachProcessors(core);
   core.targetCpu = tz::kCpuM6800;
   const char* lines[] = {"BASLA    LDAA  #$10", "DONGU    DECA", "         BNE   DONGU",
                          "         STAA  SONUC,X", "         JMP   BASLA"};

@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "targets/m6800/m6800_exec.h"
-#include "trace/breakpoints.h"
-#include "trace/run.h"
-#include "trace/undo.h"
+#include "core/breakpoints.h"
+#include "core/run.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -22,9 +25,9 @@ void LoadDelayLoop(Core& core) {
                                   0x86, 0x01, 0x8B, 0x01, 0x20, 0xF4};
   uint8_t* memory = core.Memory();
   for (size_t i = 0; i < sizeof kCode; ++i) memory[0x4000 + i] = kCode[i];
-  core.m6800 = M6800State{};
-  core.m6800.pc = 0x4000;
-  core.m6800.sp = 0x5FFF;
+  M6800Of(core) = M6800State{};
+  M6800Of(core).pc = 0x4000;
+  M6800Of(core).sp = 0x5FFF;
 }
 
 class KeyPollObserver : public RunObserver {
@@ -51,7 +54,7 @@ void BM_RunProgramM6800(benchmark::State& state) {
   KeyPollObserver observer;
   const auto steps = static_cast<uint64_t>(state.range(0));
   for (auto _ : state) {
-    const RunResult result = RunProgram(core, &observer, steps);
+    const RunResult result = RunProgramM6800(core, &observer, steps);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * steps));
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     tz::Core core;
     tz::PrepareRun(core);
     tz::KeyPollObserver observer;
-    const tz::RunResult result = tz::RunProgram(core, &observer, std::strtoull(steps, nullptr, 10));
+    const tz::RunResult result = tz::RunProgramM6800(core, &observer, std::strtoull(steps, nullptr, 10));
     return result.steps == 0 ? 1 : 0;
   }
   benchmark::Initialize(&argc, argv);

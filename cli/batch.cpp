@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "asm/core.h"
-#include "asm/listing.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
-#include "editor/source_file.h"
+#include "core/source_file.h"
+#include "targets/registry.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -106,6 +107,7 @@ int RunBatch(int argc, char** argv) {
     return 0;
   }
   Core core;
+  AttachProcessors(core);
   std::string err;
   const int rc = LoadAndAssembleForBatch(core, o.file.c_str(), o.cpu, err);
   if (rc == 2) {

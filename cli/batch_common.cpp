@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "asm/compile.h"
-#include "asm/core.h"
+#include "core/compile.h"
+#include "core/core.h"
+#include "core/processor.h"
+#include "targets/registry.h"
 #include "cli/batch_source.h"
 #include "text/convert.h"
 #include "text/edition.h"
@@ -32,15 +34,18 @@ void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tai
 }
 
 int CpuForPath(const std::string& path) {
-  if (EndsWithNoCase(path, text::kExtM6800)) return kCpuM6800;
-  if (EndsWithNoCase(path, text::kExtZ80)) return kCpuZ80;
+  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
+    const ProcessorDescriptor* p = ProcessorOf(cpu);
+    if (p != nullptr && EndsWithNoCase(path, *p->extension)) return cpu;
+  }
   return kCpuExample;
 }
 
 int ParseCpuName(const std::string& name) {
-  if (name == "m6800") return kCpuM6800;
-  if (name == "z80") return kCpuZ80;
-  if (name == "example") return kCpuExample;
+  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
+    const ProcessorDescriptor* p = ProcessorOf(cpu);
+    if (p != nullptr && name == p->batchName) return cpu;
+  }
   return -1;
 }
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
-#include "asm/hex_digit.h"
+#include "core/core.h"
+#include "core/hex_digit.h"
 #include "cli/batch_common.h"
-#include "targets/m6800/m6800_exec.h"
+#include "core/processor.h"
+#include "targets/registry.h"
 #include "text/texts.h"
-#include "trace/machine_state.h"
-#include "trace/run.h"
-#include "trace/undo.h"
+#include "core/machine_state.h"
+#include "core/run.h"
+#include "core/undo.h"
 
 namespace tz {
 
@@ -155,10 +156,9 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
   return 0;
 }
 
-void PrintMachine(Core& core, uint64_t steps, const RunOptions& o, std::FILE* out) {
-  const M6800State& s = core.m6800;
-  std::fprintf(out, "ACCA=%02X ACCB=%02X IX=%04X SP=%04X PC=%04X CCR=%02X STEPS=%llu\n", s.acca,
-               s.accb, s.ix, s.sp, s.pc, s.ccr, static_cast<unsigned long long>(steps));
+void PrintMachine(Core& core, const ProcessorDescriptor& processor, uint64_t steps,
+                  const RunOptions& o, std::FILE* out) {
+  std::fprintf(out, "%s\n", processor.batchRegisterLine(core, steps).c_str());
   for (const MemoryDump& dump : o.dumps) {
     for (uint32_t offset = 0; offset < dump.length; offset += 16) {
       const auto line = static_cast<uint16_t>(dump.address + offset);
@@ -183,32 +183,43 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   }
   std::fputs(FormatBatchErrors(core, o.runFile).c_str(), err);
   if (rc != 0) return 1;
-  if (core.targetCpu != kCpuM6800) {
+  const ProcessorDescriptor* processor = CurrentProcessor(core);
+  if (processor == nullptr || processor->run == nullptr ||
+      (!o.saveState.empty() && processor->saveMachine == nullptr)) {
     PrintBatchText(err, text::kBatchRunNeedsM6800);
     return 2;
   }
-  core.m6800.pc = core.startAddress;
-  core.m6800.sp = o.stackGiven ? o.stack : core.stackInitAddress;
+  OpenUndoHistory(core.undo, processor->undoRecordSize);
+  if (o.stackGiven) core.stackInitAddress = o.stack;
+  processor->resetPcSp(core);
   InterruptObserver observer;
-  const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
-  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
-  PrintMachine(core, result.steps, o, out);
+  const RunResult result =
+      processor->run(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
+  if (!o.saveState.empty() && processor->saveMachine(core, o.saveState, nullptr) != FileResult::kOk) {
+    return 2;
+  }
+  PrintMachine(core, *processor, result.steps, o, out);
   return 0;
 }
 
 // Loads a machine state, executes N steps (1 unless given), saves it when
 // asked.
 int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
-  if (o.cpu != kNoCpuOverride && o.cpu != kCpuM6800) {
+  // A machine state names no processor: the M6800's unless --cpu says.
+  core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : kCpuM6800);
+  const ProcessorDescriptor* processor = CurrentProcessor(core);
+  if (processor == nullptr || processor->loadMachine == nullptr || processor->run == nullptr) {
     PrintBatchText(err, text::kBatchRunNeedsM6800);
     return 2;
   }
-  core.targetCpu = kCpuM6800;
-  if (LoadMachineState(core, o.loadState) != FileResult::kOk) return 2;
+  OpenUndoHistory(core.undo, processor->undoRecordSize);
+  if (processor->loadMachine(core, o.loadState) != FileResult::kOk) return 2;
   InterruptObserver observer;
-  const RunResult result = RunProgram(core, &observer, o.stepsGiven ? o.steps : 1);
-  if (!o.saveState.empty() && SaveMachineState(core, o.saveState) != FileResult::kOk) return 2;
-  PrintMachine(core, result.steps, o, out);
+  const RunResult result = processor->run(core, &observer, o.stepsGiven ? o.steps : 1);
+  if (!o.saveState.empty() && processor->saveMachine(core, o.saveState, nullptr) != FileResult::kOk) {
+    return 2;
+  }
+  PrintMachine(core, *processor, result.steps, o, out);
   return 0;
 }
 
@@ -227,9 +238,9 @@ int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   RunOptions o;
   if (const int rc = ParseRunOptions(argc, argv, o, err); rc != 0) return rc;
   Core core;
+  AttachProcessors(core);
   BatchRunHooks hooks(err);
   core.hooks = &hooks;
-  OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));
   const int rc =
       o.runFile.empty() ? RunMachineState(core, o, out, err) : RunSourceFile(core, o, out, err);
   std::fflush(out);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/buffer.h"
-#include "editor/source_file.h"
+#include "core/buffer.h"
+#include "core/source_file.h"
 #include "text/convert.h"
 
 namespace tz {

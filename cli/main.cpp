@@ -4,7 +4,7 @@
 #include <new>
 
 #include "cli/batch.h"
-#include "cli/workbench_main.h"
+#include "app/workbench_main.h"
 
 int main(int argc, char** argv) {
   if (tz::IsBatchCommand(argc, argv)) return tz::RunBatch(argc, argv);

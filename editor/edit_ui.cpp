@@ -4,10 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "editor/text_view_ui.h"
-#include "shell/dialogs.h"
-#include "shell/keys.h"
-#include "shell/workbench.h"
+#include "core/core.h"
+#include "kit/kit.h"
+#include "kit/text_view.h"
+#include "kit/dialogs.h"
+#include "kit/keys.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -21,8 +22,8 @@ int16_t S16(int v) {
 }
 
 // Lines of a page: the text area's rows less one.
-int PageLength(const Workbench& wb) {
-  return wb.screen.lastRow - 4;
+int PageLength(const EditorView& ed) {
+  return ed.kit.screen.lastRow - 4;
 }
 
 bool IsBlankLine(const char* line) {
@@ -32,13 +33,13 @@ bool IsBlankLine(const char* line) {
   return true;
 }
 
-void Redraw(Workbench& wb) {
-  RedrawText(wb, wb.core.text.topLine);
+void Redraw(const EditorView& ed) {
+  RedrawText(ed.kit.screen, ed.core.text, ed.core.text.topLine);
 }
 
-void RedrawCursorLine(Workbench& wb) {
-  const SourceText& t = wb.core.text;
-  DrawTextLine(wb, t.cursorLine - t.topLine + 2, t.cursorLine);
+void RedrawCursorLine(const EditorView& ed) {
+  const SourceText& t = ed.core.text;
+  DrawTextLine(ed.kit.screen, ed.core.text, t.cursorLine - t.topLine + 2, t.cursorLine);
 }
 
 void ClearBlock(SourceText& t) {
@@ -51,8 +52,8 @@ bool ValidBlock(const SourceText& t) {
 }
 
 // Removes line x, keeping the block marks on their lines.
-void RemoveLineWithMarks(Workbench& wb, int x) {
-  SourceText& t = wb.core.text;
+void RemoveLineWithMarks(const EditorView& ed, int x) {
+  SourceText& t = ed.core.text;
   if (t.lineCount > 1) {
     if (x < t.blockStart) {
       --t.blockStart;
@@ -61,34 +62,34 @@ void RemoveLineWithMarks(Workbench& wb, int x) {
       --t.blockEnd;
     }
   }
-  RemoveLine(t, wb.core.errors, x);
+  RemoveLine(t, ed.core.errors, x);
 }
 
 // Closes the gap at the cursor column within its field (the whole line on a
 // comment line); the field's last column becomes a space.
-void DeleteInField(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void DeleteInField(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   char* line = t.Line(t.cursorLine);
   const int c = t.cursorColumn;
   int f = t.IsCommentLine(t.cursorLine) ? kLastColumn : NextFieldEnd(c);
   if (f == kLineWidth) f = kLastColumn;
   if (f > c) std::memmove(line + c, line + c + 1, static_cast<size_t>(f - c));
   line[f] = ' ';
-  RedrawCursorLine(wb);
+  RedrawCursorLine(ed);
 }
 
 // Copies the block's lines into the clipboard; false when there is no valid
 // block or no memory for them.
-bool CopyBlockToClipboard(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  EditState& e = wb.edit;
+bool CopyBlockToClipboard(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  EditState& e = ed.edit;
   if (!ValidBlock(t)) return false;
   const int n = t.blockEnd - t.blockStart + 1;
   e.clipboardLines = S16(n);
   try {
     std::vector<char>(static_cast<size_t>(n) * kLineWidth).swap(e.clipboard);
   } catch (const std::bad_alloc&) {
-    MessageBox(wb, text::kNoMemoryForBlock);
+    MessageBox(ed.kit, text::kNoMemoryForBlock);
     e.clipboardLines = 0;
     std::vector<char>().swap(e.clipboard);
     return false;
@@ -168,22 +169,22 @@ void SetBlock(SourceText& t, int s, int e) {
   t.blockEnd = S16(e);
 }
 
-void ClearIfEmpty(Workbench& wb) {
-  const SourceText& t = wb.core.text;
-  if (t.blockStart > t.blockEnd) ClearBlockAndHidden(wb);
+void ClearIfEmpty(const EditorView& ed) {
+  const SourceText& t = ed.core.text;
+  if (t.blockStart > t.blockEnd) ClearBlockAndHidden(ed);
 }
 
-void ShiftUp(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void ShiftUp(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   if (t.cursorLine == 0) return;
   switch (EdgeOf(t)) {
     case BlockEdge::kAtStart:
       --t.blockStart;
-      ClearIfEmpty(wb);
+      ClearIfEmpty(ed);
       break;
     case BlockEdge::kJustBelow:
       --t.blockEnd;
-      ClearIfEmpty(wb);
+      ClearIfEmpty(ed);
       break;
     case BlockEdge::kElsewhere:
       SetBlock(t, t.cursorLine - 1, t.cursorLine - 1);
@@ -192,17 +193,17 @@ void ShiftUp(Workbench& wb) {
   --t.cursorLine;
 }
 
-void ShiftDown(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void ShiftDown(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   if (t.cursorLine >= t.lineCount - 1) return;
   switch (EdgeOf(t)) {
     case BlockEdge::kAtStart:
       ++t.blockStart;
-      ClearIfEmpty(wb);
+      ClearIfEmpty(ed);
       break;
     case BlockEdge::kJustBelow:
       ++t.blockEnd;
-      ClearIfEmpty(wb);
+      ClearIfEmpty(ed);
       break;
     case BlockEdge::kElsewhere:
       SetBlock(t, t.cursorLine, t.cursorLine);
@@ -211,9 +212,9 @@ void ShiftDown(Workbench& wb) {
   ++t.cursorLine;
 }
 
-void ShiftPageUp(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  const int p = PageLength(wb);
+void ShiftPageUp(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  const int p = PageLength(ed);
   const int s = t.blockStart, e = t.blockEnd, l = t.cursorLine;
   switch (EdgeOf(t)) {
     case BlockEdge::kAtStart: {
@@ -241,9 +242,9 @@ void ShiftPageUp(Workbench& wb) {
   t.cursorLine = S16(std::max(l - p, 0));
 }
 
-void ShiftPageDown(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  const int p = PageLength(wb);
+void ShiftPageDown(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  const int p = PageLength(ed);
   const int last = t.lineCount - 1;
   const int s = t.blockStart, e = t.blockEnd, l = t.cursorLine;
   switch (EdgeOf(t)) {
@@ -278,8 +279,8 @@ void ShiftPageDown(Workbench& wb) {
   t.cursorLine = S16(std::min(l + p, last));
 }
 
-void ShiftTextStart(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void ShiftTextStart(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   switch (EdgeOf(t)) {
     case BlockEdge::kAtStart:
       t.blockStart = 0;
@@ -295,8 +296,8 @@ void ShiftTextStart(Workbench& wb) {
   t.cursorLine = 0;
 }
 
-void ShiftTextEnd(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void ShiftTextEnd(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   const int last = t.lineCount - 1;
   switch (EdgeOf(t)) {
     case BlockEdge::kAtStart:
@@ -314,39 +315,39 @@ void ShiftTextEnd(Workbench& wb) {
 }
 
 // True when the key was a block-marking key and has been handled.
-bool ShiftMotion(Workbench& wb, uint8_t sc) {
+bool ShiftMotion(const EditorView& ed, uint8_t sc) {
   switch (sc) {
     case scan::kUp:
-      ShiftUp(wb);
+      ShiftUp(ed);
       break;
     case scan::kDown:
-      ShiftDown(wb);
+      ShiftDown(ed);
       break;
     case scan::kPgUp:
-      ShiftPageUp(wb);
+      ShiftPageUp(ed);
       break;
     case scan::kPgDn:
-      ShiftPageDown(wb);
+      ShiftPageDown(ed);
       break;
     case scan::kCtrlPgUp:
-      ShiftTextStart(wb);
+      ShiftTextStart(ed);
       break;
     case scan::kCtrlPgDn:
-      ShiftTextEnd(wb);
+      ShiftTextEnd(ed);
       break;
     default:
       return false;
   }
-  Redraw(wb);
+  Redraw(ed);
   return true;
 }
 
 }  // namespace
 
-void ClearBlockAndHidden(Workbench& wb) {
-  ClearBlock(wb.core.text);
-  wb.edit.hiddenBlockStart = kNoBlockStart;
-  wb.edit.hiddenBlockEnd = kNoBlockEnd;
+void ClearBlockAndHidden(const EditorView& ed) {
+  ClearBlock(ed.core.text);
+  ed.edit.hiddenBlockStart = kNoBlockStart;
+  ed.edit.hiddenBlockEnd = kNoBlockEnd;
 }
 
 int LineEnd(const char* line) {
@@ -355,11 +356,11 @@ int LineEnd(const char* line) {
   return std::min(e, kLastColumn);
 }
 
-void EditTypeChar(Workbench& wb, uint8_t ch) {
-  SourceText& t = wb.core.text;
+void EditTypeChar(const EditorView& ed, uint8_t ch) {
+  SourceText& t = ed.core.text;
   char* line = t.Line(t.cursorLine);
   const int c = t.cursorColumn;
-  if (wb.edit.insertMode) {
+  if (ed.edit.insertMode) {
     if (t.IsCommentLine(t.cursorLine) || (c == 0 && ch == '*')) {
       std::memmove(line + c + 1, line + c, static_cast<size_t>(kLastColumn - c));
     } else {
@@ -370,54 +371,54 @@ void EditTypeChar(Workbench& wb, uint8_t ch) {
   }
   line[c] = static_cast<char>(ch);
   t.textModified = true;
-  RedrawCursorLine(wb);
+  RedrawCursorLine(ed);
   if (c == kLastColumn) {
-    Beep(wb.screen);
+    Beep(ed.kit.screen);
   } else {
     ++t.cursorColumn;
   }
 }
 
-void EditToggleInsert(Workbench& wb) {
-  wb.edit.insertMode = !wb.edit.insertMode;
-  SetCursorShape(wb.screen, wb.edit.insertMode);
+void EditToggleInsert(const EditorView& ed) {
+  ed.edit.insertMode = !ed.edit.insertMode;
+  SetCursorShape(ed.kit.screen, ed.edit.insertMode);
 }
 
-void EditDelete(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void EditDelete(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   t.textModified = true;
   if (IsBlankLine(t.Line(t.cursorLine))) {
-    RemoveLineWithMarks(wb, t.cursorLine);
-    Redraw(wb);
+    RemoveLineWithMarks(ed, t.cursorLine);
+    Redraw(ed);
     return;
   }
-  DeleteInField(wb);
+  DeleteInField(ed);
 }
 
-void EditBackspace(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void EditBackspace(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   t.textModified = true;
   const int l = t.cursorLine;
   if (t.cursorColumn > 0) {
     --t.cursorColumn;
-    DeleteInField(wb);
+    DeleteInField(ed);
     return;
   }
   if (IsBlankLine(t.Line(l))) {
-    RemoveLineWithMarks(wb, l);
+    RemoveLineWithMarks(ed, l);
     if (l > 0) {
       t.cursorLine = S16(l - 1);
       t.cursorColumn = S16(LineEnd(t.Line(l - 1)));
     }
-    Redraw(wb);
+    Redraw(ed);
     return;
   }
   if (l == 0) return;
   if (IsBlankLine(t.Line(l - 1))) {
-    RemoveLineWithMarks(wb, l - 1);
+    RemoveLineWithMarks(ed, l - 1);
     t.cursorLine = S16(l - 1);
     t.cursorColumn = 0;
-    Redraw(wb);
+    Redraw(ed);
     return;
   }
   if (l - 1 > 0) {
@@ -426,8 +427,8 @@ void EditBackspace(Workbench& wb) {
   }
 }
 
-void EditEnter(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void EditEnter(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   if (t.lineCount >= kMaxLines) return;
   const int l = t.cursorLine;
   if (l < t.blockStart) {
@@ -441,24 +442,24 @@ void EditEnter(Workbench& wb) {
     const bool comment = t.IsCommentLine(l);
     t.cursorLine = S16(l + 1);
     t.cursorColumn = comment ? 0 : kMnemonicColumn;
-    InsertLine(t, wb.core.errors, t.cursorLine);
+    InsertLine(t, ed.core.errors, t.cursorLine);
   } else {
     // The new blank line goes above; the cursor stays on its text.
-    InsertLine(t, wb.core.errors, l);
+    InsertLine(t, ed.core.errors, l);
     t.cursorLine = S16(l + 1);
   }
-  Redraw(wb);
+  Redraw(ed);
   t.textModified = true;
 }
 
-void EditTab(Workbench& wb) {
-  NextField(wb.core.text);
+void EditTab(const EditorView& ed) {
+  NextField(ed.core.text);
 }
 
-void EditMotion(Workbench& wb, uint8_t sc, bool shift) {
-  if (shift && ShiftMotion(wb, sc)) return;
-  SourceText& t = wb.core.text;
-  const int p = PageLength(wb);
+void EditMotion(const EditorView& ed, uint8_t sc, bool shift) {
+  if (shift && ShiftMotion(ed, sc)) return;
+  SourceText& t = ed.core.text;
+  const int p = PageLength(ed);
   const int last = t.lineCount - 1;
   switch (sc) {
     case scan::kLeft:
@@ -513,29 +514,29 @@ void EditMotion(Workbench& wb, uint8_t sc, bool shift) {
   }
 }
 
-void EditCtrlK(Workbench& wb) {
-  uint8_t key = ReadKey(wb, kHelpNone);
+void EditCtrlK(const EditorView& ed) {
+  uint8_t key = ReadKey(ed.kit, kHelpNone);
   if (key == 0) {
-    ReadKey(wb, kHelpNone);  // an extended key is read whole and ignored
+    ReadKey(ed.kit, kHelpNone);  // an extended key is read whole and ignored
     return;
   }
-  key = ToUpperTr(wb.core.letters, key);
-  SourceText& t = wb.core.text;
-  EditState& e = wb.edit;
+  key = ToUpperTr(ed.core.letters, key);
+  SourceText& t = ed.core.text;
+  EditState& e = ed.edit;
   const int l = t.cursorLine;
   // The letter or its control key: B or Ctrl-B, and so on.
   auto is = [key](char letter) { return key == letter || key == letter - 'A' + 1; };
   if (is('B')) {
     t.blockStart = S16(l);
     if (t.blockEnd < 0) t.blockEnd = S16(l - 1);
-    Redraw(wb);
+    Redraw(ed);
   } else if (is('K')) {
     t.blockEnd = S16(l - 1);
     if (t.blockStart < 0) t.blockStart = S16(l);
-    Redraw(wb);
+    Redraw(ed);
   } else if (is('L')) {
     SetBlock(t, l, l);
-    Redraw(wb);
+    Redraw(ed);
   } else if (is('H')) {
     if (t.blockStart < 0 && e.hiddenBlockStart >= 0) {
       SetBlock(t, e.hiddenBlockStart, e.hiddenBlockEnd);
@@ -544,60 +545,60 @@ void EditCtrlK(Workbench& wb) {
       e.hiddenBlockEnd = t.blockEnd;
       ClearBlock(t);
     }
-    Redraw(wb);
+    Redraw(ed);
   } else if (is('C')) {
-    EditCopy(wb);
-    EditPaste(wb);
+    EditCopy(ed);
+    EditPaste(ed);
   } else if (is('V')) {
     if (!ValidBlock(t) || (t.blockStart <= l && l <= t.blockEnd)) return;
     if (l > t.blockEnd) t.cursorLine = S16(l - (t.blockEnd - t.blockStart + 1));
     // One redraw, after the paste; when the paste cannot be made (no room)
     // the cut still shows.
     t.skipNextRedraw = true;
-    EditCut(wb);
-    if (!EditPaste(wb)) {
+    EditCut(ed);
+    if (!EditPaste(ed)) {
       t.skipNextRedraw = false;
-      Redraw(wb);
+      Redraw(ed);
     }
   } else if (is('Y')) {
-    EditDeleteBlock(wb);
+    EditDeleteBlock(ed);
   }
 }
 
-void EditCut(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  if (!CopyBlockToClipboard(wb)) return;
-  RemoveLines(t, wb.core.errors, t.blockStart, t.blockEnd);
-  ClearBlockAndHidden(wb);
-  Redraw(wb);
+void EditCut(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  if (!CopyBlockToClipboard(ed)) return;
+  RemoveLines(t, ed.core.errors, t.blockStart, t.blockEnd);
+  ClearBlockAndHidden(ed);
+  Redraw(ed);
   t.textModified = true;
 }
 
-void EditCopy(Workbench& wb) {
-  CopyBlockToClipboard(wb);
+void EditCopy(const EditorView& ed) {
+  CopyBlockToClipboard(ed);
 }
 
-bool EditPaste(Workbench& wb) {
-  SourceText& t = wb.core.text;
-  const EditState& e = wb.edit;
+bool EditPaste(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  const EditState& e = ed.edit;
   const int n = e.clipboardLines;
   if (n <= 0 || t.lineCount + n >= kMaxLines) return false;
   if (e.clipboard.size() < static_cast<size_t>(n) * kLineWidth) return false;
   const int l = t.cursorLine;
   SetBlock(t, l, l + n - 1);
-  InsertLines(t, wb.core.errors, l, n, e.clipboard.data());
-  Redraw(wb);
+  InsertLines(t, ed.core.errors, l, n, e.clipboard.data());
+  Redraw(ed);
   t.textModified = true;
   return true;
 }
 
-void EditDeleteBlock(Workbench& wb) {
-  SourceText& t = wb.core.text;
+void EditDeleteBlock(const EditorView& ed) {
+  SourceText& t = ed.core.text;
   if (!ValidBlock(t)) return;
   t.cursorLine = t.blockStart;
-  RemoveLines(t, wb.core.errors, t.blockStart, t.blockEnd);
-  ClearBlockAndHidden(wb);
-  Redraw(wb);
+  RemoveLines(t, ed.core.errors, t.blockStart, t.blockEnd);
+  ClearBlockAndHidden(ed);
+  Redraw(ed);
   t.textModified = true;
 }
 

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/buffer.h"
+#include "core/buffer.h"
 
 namespace tz {
 
-struct Workbench;
+struct Core;
+struct Kit;
 
 
 struct EditState {
@@ -23,27 +24,35 @@ struct EditState {
   int16_t clipboardLines = 0;
 };
 
-void EditTypeChar(Workbench& wb, uint8_t ch);
-void EditBackspace(Workbench& wb);
-void EditTab(Workbench& wb);
-void EditEnter(Workbench& wb);
+// What the editing and file commands work on: the core (the text, the file,
+// the error list), the screen kit and the editor's own state.
+struct EditorView {
+  Core& core;
+  Kit& kit;
+  EditState& edit;
+};
+
+void EditTypeChar(const EditorView& ed, uint8_t ch);
+void EditBackspace(const EditorView& ed);
+void EditTab(const EditorView& ed);
+void EditEnter(const EditorView& ed);
 // Reads the key after Ctrl-K and performs its block command.
-void EditCtrlK(Workbench& wb);
-void EditDelete(Workbench& wb);
-void EditToggleInsert(Workbench& wb);
+void EditCtrlK(const EditorView& ed);
+void EditDelete(const EditorView& ed);
+void EditToggleInsert(const EditorView& ed);
 // Cursor motion keys by scan code (Left .. Ctrl-PgDn, Shift-Tab); shift extends
 // the block where the key allows it.
-void EditMotion(Workbench& wb, uint8_t scanCode, bool shift);
+void EditMotion(const EditorView& ed, uint8_t scanCode, bool shift);
 
 // The clipboard commands (EDIT menu). Each does nothing without a valid block
 // (cut, copy, delete) or without lines to paste and room for them (paste).
-void EditCut(Workbench& wb);
-void EditCopy(Workbench& wb);
+void EditCut(const EditorView& ed);
+void EditCopy(const EditorView& ed);
 // True when the lines were pasted.
-bool EditPaste(Workbench& wb);
-void EditDeleteBlock(Workbench& wb);
+bool EditPaste(const EditorView& ed);
+void EditDeleteBlock(const EditorView& ed);
 // Unmarks the block and forgets the hidden one (also when a text is replaced).
-void ClearBlockAndHidden(Workbench& wb);
+void ClearBlockAndHidden(const EditorView& ed);
 
 // Column one past the last non-space character of line, at most 77; 0 when blank.
 int LineEnd(const char* line);

@@ -5,13 +5,12 @@
 #include <filesystem>
 
 #include "editor/edit_ui.h"
-#include "editor/source_file.h"
-#include "help/picker.h"
+#include "core/source_file.h"
 #include "platform/dir_list.h"
-#include "shell/critical_error.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
-#include "shell/workbench.h"
+#include "kit/critical_error.h"
+#include "kit/dialogs.h"
+#include "kit/kit.h"
+#include "core/core.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -41,70 +40,70 @@ bool IsUntitled(const SourceFileState& file) {
   return file.fsPath.empty();
 }
 
-void NewSource(Workbench& wb) {
-  if (!AskSaveChanges(wb)) return;  // the save failed: the text stays
-  SourceText& t = wb.core.text;
+void NewSource(const EditorView& ed) {
+  if (!AskSaveChanges(ed)) return;  // the save failed: the text stays
+  SourceText& t = ed.core.text;
   ResetCursor(t);
   EmptyText(t);
-  ClearBlockAndHidden(wb);
-  SetSingleError(wb.core.errors, kErrNotCompiled);
+  ClearBlockAndHidden(ed);
+  SetSingleError(ed.core.errors, kErrNotCompiled);
   t.textModified = false;
-  SetSourcePath(wb.core.file, "");
-  wb.core.file.encoding = SourceEncoding::kUtf8;
-  wb.core.file.crlf = false;
-  ResetTraceLayout(wb);
-  DrawEditorScreen(wb);
+  SetSourcePath(ed.core.file, "");
+  ed.core.file.encoding = SourceEncoding::kUtf8;
+  ed.core.file.crlf = false;
+  ed.kit.app->ResetTraceLayout();
+  ed.kit.app->RedrawEditor();
 }
 
-int LoadSource(Workbench& wb, const std::string* fsPath) {
+int LoadSource(const EditorView& ed, const std::string* fsPath) {
   std::string path;
   if (fsPath != nullptr) {
     path = *fsPath;
-  } else if (PickFile(wb, text::kPickLoadTitle, path, false) != 0) {
+  } else if (ed.kit.app->PickFile(text::kPickLoadTitle, path, false) != 0) {
     return -1;
   }
   std::string bytes;
-  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(wb, path));
+  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path));
   if (status == FileReadStatus::kUnreadable) {
-    MessageBox(wb, text::kCannotOpenFile);
+    MessageBox(ed.kit, text::kCannotOpenFile);
     return -1;
   }
-  Core& core = wb.core;
+  Core& core = ed.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
-  ClearBlockAndHidden(wb);
+  ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
   t.textModified = false;
-  const int cpu = CpuForExtension(path);
+  const int cpu = CpuForExtension(core, path);
   if (cpu >= 0) core.targetCpu = static_cast<int16_t>(cpu);
   if (status == FileReadStatus::kMissing) {
     EmptyText(t);
     core.file.encoding = SourceEncoding::kUtf8;
     core.file.crlf = false;
-    DrawEditorScreen(wb);
-    MessageBox(wb, text::kNewFile);
+    ed.kit.app->RedrawEditor();
+    MessageBox(ed.kit, text::kNewFile);
     return 0;
   }
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
-  DrawEditorScreen(wb);
-  if (report.NotWhole()) MessageBox(wb, text::kFileNotLoadedWhole);
-  if (report.unmappable > 0) MessageBox(wb, text::kFileHasUnmappable);
+  ed.kit.app->RedrawEditor();
+  if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
+  if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
   return 0;
 }
 
-void LoadSourceCommand(Workbench& wb) {
-  if (!AskSaveChanges(wb)) return;
-  if (LoadSource(wb, nullptr) != 0) {
-    DrawEditorScreen(wb);
+void LoadSourceCommand(const EditorView& ed) {
+  if (!AskSaveChanges(ed)) return;
+  if (LoadSource(ed, nullptr) != 0) {
+    ed.kit.app->RedrawEditor();
     return;
   }
-  ResetTraceLayout(wb);
-  DrawEditorScreen(wb);
+  ed.kit.app->ResetTraceLayout();
+  ed.kit.app->RedrawEditor();
 }
 
-void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
+void OpenFromCommandLine(const EditorView& ed, const std::string& argument) {
   namespace fs = std::filesystem;
   std::string arg = argument;
   if (arg.empty() || arg.back() == '/') return;  // no file name in it
@@ -119,80 +118,80 @@ void OpenFromCommandLine(Workbench& wb, const std::string& argument) {
   }
   std::string full = p.lexically_normal().string();
   if (full.empty() || full.back() == '/') return;
-  LoadSource(wb, &full);
+  LoadSource(ed, &full);
 }
 
-SaveResult SaveSource(Workbench& wb) {
-  Core& core = wb.core;
+SaveResult SaveSource(const EditorView& ed) {
+  Core& core = ed.core;
   SourceFileState& file = core.file;
   const SourceFileState before = file;
   if (IsUntitled(file)) {
     std::string chosen;
-    if (PickFile(wb, text::kPickSaveTitle, chosen, true) != 0) {
-      DrawEditorScreen(wb);
+    if (ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true) != 0) {
+      ed.kit.app->RedrawEditor();
       return SaveResult::kNoName;
     }
     SetSourcePath(file, chosen);
-    DrawEditorScreen(wb);
+    ed.kit.app->RedrawEditor();
   }
   if (!HasExtension(file.fsPath)) {
     // The name asked about is not the file written: one that exists under the
     // new name is overwritten only on E.
-    const std::string withExtension = file.fsPath + SourceExtension(core.targetCpu);
+    const std::string withExtension = file.fsPath + SourceExtension(core);
     if (PathExists(withExtension)) {
-      DrawEditorScreen(wb);  // the question stands over the editor, not a closed picker
-      if (!AskOverwrite(wb)) {
+      ed.kit.app->RedrawEditor();  // the question stands over the editor, not a closed picker
+      if (!AskOverwrite(ed.kit)) {
         file = before;
-        DrawEditorScreen(wb);
+        ed.kit.app->RedrawEditor();
         return SaveResult::kDeclined;
       }
     }
     SetSourcePath(file, withExtension);
-    DrawEditorScreen(wb);
+    ed.kit.app->RedrawEditor();
   }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
-  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(wb, file.fsPath))) {
+  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
-      MessageBox(wb, text::kCannotOpenFile);
+      MessageBox(ed.kit, text::kCannotOpenFile);
       break;
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
-      MessageBox(wb, text::kCannotWriteFile);
+      MessageBox(ed.kit, text::kCannotWriteFile);
       break;
   }
   return SaveResult::kFailed;
 }
 
-void SaveSourceAsCommand(Workbench& wb) {
+void SaveSourceAsCommand(const EditorView& ed) {
   std::string chosen;
-  if (PickFile(wb, text::kPickSaveTitle, chosen, true) == 0) {
-    const SourceFileState before = wb.core.file;
-    SetSourcePath(wb.core.file, chosen);
-    if (SaveSource(wb) == SaveResult::kDeclined) wb.core.file = before;
+  if (ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true) == 0) {
+    const SourceFileState before = ed.core.file;
+    SetSourcePath(ed.core.file, chosen);
+    if (SaveSource(ed) == SaveResult::kDeclined) ed.core.file = before;
   }
-  DrawEditorScreen(wb);
+  ed.kit.app->RedrawEditor();
 }
 
-bool AskSaveChanges(Workbench& wb) {
-  if (!wb.core.text.textModified) return true;
+bool AskSaveChanges(const EditorView& ed) {
+  if (!ed.core.text.textModified) return true;
   for (;;) {
-    const uint8_t answer = AskKey(wb, text::kAskSaveChanges);
+    const uint8_t answer = AskKey(ed.kit, text::kAskSaveChanges);
     if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return true;
     if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) {
-      const SaveResult r = SaveSource(wb);
+      const SaveResult r = SaveSource(ed);
       return r == SaveResult::kSaved || r == SaveResult::kNoName;
     }
   }
 }
 
-void ExitCommand(Workbench& wb) {
-  while (!AskSaveChanges(wb)) {
+void ExitCommand(const EditorView& ed) {
+  while (!AskSaveChanges(ed)) {
   }
-  ExitProgram(wb);
+  ed.kit.app->ExitProgram();
 }
 
 }  // namespace tz

@@ -7,7 +7,7 @@
 
 namespace tz {
 
-struct Workbench;
+struct EditorView;
 struct SourceFileState;
 
 // kDeclined: the name with the extension added is an existing file, and the
@@ -20,30 +20,30 @@ void SetSourcePath(SourceFileState& file, const std::string& fsPath);
 bool IsUntitled(const SourceFileState& file);
 
 // DOSYA "Yeni": empties the text after asking about unsaved changes.
-void NewSource(Workbench& wb);
+void NewSource(const EditorView& ed);
 // Loads fsPath, or, when it is null, a file chosen in the picker. Returns 0, or
 // -1 when the picker was cancelled or the file exists but cannot be read (the
 // text is then not replaced). A missing file gives "YENİ DOSYA!" and an empty
 // text under that name.
-int LoadSource(Workbench& wb, const std::string* fsPath);
+int LoadSource(const EditorView& ed, const std::string* fsPath);
 // DOSYA "Yükle" (F3).
-void LoadSourceCommand(Workbench& wb);
+void LoadSourceCommand(const EditorView& ed);
 // The file named on the command line (relative to the current directory, "~"
 // for the home directory).
-void OpenFromCommandLine(Workbench& wb, const std::string& argument);
+void OpenFromCommandLine(const EditorView& ed, const std::string& argument);
 // DOSYA "Sakla" (F2): asks for a name when the text has none and adds the
 // processor's extension to a name without one. Only a complete, checked write
 // counts as saved; otherwise the old file stays and the text stays modified.
 // When adding the extension names an existing file, it is overwritten only after
 // the overwrite question.
-SaveResult SaveSource(Workbench& wb);
+SaveResult SaveSource(const EditorView& ed);
 // DOSYA "Yeni isimle sakla".
-void SaveSourceAsCommand(Workbench& wb);
+void SaveSourceAsCommand(const EditorView& ed);
 // Asks whether unsaved changes are to be saved (E/H) and saves on E. False only
 // when that save failed or the overwrite it needed was declined.
-bool AskSaveChanges(Workbench& wb);
+bool AskSaveChanges(const EditorView& ed);
 // The exit command: asks about unsaved changes (again while the save fails),
 // then ends the program.
-[[noreturn]] void ExitCommand(Workbench& wb);
+[[noreturn]] void ExitCommand(const EditorView& ed);
 
 }  // namespace tz

@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "shell/dialogs.h"
-#include "shell/keys.h"
-#include "shell/screen.h"
-#include "shell/workbench.h"
+#include "kit/dialogs.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
 #include "text/encode.h"
 #include "text/texts.h"
 
@@ -47,7 +47,7 @@ bool PassLineEnd(std::string_view t, size_t& i) {
 
 }  // namespace
 
-void LoadHelpIndex(Workbench& wb, HelpIndex& index, const std::string& path) {
+void LoadHelpIndex(Kit& kit, HelpIndex& index, const std::string& path) {
   index.path = path;
   if (path.empty()) return;
   std::FILE* f = std::fopen(path.c_str(), "r");
@@ -58,11 +58,11 @@ void LoadHelpIndex(Workbench& wb, HelpIndex& index, const std::string& path) {
     if (line[2] == '-') break;
     int k = 0, r = 0, c = 0, h = 0, w = 0;
     if (std::sscanf(line, "##%d:%d,%d,%d,%d", &k, &r, &c, &h, &w) < 5) {
-      MessageBox(wb, text::kHelpFileError);
+      MessageBox(kit, text::kHelpFileError);
       break;
     }
     if (k < 0 || k >= HelpIndex::kSections) {
-      MessageBox(wb, text::kHelpTooManySections);
+      MessageBox(kit, text::kHelpTooManySections);
       break;
     }
     HelpEntry& e = index.entries[static_cast<size_t>(k)];
@@ -116,33 +116,33 @@ int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
   return top;
 }
 
-void ShowHelpSection(Workbench& wb, const HelpIndex& index, const HelpEntry& e) {
+void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
   std::FILE* f = index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb");
   if (f == nullptr) {
-    MessageBox(wb, text::kHelpFileMissing);
+    MessageBox(kit, text::kHelpFileMissing);
     return;
   }
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kHelpTextBytes]);
   if (buffer == nullptr) {
     std::fclose(f);
-    MessageBox(wb, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory);
     return;
   }
   size_t got = 0;
   if (std::fseek(f, e.pos, SEEK_SET) == 0) got = std::fread(buffer.get(), 1, kHelpTextBytes, f);
   if (std::ferror(f) || (got == 0 && !std::feof(f))) {
     std::fclose(f);
-    MessageBox(wb, text::kHelpFileDamaged);
+    MessageBox(kit, text::kHelpFileDamaged);
     return;
   }
   HelpPage page{std::string_view(buffer.get(), got)};
   int top = 0;
   for (;;) {
-    top = DrawHelpPage(wb.screen, e, page, top < 0 ? 0 : top);
-    const uint8_t key = ReadKey(wb, kHelpNone);
+    top = DrawHelpPage(kit.screen, e, page, top < 0 ? 0 : top);
+    const uint8_t key = ReadKey(kit, kHelpNone);
     if (key == 27) break;
     if (key != 0) continue;
-    switch (ReadKey(wb, kHelpNone)) {
+    switch (ReadKey(kit, kHelpNone)) {
       case scan::kUp:
         top -= 1;
         break;
@@ -162,21 +162,21 @@ void ShowHelpSection(Workbench& wb, const HelpIndex& index, const HelpEntry& e) 
   std::fclose(f);
 }
 
-void ShowContextHelp(Workbench& wb, const HelpIndex& index, int context) {
-  Screen& s = wb.screen;
+void ShowContextHelp(Kit& kit, const HelpIndex& index, int context) {
+  Screen& s = kit.screen;
   // The caller's cursor comes back with the screen; the viewer shows none.
   if (context < 0 || context >= HelpIndex::kSections) return;
   const CursorPos cur = GetCursor(s);
   HideCursor(s);
   std::unique_ptr<SavedRows> saved(new (std::nothrow) SavedRows);
   if (saved == nullptr) {
-    MessageBox(wb, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory);
     SetCursor(s, cur.row, cur.col);
     return;
   }
   // Only the top 25 rows: every help window lies within them.
   SaveRows(s, 0, 25, *saved);
-  ShowHelpSection(wb, index, index.entries[static_cast<size_t>(context)]);
+  ShowHelpSection(kit, index, index.entries[static_cast<size_t>(context)]);
   RestoreRows(s, *saved);
   SetCursor(s, cur.row, cur.col);
 }

@@ -11,7 +11,7 @@
 
 namespace tz {
 
-struct Workbench;
+struct Kit;
 struct Screen;
 
 inline constexpr char kHelpFileName[] = "TEZ.YRD";
@@ -42,12 +42,12 @@ struct HelpPage {
 // Reads the section headers of the help file at path. A missing file leaves
 // every entry 0 without a word; a malformed header stops the reading with a
 // message (the entries read so far stay).
-void LoadHelpIndex(Workbench& wb, HelpIndex& index, const std::string& path);
+void LoadHelpIndex(Kit& kit, HelpIndex& index, const std::string& path);
 // F1: shows the section of a context over the screen and puts the top 25 rows
 // and the cursor back when the user closes it. Context -1 shows nothing.
-void ShowContextHelp(Workbench& wb, const HelpIndex& index, int context);
+void ShowContextHelp(Kit& kit, const HelpIndex& index, int context);
 // Reads the section from the file and pages through it until Esc.
-void ShowHelpSection(Workbench& wb, const HelpIndex& index, const HelpEntry& e);
+void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e);
 // Draws the window with the text lines from top on; returns the first line
 // actually shown (a page past the section's end is not drawn).
 int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top);

@@ -4,10 +4,10 @@
 
 #include "platform/dir_list.h"
 #include "platform/posix.h"
-#include "shell/dialogs.h"
-#include "shell/keys.h"
-#include "shell/screen.h"
-#include "shell/workbench.h"
+#include "kit/dialogs.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "kit/kit.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -52,7 +52,7 @@ bool MatchFrom(const std::string& mask, size_t m, const std::string& name, size_
 }
 
 struct Dialog {
-  Workbench& wb;
+  Kit& kit;
   PickerState& state;
   bool saveFlag;
   std::string dir;  // the directory shown (absolute)
@@ -71,14 +71,14 @@ struct Dialog {
   }
 
   void PutField(int fieldRow, const std::string& cp857) {
-    Screen& s = wb.screen;
+    Screen& s = kit.screen;
     FillCells(s, fieldRow, kFieldColumn, kFieldEnd - kFieldColumn + 1, ' ', s.pal.PickerField);
     PutText(s, fieldRow, kFieldTextColumn, ShortenFromFront(cp857, kFieldTextWidth).c_str(),
             s.pal.PickerField);
   }
 
   void DrawStatic(const char* title) {
-    Screen& s = wb.screen;
+    Screen& s = kit.screen;
     const Palette& p = s.pal;
     DrawFrame(s, kTop, kLeft, kHeight, kWidth, title, p.PickerText, p.PickerFrame, true, false);
     JoinHorizontal(s, kDividerRow, kLeft, kLeft + kWidth, 1, p.PickerFrame);
@@ -104,11 +104,11 @@ struct Dialog {
 
   void DrawCell(int n, uint8_t attr) {
     const int r = kListTop + n % kListRows, c = kLeft + 1 + kColumnPitch * (n / kListRows);
-    PutCounted(wb.screen, r, c, CellText(first + n).c_str(), kCellWidth, attr);
+    PutCounted(kit.screen, r, c, CellText(first + n).c_str(), kCellWidth, attr);
   }
 
   void DrawPage() {
-    for (int n = 0; n < kPageSize; ++n) DrawCell(n, wb.screen.pal.PickerList);
+    for (int n = 0; n < kPageSize; ++n) DrawCell(n, kit.screen.pal.PickerList);
   }
 
   std::string ShownDirectory() const {
@@ -126,7 +126,7 @@ struct Dialog {
   }
 
   void Show() {
-    Screen& s = wb.screen;
+    Screen& s = kit.screen;
     if (!typing) DrawPage();
     DrawCell(kListRows * column + row, s.pal.PickerCursor);
     if (!typing) {
@@ -194,7 +194,7 @@ struct Dialog {
 
   // With the save flag, an existing file is overwritten only on E.
   bool MayTake(const std::string& path) {
-    return !saveFlag || !PathExists(path) || AskOverwrite(wb);
+    return !saveFlag || !PathExists(path) || AskOverwrite(kit);
   }
 
   // Enter on the typed name; true with result set when the dialog is done.
@@ -217,7 +217,7 @@ struct Dialog {
       std::string target = part[0] == '/' ? part : JoinPath(dir, part);
       if (target.size() > 1 && target.ends_with('/')) target.pop_back();
       if (!EnterDirectory(target)) {
-        MessageBox(wb, text::kPickNoSuchDirectory);
+        MessageBox(kit, text::kPickNoSuchDirectory);
         return false;
       }
     } else {
@@ -250,9 +250,9 @@ struct Dialog {
     PutField(kShownRow, ShownDirectory());
     for (;;) {
       Show();
-      uint8_t key = ReadKey(wb, kHelpPicker);
+      uint8_t key = ReadKey(kit, kHelpPicker);
       if (key == 0) {
-        const uint8_t sc = ReadKey(wb, kHelpNone);
+        const uint8_t sc = ReadKey(kit, kHelpNone);
         switch (sc) {
           case scan::kHome:
             ToFirstEntry();
@@ -308,7 +308,7 @@ struct Dialog {
           if (EnterDirectory(JoinPath(dir, e.name))) {
             ToFirstEntry();
           } else {
-            Beep(wb.screen);
+            Beep(kit.screen);
           }
           continue;
         }
@@ -353,16 +353,8 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
   return ok;
 }
 
-bool AskOverwrite(Workbench& wb) {
-  for (;;) {
-    const uint8_t answer = AskKey(wb, text::kPickOverwrite);
-    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
-    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
-  }
-}
-
-int PickFile(Workbench& wb, const char* title, std::string& path, bool saveFlag) {
-  Dialog dialog{wb, wb.picker, saveFlag, {}, {}, 0, 0, 0, false, {}};
+int PickFile(Kit& kit, PickerState& state, const char* title, std::string& path, bool saveFlag) {
+  Dialog dialog{kit, state, saveFlag, {}, {}, 0, 0, 0, false, {}};
   return dialog.Run(title, path);
 }
 

@@ -8,7 +8,7 @@
 
 namespace tz {
 
-struct Workbench;
+struct Kit;
 
 struct PickerState {
   std::string fileMask = "*.*";  // kept for the whole run (file-system spelling)
@@ -34,13 +34,10 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
 // matches every name).
 bool MaskMatches(const std::string& mask, const std::string& name);
 
-// Asks whether an existing file is to be overwritten until the answer is yes
-// (true) or no. The picker and the editor's save ask it.
-bool AskOverwrite(Workbench& wb);
-
 // Runs the dialog with title (code page 857). saveFlag: start typing a new name
 // and ask before an existing file is overwritten. Returns 0 with the absolute
 // path (file-system spelling) in path, or -1 when the user pressed Esc.
-int PickFile(Workbench& wb, const char* title, std::string& path, bool saveFlag);
+int PickFile(Kit& kit, PickerState& state, const char* title, std::string& path,
+             bool saveFlag);
 
 }  // namespace tz

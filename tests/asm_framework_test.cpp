@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "asm/compile.h"
-#include "asm/core.h"
-#include "asm/listing.h"
-#include "asm/symbols.h"
+#include "core/compile.h"
+#include "core/core.h"
+#include "core/listing.h"
+#include "core/symbols.h"
 #include "cli/batch_source.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "text/texts.h"
+#include "targets/example/example_reserved_words.h"
+#include "targets/m6800/m6800_asm.h"
+#include "targets/z80/z80_reserved_words.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -48,6 +52,7 @@ char* Field8(const char* text, char (&buf)[9]) {
 
 TEST(SymbolTable, CaseFoldingFollowsTurkishLetters) {
   Core core;
+  AttachProcessors(core);
   core.firstPass = true;
   char buf[9];
   DefineSymbol(core, Field8("basla", buf), 0x1234);
@@ -70,6 +75,7 @@ TEST(SymbolTable, CaseFoldingFollowsTurkishLetters) {
 
 TEST(SymbolTable, RedefinitionIsAnErrorOnlyInTheFirstPass) {
   Core core;
+  AttachProcessors(core);
   core.errors.count = 0;
   core.firstPass = true;
   core.currentLine = 4;
@@ -89,6 +95,7 @@ TEST(SymbolTable, RedefinitionIsAnErrorOnlyInTheFirstPass) {
 
 TEST(SymbolTable, CheckSymbolNameCodes) {
   Core core;
+  AttachProcessors(core);
   struct Case {
     const char* name;
     const ReservedWordTable* table;
@@ -124,6 +131,7 @@ TEST(SymbolTable, ReservedWordsAreMatchedAfterAsciiUpperCasing) {
 
 TEST(TableLimits, FiveHundredSymbolsFillTheTable) {
   Core core;
+  AttachProcessors(core);
   std::vector<std::string> lines;
   for (int i = 0; i < 501; ++i) lines.push_back("L" + std::to_string(i) + "|NOP");
   SetM6800Source(core, lines);
@@ -137,6 +145,7 @@ TEST(TableLimits, FiveHundredSymbolsFillTheTable) {
 
 TEST(TableLimits, HundredErrorsEndTheCompile) {
   Core core;
+  AttachProcessors(core);
   std::vector<std::string> lines;
   for (int i = 0; i < 150; ++i) lines.push_back("|BAD");
   SetM6800Source(core, lines);
@@ -148,6 +157,7 @@ TEST(TableLimits, HundredErrorsEndTheCompile) {
 
 TEST(TableLimits, FiveHundredForwardRefsStopBeforeTheFixUp) {
   Core core;
+  AttachProcessors(core);
   std::vector<std::string> lines;
   for (int i = 0; i < 510; ++i) lines.push_back("|LDAA|LATER");
   lines.push_back("LATER|EQU|$10");
@@ -162,6 +172,7 @@ TEST(TableLimits, FiveHundredForwardRefsStopBeforeTheFixUp) {
 
 TEST(TableLimits, FourHundredNinetyNineForwardRefsAreAllResolved) {
   Core core;
+  AttachProcessors(core);
   std::vector<std::string> lines;
   for (int i = 0; i < 499; ++i) lines.push_back("|LDAA|LATER");
   lines.push_back("LATER|EQU|$1234");
@@ -176,6 +187,7 @@ TEST(TableLimits, FourHundredNinetyNineForwardRefsAreAllResolved) {
 
 TEST(ErrorList, DuplicatesAreDroppedAndTwoCodesOnALineKept) {
   Core core;
+  AttachProcessors(core);
   // Error 5 is found in the fix-up pass only; error 1 in both passes.
   SetM6800Source(core, {"BASLA|LDAA|YOK", "|LDAA|5*", "|LDAA|#5,X"});
   CompileSource(core);
@@ -185,6 +197,7 @@ TEST(ErrorList, DuplicatesAreDroppedAndTwoCodesOnALineKept) {
 TEST(CompileSource, StartLabelInAnySpelling) {
   for (const char* spelling : {"BASLA", "basla", "Basla", "Başla", "BAŞLA"}) {
     Core core;
+    AttachProcessors(core);
     SetM6800Source(core, {"|ORG|$4100", Cp(spelling) + "|NOP"});
     CompileSource(core);
     EXPECT_EQ(core.errors.count, 0) << spelling;
@@ -194,6 +207,7 @@ TEST(CompileSource, StartLabelInAnySpelling) {
 
 TEST(CompileSource, MissingStartLabelIsError40OnTheLastLine) {
   Core core;
+  AttachProcessors(core);
   SetM6800Source(core, {"|NOP", "|NOP", "|RTS"});
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 1);
@@ -210,6 +224,7 @@ TEST(CompileSource, MissingStartLabelIsError40OnTheLastLine) {
 
 TEST(CompileSource, MemoryOutsideTheProgramIsKept) {
   Core core;
+  AttachProcessors(core);
   core.Memory()[0x10] = 0x5A;
   SetM6800Source(core, {"BASLA|NOP"});
   CompileSource(core);
@@ -219,6 +234,7 @@ TEST(CompileSource, MemoryOutsideTheProgramIsKept) {
 
 TEST(Listing, PrefixColumnsAndSymbolList) {
   Core core;
+  AttachProcessors(core);
   SetM6800Source(core, {"BASLA|RMB|4", "LOOP|RMB|5", "|LDX|#$1234", "", "|NOP"});
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);
@@ -266,6 +282,7 @@ class FailingSink : public ListingSink {
 
 TEST(Listing, CancelStopsBetweenLinesWithTheMessage) {
   Core core;
+  AttachProcessors(core);
   RecordingHooks hooks;
   core.hooks = &hooks;
   SetM6800Source(core, {"BASLA|NOP", "|NOP", "|NOP"});
@@ -287,6 +304,7 @@ TEST(Listing, CancelStopsBetweenLinesWithTheMessage) {
 
 TEST(Listing, FileThatCannotBeCreated) {
   Core core;
+  AttachProcessors(core);
   RecordingHooks hooks;
   core.hooks = &hooks;
   EXPECT_FALSE(WriteListingFile(core, "/nonexistent-dir/x.lst"));

@@ -12,7 +12,7 @@
 
 #include "cli/batch_common.h"
 #include "cli/batch_source.h"
-#include "editor/buffer.h"
+#include "core/buffer.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 

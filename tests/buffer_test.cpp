@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "text/convert.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -27,6 +28,7 @@ TEST(FieldEnds, SeparatorColumns) {
 
 TEST(LineOperations, MoveWholeLinesAndMarkLinesMoved) {
   Core core;
+  AttachProcessors(core);
   SourceText& t = core.text;
   SetLine(t, 0, "A");
   t.lineCount = 1;
@@ -55,6 +57,7 @@ TEST(LineOperations, MoveWholeLinesAndMarkLinesMoved) {
 
 TEST(LineOperations, RemovingTheOnlyLineLeavesTheErrorListAlone) {
   Core core;
+  AttachProcessors(core);
   core.errors.count = 0;
   RemoveLine(core.text, core.errors, 0);
   EXPECT_EQ(core.text.lineCount, 1);
@@ -63,6 +66,7 @@ TEST(LineOperations, RemovingTheOnlyLineLeavesTheErrorListAlone) {
 
 TEST(LineOperations, NeverGrowPastTheBuffer) {
   Core core;
+  AttachProcessors(core);
   core.text.lineCount = kMaxLines;
   InsertLine(core.text, core.errors, 5);
   EXPECT_EQ(core.text.lineCount, kMaxLines);
@@ -73,6 +77,7 @@ TEST(LineOperations, NeverGrowPastTheBuffer) {
 
 TEST(ErrorList, EachPairOnceAndTheHundredthAborts) {
   Core core;
+  AttachProcessors(core);
   core.errors.count = 0;
   AddError(core, 3, 4);
   AddError(core, 3, 4);
@@ -89,6 +94,7 @@ TEST(ErrorList, HooksSeeTheCount) {
     void CompileErrorCount(int n) override { last = n; }
   } watch;
   Core core;
+  AttachProcessors(core);
   core.hooks = &watch;
   core.errors.count = 0;
   AddError(core, 1, 4);

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
-#include "asm/compile.h"
-#include "asm/core.h"
+#include "core/compile.h"
+#include "core/core.h"
 #include "cli/batch_source.h"
 #include "text/texts.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -16,6 +17,7 @@ TEST(CompileAscii, StartLabelIsBaslaInAnyCase) {
   EXPECT_STREQ(text::kStartLabel2, "BASLA");
   for (const char* label : {"BASLA", "basla"}) {
     Core core;
+    AttachProcessors(core);
     core.targetCpu = kCpuM6800;
     FillSourceTextFromBytes(core.text, std::string("         ORG   $0300\n") + label + "    NOP\n");
     CompileSource(core);
@@ -26,6 +28,7 @@ TEST(CompileAscii, StartLabelIsBaslaInAnyCase) {
 
 TEST(CompileAscii, TurkishLettersAreNoLettersInNames) {
   Core core;
+  AttachProcessors(core);
   core.targetCpu = kCpuM6800;
   // "BAŞLA" in code page 857: the 0x9E byte is not a letter in this edition.
   FillSourceTextFromBytes(core.text, "BA\x9ELA    NOP\n");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/batch_source.h"
-#include "shell/editor_screen.h"
+#include "app/editor_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "tests/support/test_files.h"
@@ -39,8 +39,8 @@ TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
   Harness h;
   SetM6800Program(*h.wb, {SourceLine("BASLA", "LDAA", "#1"), SourceLine("", "RTS")});
   // No key: the run ends in the wait after the summary.
-  EXPECT_EQ(h.Run([](Workbench& wb) { CommandCompile(wb); }), -1);
-  const Palette& pal = h.wb->screen.pal;
+  EXPECT_EQ(h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); }), -1);
+  const Palette& pal = h.wb->kit.screen.pal;
   EXPECT_EQ(h.Row(8, 29, 23), "╔════ Derleniyor ═════╗");
   EXPECT_EQ(h.Row(9, 29, 23), "║ Dosya: PROG.M68     ║");
   EXPECT_EQ(h.Row(10, 31, 16), "Satır Sayısı: 1 ");
@@ -58,20 +58,20 @@ TEST(CompileWindow, SuccessWaitsForAKeyThenRedrawsTheEditor) {
   h.term.Key(' ');
   bool done = false;
   h.Run([&](Workbench& wb) {
-    CommandCompile(wb);
+    CommandCompile(wb.Compile());
     done = true;
   });
   EXPECT_TRUE(done);
   EXPECT_TRUE(h.term.keys.empty());
   EXPECT_EQ(h.Row(12, 30, 21).find("Derleme"), std::string::npos);
-  EXPECT_EQ(h.wb->keys.count, 0);
+  EXPECT_EQ(h.wb->kit.keys.count, 0);
 }
 
 TEST(CompileWindow, QuietCompileDoesNotWaitAfterSuccess) {
   Harness h;
   SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   bool ok = false;
-  h.Run([&](Workbench& wb) { ok = QuietCompileForTrace(wb); });
+  h.Run([&](Workbench& wb) { ok = QuietCompileForTrace(wb.Compile()); });
   EXPECT_TRUE(ok);
   EXPECT_FALSE(h.wb->compile.quietCompile);
 }
@@ -88,14 +88,14 @@ TEST(CompileSummary, TableOverflowTexts) {
   for (const Case& c : cases) {
     Harness h;
     SetM6800Program(*h.wb, std::vector<std::string>(c.lines, c.line));
-    h.Run([](Workbench& wb) { CommandCompile(wb); });
+    h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
     EXPECT_EQ(h.Row(12, 30, 21), c.summary);
   }
   Harness h;
   std::vector<std::string> labels;
   for (int i = 0; i < 501; ++i) labels.push_back(SourceLine("L" + std::to_string(i), "NOP"));
   SetM6800Program(*h.wb, labels);
-  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   EXPECT_EQ(h.Row(12, 30, 21), " Çok sembol var!     ");
   // The start label is looked up all the same: error 40.
   EXPECT_EQ(h.Row(11, 45, 3), "1  ");
@@ -105,34 +105,34 @@ TEST(ErrorWalk, SummaryThenTheFirstErrorOnTheStatusRow) {
   Harness h;
   SetM6800Program(*h.wb, ProgramWithErrors());
   h.term.Key(' ');  // past the summary
-  h.Run([](Workbench& wb) { CommandCompile(wb); });
-  const int last = h.wb->screen.lastRow;
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
+  const int last = h.wb->kit.screen.lastRow;
   const std::string row = h.Row(last);
   EXPECT_EQ(row.find("    1: Böyle bir komut yok  "), 0u);
   EXPECT_EQ(h.Row(last, 68), "  ALT F7/F8 ");
-  EXPECT_EQ(h.Attr(last, 0), h.wb->screen.pal.ErrorLineMark);
-  EXPECT_EQ(h.Attr(last, 8), h.wb->screen.pal.ErrorLineText);
-  EXPECT_EQ(h.Attr(last, 71), h.wb->screen.pal.ErrorLineMark);
+  EXPECT_EQ(h.Attr(last, 0), h.wb->kit.screen.pal.ErrorLineMark);
+  EXPECT_EQ(h.Attr(last, 8), h.wb->kit.screen.pal.ErrorLineText);
+  EXPECT_EQ(h.Attr(last, 71), h.wb->kit.screen.pal.ErrorLineMark);
   // Line 40 is below the window: the text scrolls so that it is the last row.
   EXPECT_EQ(h.wb->core.text.cursorLine, 40);
   EXPECT_EQ(h.wb->core.text.topLine, 20);
   EXPECT_EQ(h.wb->core.text.cursorColumn, 9);
-  EXPECT_EQ(h.wb->screen.cursorRow, 22);
-  EXPECT_EQ(h.wb->screen.cursorCol, 10);
+  EXPECT_EQ(h.wb->kit.screen.cursorRow, 22);
+  EXPECT_EQ(h.wb->kit.screen.cursorCol, 10);
 }
 
 TEST(ErrorWalk, AltF7AndAltF8StopAtTheEnds) {
   Harness h;
   SetM6800Program(*h.wb, ProgramWithErrors());
   h.term.Key(' ').Ext(scan::kAltF7).Ext(scan::kAltF8).Ext(scan::kAltF8).Ext(scan::kAltF8);
-  h.Run([](Workbench& wb) { CommandCompile(wb); });
-  const std::string row = h.Row(h.wb->screen.lastRow);
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
+  const std::string row = h.Row(h.wb->kit.screen.lastRow);
   EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor "), 0u);
   EXPECT_EQ(h.wb->core.errors.errorCursor, 2);
   EXPECT_EQ(h.wb->core.text.cursorColumn, 15);
   // Alt-F7 from the menu goes back by one without compiling.
-  h.Run([](Workbench& wb) { CommandPrevError(wb); });
-  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    2: "), 0u);
+  h.Run([](Workbench& wb) { CommandPrevError(wb.Compile()); });
+  EXPECT_EQ(h.Row(h.wb->kit.screen.lastRow).find("    2: "), 0u);
   EXPECT_EQ(h.wb->core.text.cursorLine, 41);
 }
 
@@ -142,37 +142,37 @@ TEST(ErrorWalk, AnOrdinaryKeyIsGivenBackAndTheStatusLineRestored) {
   h.term.Key(' ').Key('k');
   bool returned = false;
   h.Run([&](Workbench& wb) {
-    CommandCompile(wb);
+    CommandCompile(wb.Compile());
     returned = true;
   });
   EXPECT_TRUE(returned);
-  ASSERT_EQ(h.wb->keys.count, 1);
-  EXPECT_EQ(h.wb->keys.queue[0], 'k');
+  ASSERT_EQ(h.wb->kit.keys.count, 1);
+  EXPECT_EQ(h.wb->kit.keys.queue[0], 'k');
   Harness plain;
   DrawStatusLine(*plain.wb);
-  EXPECT_EQ(h.Row(h.wb->screen.lastRow), plain.Row(plain.wb->screen.lastRow));
+  EXPECT_EQ(h.Row(h.wb->kit.screen.lastRow), plain.Row(plain.wb->kit.screen.lastRow));
 }
 
 TEST(ErrorWalk, AnotherExtendedKeyIsGivenBackWithItsPrefix) {
   Harness h;
   SetM6800Program(*h.wb, ProgramWithErrors());
   h.term.Key(' ').Ext(scan::kF2);
-  h.Run([](Workbench& wb) { CommandCompile(wb); });
-  ASSERT_EQ(h.wb->keys.count, 2);
-  EXPECT_EQ(h.wb->keys.queue[0], 0);
-  EXPECT_EQ(h.wb->keys.queue[1], scan::kF2);
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
+  ASSERT_EQ(h.wb->kit.keys.count, 2);
+  EXPECT_EQ(h.wb->kit.keys.queue[0], 0);
+  EXPECT_EQ(h.wb->kit.keys.queue[1], scan::kF2);
 }
 
 TEST(ErrorWalk, ALineThatNoLongerExistsShowsCode6OnTheLastLine) {
   Harness h;
   SetM6800Program(*h.wb, ProgramWithErrors());
   h.term.Key(' ').Key('\x1b');
-  h.Run([](Workbench& wb) { CommandCompile(wb); });
+  h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   h.wb->core.text.lineCount = 10;  // the text became shorter
-  h.wb->keys.count = 0;
+  h.wb->kit.keys.count = 0;
   h.wb->core.errors.errorCursor = 0;
-  h.Run([](Workbench& wb) { ShowCompileResult(wb, false); });
-  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    1: Hatanın olduğu satır artık yok "), 0u);
+  h.Run([](Workbench& wb) { ShowCompileResult(wb.Compile(), false); });
+  EXPECT_EQ(h.Row(h.wb->kit.screen.lastRow).find("    1: Hatanın olduğu satır artık yok "), 0u);
   EXPECT_EQ(h.wb->core.errors.records[0].line, 9);
   EXPECT_EQ(h.wb->core.errors.records[0].code, 6);
   EXPECT_EQ(h.wb->core.text.cursorColumn, 0);
@@ -180,18 +180,18 @@ TEST(ErrorWalk, ALineThatNoLongerExistsShowsCode6OnTheLastLine) {
 
 TEST(ErrorWalk, NotCompiledYetRecordIsShownWithoutCompiling) {
   Harness h;
-  h.Run([](Workbench& wb) { CommandNextError(wb); });
-  EXPECT_EQ(h.Row(h.wb->screen.lastRow).find("    1: Program henüz derlenmedi "), 0u);
+  h.Run([](Workbench& wb) { CommandNextError(wb.Compile()); });
+  EXPECT_EQ(h.Row(h.wb->kit.screen.lastRow).find("    1: Program henüz derlenmedi "), 0u);
 }
 
 TEST(ErrorLine, LongMessageIsClippedAtThePage) {
   Harness h;
   h.wb->core.errors.errorCursor = 99;
-  ShowErrorLine(*h.wb, Cp("Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz").c_str());
-  const std::string row = h.Row(h.wb->screen.lastRow);
+  ShowErrorLine(h.wb->Compile(), Cp("Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz").c_str());
+  const std::string row = h.Row(h.wb->kit.screen.lastRow);
   EXPECT_EQ(row.find("  100: Özel anlamı olan kelimeler etiket/sembol olarak kullanılamaz"), 0u);
   // The hint's first character is clipped at the page's right edge.
-  EXPECT_EQ(h.Row(h.wb->screen.lastRow, 69), " ALT F7/F8 ");
+  EXPECT_EQ(h.Row(h.wb->kit.screen.lastRow, 69), " ALT F7/F8 ");
 }
 
 namespace fs = std::filesystem;
@@ -228,7 +228,7 @@ TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
   const fs::path out = dir_ / "prog.lst";
   bool done = false;
   h.Run([&](Workbench& wb) {
-    CommandCompileToFile(wb, out.string());
+    CommandCompileToFile(wb.Compile(), out.string());
     done = true;
   });
   EXPECT_TRUE(done);
@@ -240,7 +240,7 @@ TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
   SetM6800Program(*h.wb, {SourceLine("", "NOP")});
   const fs::path out = dir_ / "prog.lst";
   h.term.Key(' ').Key('\x1b');
-  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, out.string()); });
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb.Compile(), out.string()); });
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -249,11 +249,11 @@ TEST_F(ListingCommandTest, OutputFileThatCannotBeCreated) {
   SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   // The disk box first: "2" retries once, "4" gives up.
   h.term.Key('2').Key('4');
-  h.Run([&](Workbench& wb) { CommandCompileToFile(wb, (dir_ / "no/such/x").string()); });
+  h.Run([&](Workbench& wb) { CommandCompileToFile(wb.Compile(), (dir_ / "no/such/x").string()); });
   EXPECT_TRUE(h.wb->core.operationCancelled);
   EXPECT_TRUE(h.term.keys.empty());
   bool shown = false;
-  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+  for (int r = 0; r <= h.wb->kit.screen.lastRow; ++r) {
     shown = shown || h.Row(r).find("Çıkış dosyasını açamadım") != std::string::npos;
   }
   EXPECT_TRUE(shown);
@@ -265,7 +265,7 @@ TEST_F(ListingCommandTest, PrintPipesTheListingToLpr) {
   SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   bool done = false;
   h.Run([&](Workbench& wb) {
-    CommandCompileAndPrint(wb);
+    CommandCompileAndPrint(wb.Compile());
     done = true;
   });
   EXPECT_TRUE(done);
@@ -278,9 +278,9 @@ TEST_F(ListingCommandTest, FailingPrinterReportsTheCancel) {
   SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
   // The device box: "4" cancels.
   h.term.Key('4');
-  h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb); });
+  h.Run([&](Workbench& wb) { CommandCompileAndPrint(wb.Compile()); });
   bool shown = false;
-  for (int r = 0; r <= h.wb->screen.lastRow; ++r) {
+  for (int r = 0; r <= h.wb->kit.screen.lastRow; ++r) {
     shown = shown || h.Row(r).find("İşlem iptal edildi") != std::string::npos;
   }
   EXPECT_TRUE(shown);
@@ -298,7 +298,7 @@ TEST_F(ListingCommandTest, FailingPrinterShowsTheDeviceBoxAndRetries) {
   h.term.Key('2');
   bool done = false;
   h.Run([&](Workbench& wb) {
-    CommandCompileAndPrint(wb);
+    CommandCompileAndPrint(wb.Compile());
     done = true;
   });
   EXPECT_TRUE(done);

@@ -1,5 +1,5 @@
 // The temporary shell and the 25/50-line switch.
-#include "shell/dos_services.h"
+#include "kit/dos_services.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "shell/editor_screen.h"
+#include "app/editor_screen.h"
 #include "tests/support/harness.h"
 
 namespace tz {
@@ -16,13 +16,13 @@ namespace {
 TEST(ToggleLineMode, FiftyLinesWhenTheTerminalHasThemAndBackAgain) {
   Harness h;
   h.term.rows = 50;
-  ToggleLineMode(*h.wb);
-  EXPECT_EQ(h.wb->screen.lastRow, 49);
+  ToggleLineMode(h.wb->kit);
+  EXPECT_EQ(h.wb->kit.screen.lastRow, 49);
   EXPECT_EQ(h.wb->trace.divideRow[0], 40);
   EXPECT_EQ(h.Row(48, 0, 1), "╚");
   EXPECT_EQ(h.Row(49, 1, 9), "F1-Yardım");
-  ToggleLineMode(*h.wb);
-  EXPECT_EQ(h.wb->screen.lastRow, 24);
+  ToggleLineMode(h.wb->kit);
+  EXPECT_EQ(h.wb->kit.screen.lastRow, 24);
   EXPECT_EQ(h.wb->trace.divideRow[0], 19);
   EXPECT_EQ(h.Row(23, 0, 1), "╚");
 }
@@ -31,19 +31,19 @@ TEST(ToggleLineMode, RefusedOnAShortTerminal) {
   Harness h;
   h.term.rows = 30;
   h.term.Key(' ');
-  ToggleLineMode(*h.wb);
-  EXPECT_EQ(h.wb->screen.lastRow, 24);
+  ToggleLineMode(h.wb->kit);
+  EXPECT_EQ(h.wb->kit.screen.lastRow, 24);
   EXPECT_EQ(h.term.beeps, 1);  // the message box was shown
 }
 
 TEST(DosShell, RunsTheInterpreterAndReportsOneThatCannotStart) {
   Harness h;
   setenv("COMSPEC", "/bin/true", 1);
-  DosShell(*h.wb);
+  DosShell(h.wb->kit);
   EXPECT_EQ(h.term.beeps, 0);
   setenv("COMSPEC", "/nonexistent/shell", 1);
   h.term.Key(' ');
-  DosShell(*h.wb);
+  DosShell(h.wb->kit);
   EXPECT_EQ(h.term.beeps, 1);
   unsetenv("COMSPEC");
 }
@@ -60,7 +60,7 @@ TEST(DosShell, AShellEndingWithStatus127StillCountsAsRun) {
   Harness h;
   setenv("COMSPEC", path, 1);
   h.term.Key(' ');
-  DosShell(*h.wb);
+  DosShell(h.wb->kit);
   EXPECT_EQ(h.term.beeps, 0);
   unsetenv("COMSPEC");
   unlink(path);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/editor_screen.h"
+#include "app/editor_screen.h"
 #include "tests/support/harness.h"
 
 namespace tz {
@@ -715,7 +715,7 @@ TEST(Editing, BeepsAtColumn77) {
   Edited e({""});
   e.h.wb->core.text.cursorColumn = 77;
   Workbench& wb = e.Run(Str("a"));
-  EXPECT_EQ(wb.screen.beeps, 1);
+  EXPECT_EQ(wb.kit.screen.beeps, 1);
 }
 
 TEST(Editing, LineMovesReplaceTheErrorListButTypingDoesNot) {

@@ -1,10 +1,10 @@
 // The editor screen built from scripted keys: menu bar, frame and title, status
 // line, text area colours, the about box, the cursor rules and the exit.
-#include "shell/editor_screen.h"
+#include "app/editor_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/text_view_ui.h"
+#include "kit/text_view.h"
 #include "platform/posix.h"
 #include "tests/support/harness.h"
 #include "text/convert.h"
@@ -22,7 +22,7 @@ TEST(EditorScreen, AboutBoxThenEditorWithCursorAtRow2Column1) {
   h.term.Key('x');
   EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), -1);
   EXPECT_FALSE(h.wb->showAboutAtStart);
-  const Palette& p = h.wb->screen.pal;
+  const Palette& p = h.wb->kit.screen.pal;
   EXPECT_EQ(h.Row(0),
             "   DOSYA    EDIT    DERLE    İZLE    SEÇENEKLER                    Zet Qorvalin ");
   for (int c : {3, 12, 22, 29, 37}) EXPECT_EQ(h.Attr(0, c), p.MenuBarHotkey) << c;
@@ -53,8 +53,8 @@ TEST(EditorScreen, AboutBoxThenEditorWithCursorAtRow2Column1) {
   EXPECT_EQ(h.Attr(2, 37), p.CommentField);
   EXPECT_EQ(h.Attr(3, 1), p.MnemonicField);
   EXPECT_EQ(h.Attr(22, 78), p.MnemonicField);
-  EXPECT_EQ(GetCursor(h.wb->screen).row, 2);
-  EXPECT_EQ(GetCursor(h.wb->screen).col, 1);
+  EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 2);
+  EXPECT_EQ(GetCursor(h.wb->kit.screen).col, 1);
 }
 
 TEST(EditorScreen, AboutBoxLayoutAndLineLengths) {
@@ -80,22 +80,22 @@ TEST(EditorScreen, CommentAndBlockLinesAndShortText) {
   t.lineCount = 3;
   t.blockStart = 0;
   t.blockEnd = 2;  // the last line is never in the block
-  RedrawText(*h.wb, 0);
+  RedrawText(h.wb->kit.screen, h.wb->core.text, 0);
   EXPECT_EQ(t.blockEnd, 1);
   EXPECT_EQ(h.Attr(2, 1), kBlockAttr);
   EXPECT_EQ(h.Attr(3, 40), kBlockAttr);
-  EXPECT_EQ(h.Attr(4, 1), h.wb->screen.pal.LabelField);
+  EXPECT_EQ(h.Attr(4, 1), h.wb->kit.screen.pal.LabelField);
   t.blockStart = -3;
   t.blockEnd = -5;
-  RedrawText(*h.wb, 0);
-  EXPECT_EQ(h.Attr(2, 9), h.wb->screen.pal.CommentField);  // whole comment line
+  RedrawText(h.wb->kit.screen, h.wb->core.text, 0);
+  EXPECT_EQ(h.Attr(2, 9), h.wb->kit.screen.pal.CommentField);  // whole comment line
   EXPECT_EQ(h.Row(3, 1, 16), "BASLA   LDAA  #1");
-  EXPECT_EQ(h.Attr(5, 1), h.wb->screen.pal.MnemonicField);
+  EXPECT_EQ(h.Attr(5, 1), h.wb->kit.screen.pal.MnemonicField);
   EXPECT_EQ(h.Attr(5, 0), 0x07);  // frame columns are not touched
   // SkipNextRedraw swallows one redraw.
   t.skipNextRedraw = true;
   SetLine(t, 1, "CHANGED");
-  RedrawText(*h.wb, 0);
+  RedrawText(h.wb->kit.screen, h.wb->core.text, 0);
   EXPECT_EQ(h.Row(3, 1, 7), "BASLA  ");
   EXPECT_FALSE(t.skipNextRedraw);
 }
@@ -109,11 +109,11 @@ TEST(EditorLoop, PullsTheCursorBackAndScrollsByTheDistanceNeeded) {
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_EQ(t.cursorLine, 49);
   EXPECT_EQ(t.topLine, 49 - 20);  // the cursor line is the last text row
-  EXPECT_EQ(GetCursor(h.wb->screen).row, 22);
+  EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 22);
   t.cursorLine = 5;
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_EQ(t.topLine, 5);
-  EXPECT_EQ(GetCursor(h.wb->screen).row, 2);
+  EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 2);
 }
 
 TEST(EditorLoop, IgnoredKeysAndAltXExitsWithZero) {
@@ -123,7 +123,7 @@ TEST(EditorLoop, IgnoredKeysAndAltXExitsWithZero) {
   EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), 0);
   for (int r = 0; r <= 24; ++r) EXPECT_EQ(h.Row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(h.Attr(10, 10), kBlankAttr);
-  EXPECT_EQ(GetCursor(h.wb->screen).row, 0);
+  EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 0);
 }
 
 TEST(MakeTitle, NameInTheCurrentDirectoryOtherwiseWholePath) {
@@ -148,11 +148,11 @@ TEST(MakeTitle, NameInTheCurrentDirectoryOtherwiseWholePath) {
 TEST(ResetTraceLayout, DividingRowFollowsTheLineMode) {
   Harness h;
   h.wb->trace.watchCount = 4;
-  h.wb->screen.lastRow = 49;
+  h.wb->kit.screen.lastRow = 49;
   ResetTraceLayout(*h.wb);
   EXPECT_EQ(h.wb->trace.divideRow[0], 40);
   EXPECT_EQ(h.wb->trace.watchCount, 0);
-  h.wb->screen.lastRow = 24;
+  h.wb->kit.screen.lastRow = 24;
   ResetTraceLayout(*h.wb);
   EXPECT_EQ(h.wb->trace.divideRow[2], 19);
 }

@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "asm/compile.h"
+#include "app/editor_screen.h"
+#include "app/workbench.h"
+#include "kit/keys.h"
 #include "platform/data_files.h"
-#include "shell/editor_screen.h"
-#include "shell/keys.h"
-#include "shell/workbench.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "text/convert.h"
 #include "text/texts.h"
-#include "trace/trace_ui.h"
 
 namespace tz {
 namespace {
@@ -74,14 +72,14 @@ class HelpTest : public ::testing::Test {
   // dismissed, so a message ends the script).
   bool Load(const std::string& path) {
     try {
-      LoadHelpIndex(*h.wb, index, path);
+      LoadHelpIndex(h.wb->kit, index, path);
     } catch (const ScriptEnd&) {
       return false;
     }
     return true;
   }
   int Show(int context) {
-    return h.Run([&](Workbench& wb) { ShowContextHelp(wb, index, context); });
+    return h.Run([&](Workbench& wb) { ShowContextHelp(wb.kit, index, context); });
   }
   std::string Row(int row, int col, int count) const { return h.Row(row, col, count); }
 
@@ -205,7 +203,7 @@ TEST_F(HelpTest, ShortSectionShowsBlankRowsAndDoesNotScroll) {
 
 TEST(HelpPage, TabsAdvanceToTheNextMultipleOfFourAndLongLinesAreCut) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   const std::string text = "\r\n\tA\r\nab\tC\r\nabcd\tE\r\n0123456789ABCDEFGHIJKL\r\n##";
   HelpPage page{text};
   const HelpEntry e{0, 0, 5, 12, 0};
@@ -223,7 +221,7 @@ TEST(HelpPage, LfLineEndsWork) {
   const std::string text = "5\nfirst\nsecond\n##";
   HelpPage page{text};
   const HelpEntry e{0, 0, 3, 10, 0};
-  DrawHelpPage(h.wb->screen, e, page, 1);
+  DrawHelpPage(h.wb->kit.screen, e, page, 1);
   EXPECT_EQ(h.Row(1, 1, 10), "second    ");
   EXPECT_TRUE(page.endOnPage);
 }
@@ -266,19 +264,19 @@ TEST_F(HelpTest, FailuresWhenF1IsPressed) {
 
 TEST_F(HelpTest, F1InsideTheViewerDoesNothingAndClosingRestoresScreenAndCursor) {
   ASSERT_TRUE(Load(Write(NumberedSection(3))));
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   PutText(s, 5, 12, "under the window", 0x17);
   SetCursor(s, 7, 9);
   const TextPage before = s.page;
   int nested = 0;
   h.wb->openHelp = [&](Workbench& wb, int c) {
     ++nested;
-    ShowContextHelp(wb, index, c);
+    ShowContextHelp(wb.kit, index, c);
   };
   term.Ext(scan::kF1).Key('a').Key(27).Key('z');
   EXPECT_EQ(h.Run([&](Workbench& wb) {
-    ShowContextHelp(wb, index, 0);
-    EXPECT_EQ(ReadKey(wb, kHelpEditor), 'z');
+    ShowContextHelp(wb.kit, index, 0);
+    EXPECT_EQ(ReadKey(wb.kit, kHelpEditor), 'z');
   }), -1);
   EXPECT_EQ(nested, 1);  // the viewer's own F1 asked with context -1
   ASSERT_EQ(term.screens.size(), 4u);
@@ -295,7 +293,7 @@ TEST_F(HelpTest, F1InsideTheViewerDoesNothingAndClosingRestoresScreenAndCursor) 
 
 TEST_F(HelpTest, FiftyLineModeKeepsTheRowsBelowTheTop25) {
   ASSERT_TRUE(Load(Write(NumberedSection(3))));
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   SetLineMode(s, 50);
   PutText(s, 40, 0, "row forty", 0x07);
   const TextPage before = s.page;

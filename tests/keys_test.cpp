@@ -1,9 +1,9 @@
 // Key reader and queue; dialogs (message box, question box, input line).
-#include "shell/keys.h"
+#include "kit/keys.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/dialogs.h"
+#include "kit/dialogs.h"
 #include "tests/support/harness.h"
 #include "text/convert.h"
 
@@ -13,9 +13,9 @@ namespace {
 TEST(ReadKey, ExtendedKeyComesAsZeroThenScanAheadOfTypedKeys) {
   Harness h;
   h.term.Ext(scan::kRight).Key('a');
-  EXPECT_EQ(ReadKey(*h.wb, kHelpEditor), 0);
-  EXPECT_EQ(ReadKey(*h.wb, kHelpNone), scan::kRight);
-  EXPECT_EQ(ReadKey(*h.wb, kHelpEditor), 'a');
+  EXPECT_EQ(ReadKey(h.wb->kit, kHelpEditor), 0);
+  EXPECT_EQ(ReadKey(h.wb->kit, kHelpNone), scan::kRight);
+  EXPECT_EQ(ReadKey(h.wb->kit, kHelpEditor), 'a');
 }
 
 TEST(ReadKey, F1OpensHelpForTheCallersContextAndReadsOn) {
@@ -23,7 +23,7 @@ TEST(ReadKey, F1OpensHelpForTheCallersContextAndReadsOn) {
   int context = -99;
   h.wb->openHelp = [&](Workbench&, int c) { context = c; };
   h.term.Ext(scan::kF1).Key('x');
-  EXPECT_EQ(ReadKey(*h.wb, kHelpTrace), 'x');
+  EXPECT_EQ(ReadKey(h.wb->kit, kHelpTrace), 'x');
   EXPECT_EQ(context, kHelpTrace);
 }
 
@@ -32,49 +32,49 @@ TEST(ReadKey, QueuedKeysComeFirstAndF1FromTheQueueIsOrdinary) {
   int helpOpened = 0;
   h.wb->openHelp = [&](Workbench&, int) { ++helpOpened; };
   h.term.Key('k');
-  TUSEKLE(*h.wb, 0);
-  TUSEKLE(*h.wb, scan::kF9);
-  TUSEKLE(*h.wb, 0);
-  TUSEKLE(*h.wb, scan::kF1);
-  EXPECT_EQ(ReadKey(*h.wb, 0), 0);
-  EXPECT_EQ(ReadKey(*h.wb, -1), scan::kF9);
-  EXPECT_EQ(ReadKey(*h.wb, 0), 0);
-  EXPECT_EQ(ReadKey(*h.wb, -1), scan::kF1);
+  TUSEKLE(h.wb->kit, 0);
+  TUSEKLE(h.wb->kit, scan::kF9);
+  TUSEKLE(h.wb->kit, 0);
+  TUSEKLE(h.wb->kit, scan::kF1);
+  EXPECT_EQ(ReadKey(h.wb->kit, 0), 0);
+  EXPECT_EQ(ReadKey(h.wb->kit, -1), scan::kF9);
+  EXPECT_EQ(ReadKey(h.wb->kit, 0), 0);
+  EXPECT_EQ(ReadKey(h.wb->kit, -1), scan::kF1);
   EXPECT_EQ(helpOpened, 0);
-  EXPECT_EQ(ReadKey(*h.wb, 0), 'k');
+  EXPECT_EQ(ReadKey(h.wb->kit, 0), 'k');
 }
 
 TEST(TUSEKLE, TenthPushWarnsAndEleventhIsDropped) {
   Harness h;
   h.term.Key(' ');  // dismisses the overflow message
-  for (int i = 1; i <= 9; ++i) TUSEKLE(*h.wb, static_cast<uint8_t>(i));
+  for (int i = 1; i <= 9; ++i) TUSEKLE(h.wb->kit, static_cast<uint8_t>(i));
   EXPECT_EQ(h.term.beeps, 0);
-  TUSEKLE(*h.wb, 10);
+  TUSEKLE(h.wb->kit, 10);
   EXPECT_EQ(h.term.beeps, 1);  // the message box sounded
-  EXPECT_EQ(h.wb->keys.count, 10);
-  TUSEKLE(*h.wb, 11);
-  EXPECT_EQ(h.wb->keys.count, 10);
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(ReadKey(*h.wb, 0), i);
+  EXPECT_EQ(h.wb->kit.keys.count, 10);
+  TUSEKLE(h.wb->kit, 11);
+  EXPECT_EQ(h.wb->kit.keys.count, 10);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(ReadKey(h.wb->kit, 0), i);
 }
 
 TEST(ShiftHeld, FollowsTheKeyBeingProcessed) {
   Harness h;
   h.term.Ext(scan::kUp, true).Ext(scan::kUp, false);
-  ReadKey(*h.wb, 0);
-  EXPECT_TRUE(ShiftHeld(*h.wb));
-  ReadKey(*h.wb, -1);
-  ReadKey(*h.wb, 0);
-  EXPECT_FALSE(ShiftHeld(*h.wb));
+  ReadKey(h.wb->kit, 0);
+  EXPECT_TRUE(ShiftHeld(h.wb->kit));
+  ReadKey(h.wb->kit, -1);
+  ReadKey(h.wb->kit, 0);
+  EXPECT_FALSE(ShiftHeld(h.wb->kit));
 }
 
 TEST(MessageBox, GeometryTextAndRestoredScreen) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   for (int r = 0; r < 25; ++r) FillCells(s, r, 0, 80, '.', 0x1F);
   SetCursor(s, 5, 7);
   const TextPage before = s.page;
   h.term.Key('q');
-  MessageBox(*h.wb, Cp("YENİ DOSYA!").c_str());
+  MessageBox(h.wb->kit, Cp("YENİ DOSYA!").c_str());
   EXPECT_EQ(s.page.cells, before.cells);
   EXPECT_EQ(GetCursor(s).row, 5);
   EXPECT_EQ(GetCursor(s).col, 7);
@@ -97,7 +97,7 @@ TEST(MessageBox, DrawsCentredFrameWithPrompt) {
   SnapshotTerminal term;
   AttachTerminal(*wb, &term);
   term.Key(' ');
-  MessageBox(*wb, Cp("YENİ DOSYA!").c_str());
+  MessageBox(wb->kit, Cp("YENİ DOSYA!").c_str());
   auto row = [&](int r, int c, int n) {
     std::string cp;
     for (int i = 0; i < n; ++i) cp.push_back(static_cast<char>(term.snapshot.At(r, c + i).ch));
@@ -108,16 +108,16 @@ TEST(MessageBox, DrawsCentredFrameWithPrompt) {
   EXPECT_EQ(row(12, 33, 14), "Bir tuşa basın");
   EXPECT_EQ(row(13, 31, 18), "╚════════════════╝");
   EXPECT_EQ(term.snapshot.At(14, 33).attr, kShadowAttr);
-  EXPECT_EQ(term.snapshot.At(11, 32).attr, wb->screen.pal.BoxFrame);
+  EXPECT_EQ(term.snapshot.At(11, 32).attr, wb->kit.screen.pal.BoxFrame);
 }
 
 TEST(AskKey, ReturnsTheKeyUpperCasedOrZeroForExtended) {
   Harness h;
   h.term.Key('e').Ext(scan::kLeft).Key('i');
-  EXPECT_EQ(AskKey(*h.wb, "Sakla?"), 'E');
-  EXPECT_EQ(AskKey(*h.wb, "Sakla?"), 0);
-  EXPECT_EQ(AskKey(*h.wb, "Sakla?"), 0x98);  // "i" folds to "İ"
-  EXPECT_EQ(h.wb->keys.count, 0);            // the scan code did not stay queued
+  EXPECT_EQ(AskKey(h.wb->kit, "Sakla?"), 'E');
+  EXPECT_EQ(AskKey(h.wb->kit, "Sakla?"), 0);
+  EXPECT_EQ(AskKey(h.wb->kit, "Sakla?"), 0x98);  // "i" folds to "İ"
+  EXPECT_EQ(h.wb->kit.keys.count, 0);            // the scan code did not stay queued
 }
 
 TEST(InputLine, EditingKeys) {
@@ -157,7 +157,7 @@ TEST(InputLine, EditingKeys) {
     Harness h;
     for (const KeyEvent& k : c.keys) h.term.keys.push_back(k);
     char buf[64];
-    int n = InputLine(*h.wb, 11, 46, buf, c.maxLen, 0x1F);
+    int n = InputLine(h.wb->kit, 11, 46, buf, c.maxLen, 0x1F);
     EXPECT_EQ(n, c.result) << c.name;
     if (n >= 0) {
       EXPECT_EQ(std::string(buf), c.text) << c.name;

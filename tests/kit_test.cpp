@@ -2,7 +2,7 @@
 // palettes, clipping at the page's edge.
 #include <gtest/gtest.h>
 
-#include "shell/screen.h"
+#include "kit/screen.h"
 #include "tests/support/harness.h"
 
 namespace tz {
@@ -10,7 +10,7 @@ namespace {
 
 TEST(PutMarked, SwitchesAttributesAtEachMarkAndHidesIt) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   PutMarked(s, 0, 0, "@D@OSYA", 0x70, 0x74);
   EXPECT_EQ(h.Row(0, 0, 5), "DOSYA");
   EXPECT_EQ(h.Attr(0, 0), 0x74);
@@ -27,7 +27,7 @@ TEST(PutMarked, SwitchesAttributesAtEachMarkAndHidesIt) {
 
 TEST(PutText, IsClippedAtThePageEdge) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   PutText(s, 49, 78, "abcdef", 0x1F);
   EXPECT_EQ(h.Row(49, 78, 2), "ab");
   PutText(s, 50, 0, "x", 0x1F);  // below the page: nothing, no crash
@@ -37,7 +37,7 @@ TEST(PutText, IsClippedAtThePageEdge) {
 
 TEST(DrawFrame, CornersTitleFillAndShadow) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   for (int r = 0; r < 25; ++r) FillCells(s, r, 0, 80, 'x', 0x1F);
   DrawFrame(s, 10, 31, 3, 17, "AB", 0x4F, 0x4E, true, false);
   EXPECT_EQ(h.Row(10, 31, 18), "╔══════ AB ══════╗");  // title from 31 + (17 - 4 + 1) / 2
@@ -64,7 +64,7 @@ TEST(DrawFrame, CornersTitleFillAndShadow) {
 
 TEST(DrawFrame, CentresTheEditorTitleFromColumn29) {
   Harness h;
-  DrawFrame(h.wb->screen, 1, 0, 22, 79, Cp("İSİMSİZ (ÖRNEK MİB)").c_str(), 0x1F, 0x1E, false, true);
+  DrawFrame(h.wb->kit.screen, 1, 0, 22, 79, Cp("İSİMSİZ (ÖRNEK MİB)").c_str(), 0x1F, 0x1E, false, true);
   EXPECT_EQ(h.Row(1, 28, 23), "═ İSİMSİZ (ÖRNEK MİB) ═");
 }
 
@@ -85,7 +85,7 @@ TEST(Join, PicksJunctionCodesFromWhatTheCellHolds) {
   };
   for (const Case& c : cases) {
     Harness h;
-    Screen& s = h.wb->screen;
+    Screen& s = h.wb->kit.screen;
     for (int i = 0; i < 3; ++i) {
       if (c.horizontal) {
         FillCells(s, 5, 10 + i, 1, c.under, 0x30);
@@ -111,7 +111,7 @@ TEST(Join, PicksJunctionCodesFromWhatTheCellHolds) {
 
 TEST(Palette, MonochromeSelectionShiftIsReverseVideoAndUndoes) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   EXPECT_EQ(s.pal.LabelField, 0x1A);
   EXPECT_EQ(s.pal.MenuSelectShift, 0x50);
   SetupPalette(s, false);
@@ -125,7 +125,7 @@ TEST(Palette, MonochromeSelectionShiftIsReverseVideoAndUndoes) {
 
 TEST(StatusHint, ThreeSpacesTextAndPaddingOnTheLastRow) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   StatusHint(s, "Yeni", 0x70);
   EXPECT_EQ(h.Row(24), "   Yeni" + std::string(73, ' '));
   EXPECT_EQ(h.Attr(24, 79), 0x70);
@@ -136,7 +136,7 @@ TEST(StatusHint, ThreeSpacesTextAndPaddingOnTheLastRow) {
 
 TEST(Screen, LineModeAndCursor) {
   Harness h;
-  Screen& s = h.wb->screen;
+  Screen& s = h.wb->kit.screen;
   SetLineMode(s, 50);
   EXPECT_EQ(s.lastRow, 49);
   SetLineMode(s, 30);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "asm/compile.h"
-#include "asm/core.h"
+#include "core/compile.h"
+#include "core/core.h"
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -52,12 +53,14 @@ TEST(M6800Assembler, OperandForms) {
   };
   for (const Case& c : cases) {
     Core core;
+    AttachProcessors(core);
     EXPECT_EQ(BytesOf(core, c.line), c.bytes) << c.line;
   }
 }
 
 TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
   Core core;
+  AttachProcessors(core);
   core.targetCpu = kCpuM6800;
   FillSourceTextFromBytes(
       core.text, SourceLine("BASLA", "NOP") + "\n" + SourceLine("ONCE", "ORG", "$2000") + "\n" +
@@ -79,6 +82,7 @@ TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
 
 TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
   Core core;
+  AttachProcessors(core);
   EXPECT_EQ(BytesOf(core, SourceLine("ETIKET", "LDAA", "5*3")), (std::vector<int>{0x96, 0x05}));
   EXPECT_EQ(core.symbols.count, 2);
   ASSERT_EQ(core.errors.count, 1);
@@ -87,6 +91,7 @@ TEST(M6800Assembler, ErrorsStillEncodeTheLineAndDefineItsLabel) {
 
 TEST(M6800Assembler, EquWithARefusedNameProducesNoCode) {
   Core core;
+  AttachProcessors(core);
   core.Memory()[1] = 0x77;
   EXPECT_EQ(BytesOf(core, SourceLine("1ON", "EQU", "5")), std::vector<int>{});
   EXPECT_EQ(core.Memory()[1], 0x77);
@@ -96,6 +101,7 @@ TEST(M6800Assembler, EquWithARefusedNameProducesNoCode) {
 
 TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
   Core core;
+  AttachProcessors(core);
   core.targetCpu = kCpuM6800;
   // 127 forward is the farthest; a target of 128 is too far.
   FillSourceTextFromBytes(
@@ -114,6 +120,7 @@ TEST(M6800Assembler, BranchRangeIsCheckedOnceTheTargetIsKnown) {
 
 TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
   Core core;
+  AttachProcessors(core);
   core.targetCpu = kCpuM6800;
   core.Memory()[3] = 0x77;
   FillSourceTextFromBytes(core.text, SourceLine("BASLA", "LDAA", "OFS,X") + "\n" +
@@ -134,6 +141,7 @@ TEST(M6800Assembler, IndexedOperandWithALaterSymbolKeepsItsSize) {
 TEST(M6800Assembler, OrgAndRmbNeedAValueKnownInTheFirstPass) {
   for (const char* directive : {"ORG", "RMB"}) {
     Core core;
+    AttachProcessors(core);
     core.targetCpu = kCpuM6800;
     FillSourceTextFromBytes(core.text, SourceLine("BASLA", directive, "BOYUT") + "\n" +
                                            SourceLine("SONRA", "NOP") + "\n" +

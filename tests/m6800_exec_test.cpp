@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "tests/m6800_test_support.h"
-#include "trace/undo.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -146,12 +149,12 @@ TEST(M6800Step, FlagRules) {
     uint16_t address = 0x4000;
     for (uint8_t b : c.code) m.At(address++) = b;
     m.At(0x0080) = c.m;
-    m.core.m6800.pc = 0x4000;
-    m.core.m6800.acca = c.a;
-    m.core.m6800.accb = c.b;
-    m.core.m6800.ccr = c.ccr;
+    M6800Of(m.core).pc = 0x4000;
+    M6800Of(m.core).acca = c.a;
+    M6800Of(m.core).accb = c.b;
+    M6800Of(m.core).ccr = c.ccr;
     StepM6800(m.core);
-    const M6800State& s = m.core.m6800;
+    const M6800State& s = M6800Of(m.core);
     SCOPED_TRACE(std::string(c.what) + " [" + Hex(c.code) + "]");
     EXPECT_EQ(s.acca, c.wantA);
     EXPECT_EQ(s.accb, c.wantB);
@@ -200,12 +203,12 @@ TEST(M6800Step, SixteenBitRules) {
     for (uint8_t b : c.code) m.At(address++) = b;
     m.At(0x0080) = static_cast<uint8_t>(c.m >> 8);
     m.At(0x0081) = static_cast<uint8_t>(c.m);
-    m.core.m6800.pc = 0x4000;
-    m.core.m6800.ix = c.ix;
-    m.core.m6800.sp = c.sp;
-    m.core.m6800.ccr = c.ccr;
+    M6800Of(m.core).pc = 0x4000;
+    M6800Of(m.core).ix = c.ix;
+    M6800Of(m.core).sp = c.sp;
+    M6800Of(m.core).ccr = c.ccr;
     StepM6800(m.core);
-    const M6800State& s = m.core.m6800;
+    const M6800State& s = M6800Of(m.core);
     SCOPED_TRACE(std::string(c.what) + " [" + Hex(c.code) + "]");
     EXPECT_EQ(s.ix, c.wantIx);
     EXPECT_EQ(s.sp, c.wantSp);
@@ -236,54 +239,54 @@ TEST(M6800Step, BranchConditions) {
   for (const Case& c : cases) {
     M6800Machine m;
     m.Place(0x4000, {c.opcode, 0x10});
-    m.core.m6800.pc = 0x4000;
-    m.core.m6800.ccr = c.ccr;
+    M6800Of(m.core).pc = 0x4000;
+    M6800Of(m.core).ccr = c.ccr;
     StepM6800(m.core);
-    EXPECT_EQ(m.core.m6800.pc, c.taken ? 0x4012 : 0x4002)
+    EXPECT_EQ(M6800Of(m.core).pc, c.taken ? 0x4012 : 0x4002)
         << "opcode " << int(c.opcode) << " with CCR " << int(c.ccr);
-    EXPECT_EQ(m.core.m6800.ccr, c.ccr);
+    EXPECT_EQ(M6800Of(m.core).ccr, c.ccr);
   }
 }
 
 TEST(M6800Step, BackwardBranchAndWrap) {
   M6800Machine m;
   m.Place(0x4000, {0x20, 0xFE});  // BRA to itself
-  m.core.m6800.pc = 0x4000;
+  M6800Of(m.core).pc = 0x4000;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4000);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4000);
   m.Place(0xFFFE, {0x20, 0x01});  // the target wraps past FFFF
-  m.core.m6800.pc = 0xFFFE;
+  M6800Of(m.core).pc = 0xFFFE;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x0001);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x0001);
 }
 
 TEST(M6800Step, IndexedAddressWrapsAndWordOperandCrossesFFFF) {
   M6800Machine m;
   m.Place(0x4000, {0xA6, 0xFF});  // LDAA $FF,X
   m.At(0x007F) = 0x5A;
-  m.core.m6800.ix = 0xFF80;
-  m.core.m6800.pc = 0x4000;
+  M6800Of(m.core).ix = 0xFF80;
+  M6800Of(m.core).pc = 0x4000;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.acca, 0x5A);
+  EXPECT_EQ(M6800Of(m.core).acca, 0x5A);
 
   m.Place(0x4002, {0xFE, 0xFF, 0xFF});  // LDX $FFFF
   m.At(0xFFFF) = 0x12;
   m.At(0x0000) = 0x34;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.ix, 0x1234);
+  EXPECT_EQ(M6800Of(m.core).ix, 0x1234);
 }
 
 TEST(M6800Step, BsrPushesTheReturnAddressLowByteFirst) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
   m.Place(0x4000, {0x8D, 0x10});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FFF;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FFF;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4012);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4012);
   EXPECT_EQ(m.At(0x5FFF), 0x02);
   EXPECT_EQ(m.At(0x5FFE), 0x40);
-  EXPECT_EQ(m.core.m6800.sp, 0x5FFD);
+  EXPECT_EQ(M6800Of(m.core).sp, 0x5FFD);
   ASSERT_EQ(m.core.undo.Count(), 1);
   const M6800UndoRecord& r = NewestUndoRecordM6800(m.core.undo);
   EXPECT_EQ(r.writeCount, 2);
@@ -295,35 +298,35 @@ TEST(M6800Step, SubroutineAndStackRoundTrips) {
   M6800Machine m;
   m.Place(0x4000, {0xBD, 0x41, 0x00});  // JSR $4100
   m.Place(0x4100, {0x36, 0x33, 0x39});  // PSHA, PULB, RTS
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FFF;
-  m.core.m6800.acca = 0x77;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FFF;
+  M6800Of(m.core).acca = 0x77;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4100);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4100);
   EXPECT_EQ(m.At(0x5FFE), 0x40);
   EXPECT_EQ(m.At(0x5FFF), 0x03);
   StepM6800(m.core);
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.accb, 0x77);
-  EXPECT_EQ(m.core.m6800.sp, 0x5FFD);
+  EXPECT_EQ(M6800Of(m.core).accb, 0x77);
+  EXPECT_EQ(M6800Of(m.core).sp, 0x5FFD);
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4003);
-  EXPECT_EQ(m.core.m6800.sp, 0x5FFF);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4003);
+  EXPECT_EQ(M6800Of(m.core).sp, 0x5FFF);
 
   m.Place(0x4003, {0x6E, 0x05});  // JMP 5,X
-  m.core.m6800.ix = 0x4200;
+  M6800Of(m.core).ix = 0x4200;
   StepM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x4205);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4205);
 }
 
 TEST(M6800Step, RtiPullsEveryRegister) {
   M6800Machine m;
   m.Place(0x4000, {0x3B});
   m.Place(0x5FF9, {0xC5, 0x22, 0x11, 0x12, 0x34, 0x45, 0x67});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FF8;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FF8;
   StepM6800(m.core);
-  const M6800State& s = m.core.m6800;
+  const M6800State& s = M6800Of(m.core);
   EXPECT_EQ(s.ccr, 0xC5);
   EXPECT_EQ(s.accb, 0x22);
   EXPECT_EQ(s.acca, 0x11);
@@ -345,15 +348,15 @@ TEST(M6800Step, StoppingInstructionsChangeNothingAndLeaveNoRecord) {
     M6800Machine m;
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
     m.Place(0x4000, {0x86, 0x42, c.opcode});  // LDAA #$42, then the stopping code
-    m.core.m6800.pc = 0x4000;
-    m.core.m6800.sp = 0x5FFF;
+    M6800Of(m.core).pc = 0x4000;
+    M6800Of(m.core).sp = 0x5FFF;
     StepM6800(m.core);
-    const M6800State before = m.core.m6800;
+    const M6800State before = M6800Of(m.core);
     const uint8_t stackByte = m.At(0x5FFF);
     for (int again = 0; again < 2; ++again) {
       StepM6800(m.core);
       EXPECT_EQ(m.core.abortState, 1) << int(c.opcode);
-      EXPECT_EQ(m.core.m6800, before) << int(c.opcode);
+      EXPECT_EQ(M6800Of(m.core), before) << int(c.opcode);
       EXPECT_EQ(m.At(0x5FFF), stackByte);
       EXPECT_EQ(m.core.undo.Count(), 1) << int(c.opcode);
     }
@@ -361,7 +364,7 @@ TEST(M6800Step, StoppingInstructionsChangeNothingAndLeaveNoRecord) {
     EXPECT_EQ(m.hooks.messages[0], c.message);
     // Stepping back takes back the instruction before the stop.
     StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800.pc, 0x4000);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x4000);
     EXPECT_TRUE(m.core.undo.Empty());
   }
 }
@@ -369,7 +372,7 @@ TEST(M6800Step, StoppingInstructionsChangeNothingAndLeaveNoRecord) {
 TEST(M6800Step, WriteLoggedFillsFirstThenSecondSlot) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
-  BeginUndoRecordM6800(m.core.undo, m.core.m6800);
+  BeginUndoRecordM6800(m.core.undo, M6800Of(m.core));
   m.At(0x1000) = 0xAA;
   m.At(0x2000) = 0xBB;
   M6800WriteLogged(m.core, 0x1000, 1);

@@ -10,10 +10,11 @@
 #include <set>
 #include <sstream>
 
-#include "asm/core.h"
-#include "asm/listing.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "cli/batch_common.h"
 #include "tests/support/test_files.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -33,6 +34,7 @@ TEST(M6800Golden, EveryProgramMatchesItsExpectedOutput) {
     const std::string name = src.filename().string();
     SCOPED_TRACE(name);
     Core core;
+    AttachProcessors(core);
     std::string err;
     const int rc = LoadAndAssembleForBatch(core, src.c_str(), kNoCpuOverride, err);
     ASSERT_NE(rc, 2) << err;
@@ -111,6 +113,7 @@ TEST(M6800Golden, SRecordsRoundTripThroughAnIndependentReader) {
   for (const char* name : {"all_forms.m68", "edge_cases.m68"}) {
     SCOPED_TRACE(name);
     Core core;
+    AttachProcessors(core);
     const bool hasReservation = std::string(name) == "edge_cases.m68";
     core.Memory()[0x0230] = 0x77;  // inside edge_cases' RMB 256: reserved, never emitted
     std::string err;
@@ -139,6 +142,7 @@ TEST(M6800Golden, SRecordsRoundTripThroughAnIndependentReader) {
 
 TEST(M6800Golden, EveryDefinedOpcodeAppearsInTheAllFormsProgram) {
   Core core;
+  AttachProcessors(core);
   std::string err;
   ASSERT_EQ(LoadAndAssembleForBatch(core, (GoldenDir() / "all_forms.m68").c_str(), -1, err), 0);
   std::set<int> opcodes;

@@ -15,7 +15,10 @@
 
 #include "targets/m6800/m6800_exec.h"
 #include "tests/m6800_test_support.h"
-#include "trace/undo.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -80,10 +83,10 @@ struct OneStep {
   OneStep() { OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord)); }
   const M6800State& Step(std::initializer_list<uint8_t> code, const M6800State& start) {
     m.Place(0x4000, code);
-    m.core.m6800 = start;
-    m.core.m6800.pc = 0x4000;
+    M6800Of(m.core) = start;
+    M6800Of(m.core).pc = 0x4000;
     StepM6800(m.core);
-    return m.core.m6800;
+    return M6800Of(m.core);
   }
 };
 
@@ -302,10 +305,10 @@ TEST(M6800Reference, ReadModifyWriteForEveryOperand) {
             if (rec.writeCount != (writes ? 1 : 0) || (writes && rec.oldByte1 != m)) gotR = ~gotR;
           }
           const uint8_t wantR = writes || form < 2 ? static_cast<uint8_t>(r) : uint8_t(m);
-          if ((gotR != wantR || run.m.core.m6800.ccr != wantCcr) && ++failures <= 20) {
+          if ((gotR != wantR || M6800Of(run.m.core).ccr != wantCcr) && ++failures <= 20) {
             ADD_FAILURE() << f.name << " form " << form << " M " << std::hex << m << " CCR "
                           << int(ccr) << ": got " << int(gotR) << " CCR "
-                          << int(run.m.core.m6800.ccr) << ", want " << int(wantR) << " CCR "
+                          << int(M6800Of(run.m.core).ccr) << ", want " << int(wantR) << " CCR "
                           << int(wantCcr);
           }
         }
@@ -327,11 +330,11 @@ TEST(M6800Reference, DaaAfterEveryDecimalSum) {
         start.acca = static_cast<uint8_t>(x / 10 << 4 | x % 10);
         start.ccr = static_cast<uint8_t>(0xC0 | V | carry);
         run.Step({0x89, uint8_t(y / 10 << 4 | y % 10), 0x19}, start);  // ADCA #y; DAA
-        const uint8_t hv = run.m.core.m6800.ccr & (H | V);
+        const uint8_t hv = M6800Of(run.m.core).ccr & (H | V);
         StepM6800(run.m.core);
         const unsigned sum = x + y + carry;
         const uint8_t want = static_cast<uint8_t>((sum % 100) / 10 << 4 | sum % 10);
-        const M6800State& s = run.m.core.m6800;
+        const M6800State& s = M6800Of(run.m.core);
         const bool wantC = sum > 99;
         if ((s.acca != want || ((s.ccr & C) != 0) != wantC || (s.ccr & 0xC0) != 0xC0 ||
              (s.ccr & (H | V)) != hv || ((s.ccr & Z) != 0) != (want == 0) ||
@@ -380,9 +383,9 @@ TEST(M6800Reference, BranchesAfterCompareFollowTheComparison) {
         run.Step({0x81, uint8_t(m), b.opcode, 0x10}, start);
         StepM6800(run.m.core);
         const uint16_t want = b.taken ? 0x4014 : 0x4004;
-        if (run.m.core.m6800.pc != want && ++failures <= 20) {
+        if (M6800Of(run.m.core).pc != want && ++failures <= 20) {
           ADD_FAILURE() << "CMPA " << std::hex << a << "," << m << " then " << int(b.opcode)
-                        << ": PC " << run.m.core.m6800.pc;
+                        << ": PC " << M6800Of(run.m.core).pc;
         }
       }
     }
@@ -408,7 +411,7 @@ TEST(M6800Reference, CpxOnRandomPairs) {
     const uint8_t want =
         static_cast<uint8_t>((ccr & ~(N | Z | V)) | (r & 0x8000 ? N : 0) | (r == 0 ? Z : 0) |
                              (sr < -32768 || sr > 32767 ? V : 0));
-    const M6800State& s = run.m.core.m6800;
+    const M6800State& s = M6800Of(run.m.core);
     if ((s.ccr != want || s.ix != x || s.pc != 0x4003) && ++failures <= 20) {
       ADD_FAILURE() << "CPX " << std::hex << x << " - " << m << ": CCR " << int(s.ccr) << ", want "
                     << int(want);
@@ -682,7 +685,7 @@ TEST(M6800Reference, RandomCodeMatchesThePlainInterpreter) {
           random() % 64 == 0 ? uint8_t(random()) : running[random() % running.size()];
     }
     std::memcpy(refMemory, m.core.Memory(), kMemorySize);
-    M6800State& s = m.core.m6800;
+    M6800State& s = M6800Of(m.core);
     s = {uint8_t(random()),  uint16_t(random()), uint16_t(random()),
          uint16_t(random()), uint8_t(random()),  uint8_t(random())};
     ReferenceM6800 ref;

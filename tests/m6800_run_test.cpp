@@ -4,9 +4,12 @@
 
 #include "targets/m6800/m6800_exec.h"
 #include "tests/m6800_test_support.h"
-#include "trace/breakpoints.h"
-#include "trace/run.h"
-#include "trace/undo.h"
+#include "core/breakpoints.h"
+#include "core/run.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -63,23 +66,23 @@ TEST(Breakpoints, TemporaryEntryLeavesAUserEntryOnTheSameAddress) {
 // 4000 LDAA #0 ; 4002 INCA ; 4003 CMPA #5 ; 4005 BNE 4002 ; 4007 SWI
 void PlaceCountingLoop(M6800Machine& m) {
   m.Place(0x4000, {0x86, 0x00, 0x4C, 0x81, 0x05, 0x26, 0xFB, 0x3F});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FFF;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FFF;
 }
 
 TEST(RunProgram, RunsToTheStoppingInstruction) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
   PlaceCountingLoop(m);
-  const RunResult result = RunProgram(m.core, nullptr);
+  const RunResult result = RunProgramM6800(m.core, nullptr);
   EXPECT_EQ(result.end, RunEnd::kStopInstruction);
   EXPECT_EQ(result.steps, 1u + 5 * 3);
-  EXPECT_EQ(m.core.m6800.acca, 5);
-  EXPECT_EQ(m.core.m6800.pc, 0x4007);
+  EXPECT_EQ(M6800Of(m.core).acca, 5);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4007);
   EXPECT_EQ(m.core.abortState, 1);
   EXPECT_EQ(m.hooks.messages, (std::vector<std::string>{"Program SWI komutu ile durdu"}));
   // Running again stops at once with the same message.
-  EXPECT_EQ(RunProgram(m.core, nullptr).steps, 0u);
+  EXPECT_EQ(RunProgramM6800(m.core, nullptr).steps, 0u);
   EXPECT_EQ(m.hooks.messages.size(), 2u);
 }
 
@@ -87,23 +90,23 @@ TEST(RunProgram, StopsAtABreakpointAndRunsOnFromIt) {
   M6800Machine m;
   PlaceCountingLoop(m);
   ToggleBreakpoint(m.core, 0x4005);
-  RunResult result = RunProgram(m.core, nullptr);
+  RunResult result = RunProgramM6800(m.core, nullptr);
   EXPECT_EQ(result.end, RunEnd::kBreakpoint);
-  EXPECT_EQ(m.core.m6800.pc, 0x4005);
-  EXPECT_EQ(m.core.m6800.acca, 1);
-  result = RunProgram(m.core, nullptr);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4005);
+  EXPECT_EQ(M6800Of(m.core).acca, 1);
+  result = RunProgramM6800(m.core, nullptr);
   EXPECT_EQ(result.end, RunEnd::kBreakpoint);
   EXPECT_EQ(result.steps, 3u);
-  EXPECT_EQ(m.core.m6800.acca, 2);
+  EXPECT_EQ(M6800Of(m.core).acca, 2);
 }
 
 TEST(RunProgram, StepLimit) {
   M6800Machine m;
   PlaceCountingLoop(m);
-  const RunResult result = RunProgram(m.core, nullptr, 4);
+  const RunResult result = RunProgramM6800(m.core, nullptr, 4);
   EXPECT_EQ(result.end, RunEnd::kStepLimit);
   EXPECT_EQ(result.steps, 4u);
-  EXPECT_EQ(m.core.m6800.pc, 0x4002);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4002);
 }
 
 // The running window is asked for only when a run lasts more than 100
@@ -113,9 +116,9 @@ TEST(RunProgram, RunningWindowAfterTheHundredthInstruction) {
     M6800Machine m;
     for (int i = 0; i < nops; ++i) m.At(static_cast<uint16_t>(0x1000 + i)) = 0x01;
     m.At(static_cast<uint16_t>(0x1000 + nops)) = 0x3F;
-    m.core.m6800.pc = 0x1000;
+    M6800Of(m.core).pc = 0x1000;
     CountingObserver observer;
-    const RunResult result = RunProgram(m.core, &observer);
+    const RunResult result = RunProgramM6800(m.core, &observer);
     EXPECT_EQ(result.steps, static_cast<uint64_t>(nops));
     if (nops == 100) {
       EXPECT_TRUE(observer.shown.empty());
@@ -130,24 +133,24 @@ TEST(RunProgram, ObserverStopsAnEndlessLoop) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
   m.Place(0x4000, {0x08, 0x20, 0xFD});  // INX ; BRA 4000
-  m.core.m6800.pc = 0x4000;
+  M6800Of(m.core).pc = 0x4000;
   CountingObserver observer;
   observer.stopAfterPolls = 3;
-  const RunResult result = RunProgram(m.core, &observer);
+  const RunResult result = RunProgramM6800(m.core, &observer);
   EXPECT_EQ(result.end, RunEnd::kUserStop);
   EXPECT_EQ(observer.polls, 3);
   EXPECT_GT(result.steps, 100u);
   // Every executed instruction is in the history (up to its capacity).
   EXPECT_EQ(m.core.undo.Count(), std::min<uint64_t>(result.steps, m.core.undo.Capacity() - 1));
-  EXPECT_EQ(m.core.m6800.ix, static_cast<uint16_t>((result.steps + 1) / 2));
+  EXPECT_EQ(M6800Of(m.core).ix, static_cast<uint16_t>((result.steps + 1) / 2));
 }
 
 // 4000 JSR $4100 ; 4003 NOP     4100 INCA ; 4101 RTS
 void PlaceSubroutine(M6800Machine& m) {
   m.Place(0x4000, {0xBD, 0x41, 0x00, 0x01});
   m.Place(0x4100, {0x4C, 0x39});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FFF;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FFF;
 }
 
 TEST(StepOver, RunsACallToItsReturn) {
@@ -156,12 +159,12 @@ TEST(StepOver, RunsACallToItsReturn) {
   const RunResult result = StepOverM6800(m.core, nullptr);
   EXPECT_EQ(result.end, RunEnd::kBreakpoint);
   EXPECT_EQ(result.steps, 3u);
-  EXPECT_EQ(m.core.m6800.pc, 0x4003);
-  EXPECT_EQ(m.core.m6800.acca, 1);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4003);
+  EXPECT_EQ(M6800Of(m.core).acca, 1);
   EXPECT_FALSE(m.core.breakpoints.Contains(0x4003)) << "the temporary entry is gone";
   // A plain instruction is one step.
   EXPECT_EQ(StepOverM6800(m.core, nullptr).steps, 1u);
-  EXPECT_EQ(m.core.m6800.pc, 0x4004);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4004);
 }
 
 TEST(StepOver, StopsAtABreakpointInsideTheSubroutine) {
@@ -169,21 +172,21 @@ TEST(StepOver, StopsAtABreakpointInsideTheSubroutine) {
   PlaceSubroutine(m);
   ToggleBreakpoint(m.core, 0x4101);
   StepOverM6800(m.core, nullptr);
-  EXPECT_EQ(m.core.m6800.pc, 0x4101);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4101);
   // RTS under step-over is one instruction.
   StepOverM6800(m.core, nullptr);
-  EXPECT_EQ(m.core.m6800.pc, 0x4003);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4003);
 }
 
 TEST(StepOver, BsrReturnsBehindItself) {
   M6800Machine m;
   m.Place(0x4000, {0x8D, 0x10});
   m.Place(0x4012, {0x39});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.sp = 0x5FFF;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).sp = 0x5FFF;
   StepOverM6800(m.core, nullptr);
-  EXPECT_EQ(m.core.m6800.pc, 0x4002);
-  EXPECT_EQ(m.core.m6800.sp, 0x5FFF);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4002);
+  EXPECT_EQ(M6800Of(m.core).sp, 0x5FFF);
 }
 
 TEST(RunToAddress, WorksWithAFullBreakpointList) {
@@ -194,8 +197,8 @@ TEST(RunToAddress, WorksWithAFullBreakpointList) {
   }
   const RunResult result = RunToAddressM6800(m.core, 0x4007, nullptr);
   EXPECT_EQ(result.end, RunEnd::kBreakpoint);
-  EXPECT_EQ(m.core.m6800.pc, 0x4007);
-  EXPECT_EQ(m.core.m6800.acca, 5);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x4007);
+  EXPECT_EQ(M6800Of(m.core).acca, 5);
   EXPECT_EQ(m.core.breakpoints.count, kMaxBreakpoints);
   EXPECT_FALSE(m.core.breakpoints.Contains(0x4007));
 }

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "asm/core.h"
-#include "asm/core_hooks.h"
+#include "core/core.h"
+#include "core/core_hooks.h"
 #include "text/convert.h"
+#include "targets/registry.h"
 
 namespace tz {
 
@@ -22,6 +23,7 @@ class RecordingHooks : public CoreHooks {
 
 struct M6800Machine {
   M6800Machine() {
+    AttachProcessors(core);
     core.targetCpu = kCpuM6800;
     core.hooks = &hooks;
   }

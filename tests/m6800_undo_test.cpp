@@ -7,8 +7,11 @@
 
 #include "targets/m6800/m6800_exec.h"
 #include "tests/m6800_test_support.h"
-#include "trace/run.h"
-#include "trace/undo.h"
+#include "core/run.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -25,7 +28,7 @@ void FillRandomMachine(M6800Machine& m, uint32_t seed) {
   }
   for (int a = 0; a < kMemorySize; ++a)
     m.At(static_cast<uint16_t>(a)) = usable[random() % usable.size()];
-  M6800State& s = m.core.m6800;
+  M6800State& s = M6800Of(m.core);
   s.acca = static_cast<uint8_t>(random());
   s.accb = static_cast<uint8_t>(random());
   s.ccr = static_cast<uint8_t>(random());
@@ -42,12 +45,12 @@ TEST(M6800Undo, RandomProgramsStepBackToTheExactStart) {
     M6800Machine m;
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
     FillRandomMachine(m, seed);
-    const M6800State startState = m.core.m6800;
+    const M6800State startState = M6800Of(m.core);
     const Memory startMemory = *m.core.memory;
     const int n = 200 + static_cast<int>(seed * 37 % 3000);
     uint64_t executed = 0;
     if (seed % 2 == 0) {
-      executed = RunProgram(m.core, nullptr, n).steps;
+      executed = RunProgramM6800(m.core, nullptr, n).steps;
     } else {
       for (int i = 0; i < n && m.core.abortState == 0; ++i) {
         StepM6800(m.core);
@@ -58,7 +61,7 @@ TEST(M6800Undo, RandomProgramsStepBackToTheExactStart) {
     allExecuted += executed;
     for (uint64_t i = 0; i < executed; ++i) StepBackM6800(m.core);
     EXPECT_TRUE(m.core.undo.Empty()) << "seed " << seed;
-    EXPECT_EQ(m.core.m6800, startState) << "seed " << seed;
+    EXPECT_EQ(M6800Of(m.core), startState) << "seed " << seed;
     EXPECT_TRUE(*m.core.memory == startMemory) << "seed " << seed;
   }
   // The walks must have gone somewhere for the test to mean anything.
@@ -83,7 +86,7 @@ TEST(M6800Undo, RunAndSingleStepsLeaveTheSameHistory) {
       for (int i = 0; i < static_cast<int>(seed % 11); ++i) m->core.undo.ring.Open();
     }
     const int n = 50 + static_cast<int>(seed * 53 % 700);
-    const RunResult result = RunProgram(run.core, nullptr, n);
+    const RunResult result = RunProgramM6800(run.core, nullptr, n);
     uint64_t executed = 0;
     for (int i = 0; i < n; ++i) {
       StepM6800(steps.core);
@@ -92,7 +95,7 @@ TEST(M6800Undo, RunAndSingleStepsLeaveTheSameHistory) {
     }
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_EQ(result.steps, executed);
-    ASSERT_EQ(run.core.m6800, steps.core.m6800);
+    ASSERT_EQ(M6800Of(run.core), M6800Of(steps.core));
     ASSERT_TRUE(*run.core.memory == *steps.core.memory);
     ASSERT_EQ(run.core.undo.Count(), steps.core.undo.Count());
     // The records opened before the run hold nothing worth restoring.
@@ -100,7 +103,7 @@ TEST(M6800Undo, RunAndSingleStepsLeaveTheSameHistory) {
     for (uint64_t i = 0; i < back; ++i) {
       StepBackM6800(run.core);
       StepBackM6800(steps.core);
-      ASSERT_EQ(run.core.m6800, steps.core.m6800);
+      ASSERT_EQ(M6800Of(run.core), M6800Of(steps.core));
       ASSERT_TRUE(*run.core.memory == *steps.core.memory);
     }
     EXPECT_EQ(run.core.undo.Count(), steps.core.undo.Count());
@@ -114,16 +117,16 @@ TEST(M6800Undo, LongRunKeepsTheNewestRecords) {
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 300);
     ASSERT_EQ(m.core.undo.Capacity(), 300);
     FillRandomMachine(m, seed);
-    if (RunProgram(m.core, nullptr, 701).steps != 701) continue;
-    const M6800State midState = m.core.m6800;
+    if (RunProgramM6800(m.core, nullptr, 701).steps != 701) continue;
+    const M6800State midState = M6800Of(m.core);
     const Memory midMemory = *m.core.memory;
-    if (RunProgram(m.core, nullptr, 299).steps != 299) continue;
+    if (RunProgramM6800(m.core, nullptr, 299).steps != 299) continue;
     EXPECT_EQ(m.core.undo.Count(), 299);
     for (int i = 0; i < 299; ++i) StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800, midState) << "seed " << seed;
+    EXPECT_EQ(M6800Of(m.core), midState) << "seed " << seed;
     EXPECT_TRUE(*m.core.memory == midMemory) << "seed " << seed;
     StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800, midState) << "an empty history changes nothing";
+    EXPECT_EQ(M6800Of(m.core), midState) << "an empty history changes nothing";
   }
 }
 
@@ -136,7 +139,7 @@ TEST(M6800Undo, FullRingTakesBackCapacityMinusOneSteps) {
     const int capacity = m.core.undo.Capacity();
     ASSERT_EQ(capacity, blockBytes == kUndoBlockMaxBytes ? 4095 : 20);
     for (int i = 0; i < capacity + 50; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x08;  // INX
-    m.core.m6800.pc = 0x4000;
+    M6800Of(m.core).pc = 0x4000;
     for (int i = 0; i < capacity + 50; ++i) StepM6800(m.core);
     int back = 0;
     while (!m.core.undo.Empty()) {
@@ -144,10 +147,10 @@ TEST(M6800Undo, FullRingTakesBackCapacityMinusOneSteps) {
       ++back;
     }
     EXPECT_EQ(back, capacity - 1);
-    EXPECT_EQ(m.core.m6800.ix, 51);
-    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
+    EXPECT_EQ(M6800Of(m.core).ix, 51);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x4000 + 51);
     StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800.pc, 0x4000 + 51);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x4000 + 51);
   }
 }
 
@@ -161,14 +164,14 @@ TEST(M6800Undo, RunEndingOnStopAroundTheWrap) {
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), 16 * 10);
     for (int i = 0; i < nops; ++i) m.At(static_cast<uint16_t>(0x4000 + i)) = 0x01;
     m.At(static_cast<uint16_t>(0x4000 + nops)) = 0x3F;
-    m.core.m6800.pc = 0x4000;
-    const RunResult result = RunProgram(m.core, nullptr);
+    M6800Of(m.core).pc = 0x4000;
+    const RunResult result = RunProgramM6800(m.core, nullptr);
     EXPECT_EQ(result.end, RunEnd::kStopInstruction);
     EXPECT_EQ(result.steps, static_cast<uint64_t>(nops));
     const int held = nops < 9 ? nops : 8;
     ASSERT_EQ(m.core.undo.Count(), held) << nops << " NOPs";
     for (int i = 0; i < held; ++i) StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800.pc, 0x4000 + nops - held) << nops << " NOPs";
+    EXPECT_EQ(M6800Of(m.core).pc, 0x4000 + nops - held) << nops << " NOPs";
     // The ring still works after the run: one step, one record.
     m.At(static_cast<uint16_t>(0x4000 + nops)) = 0x01;
     StepM6800(m.core);
@@ -181,26 +184,26 @@ TEST(M6800Undo, StxRestoresBothBytesAndRegisters) {
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
   m.Place(0x4000, {0xFF, 0x60, 0x00});  // STX $6000
   m.Place(0x6000, {0xAA, 0xBB});
-  m.core.m6800.pc = 0x4000;
-  m.core.m6800.ix = 0x1234;
-  m.core.m6800.ccr = 0xC2;
-  const M6800State before = m.core.m6800;
+  M6800Of(m.core).pc = 0x4000;
+  M6800Of(m.core).ix = 0x1234;
+  M6800Of(m.core).ccr = 0xC2;
+  const M6800State before = M6800Of(m.core);
   StepM6800(m.core);
   EXPECT_EQ(m.At(0x6000), 0x12);
   // An edit after the step is lost when the step is taken back.
-  m.core.m6800.acca = 0x99;
+  M6800Of(m.core).acca = 0x99;
   StepBackM6800(m.core);
   EXPECT_EQ(m.At(0x6000), 0xAA);
   EXPECT_EQ(m.At(0x6001), 0xBB);
-  EXPECT_EQ(m.core.m6800, before);
+  EXPECT_EQ(M6800Of(m.core), before);
 }
 
 TEST(M6800Undo, EmptyHistoryStepBackDoesNothing) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
-  m.core.m6800.pc = 0x1234;
+  M6800Of(m.core).pc = 0x1234;
   StepBackM6800(m.core);
-  EXPECT_EQ(m.core.m6800.pc, 0x1234);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x1234);
   EXPECT_TRUE(m.core.undo.Empty());
 }
 
@@ -211,14 +214,14 @@ TEST(M6800Undo, NoBlockStillSteps) {
     M6800Machine m;
     if (blockBytes != 0) OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord), blockBytes);
     m.Place(0x4000, {0x86, 0x11, 0x97, 0x80, 0x01});  // LDAA #$11, STAA $80, NOP
-    m.core.m6800.pc = 0x4000;
+    M6800Of(m.core).pc = 0x4000;
     StepM6800(m.core);
     StepM6800(m.core);
-    EXPECT_EQ(RunProgram(m.core, nullptr, 1).steps, 1u);
+    EXPECT_EQ(RunProgramM6800(m.core, nullptr, 1).steps, 1u);
     EXPECT_EQ(m.At(0x80), 0x11);
     EXPECT_TRUE(m.core.undo.Empty());
     StepBackM6800(m.core);
-    EXPECT_EQ(m.core.m6800.pc, 0x4005);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x4005);
   }
 }
 

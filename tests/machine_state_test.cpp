@@ -1,4 +1,4 @@
-#include "trace/machine_state.h"
+#include "core/machine_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,11 @@
 
 #include "tests/m6800_test_support.h"
 #include "tests/support/test_files.h"
-#include "trace/undo.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_machine_state.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz {
 namespace {
@@ -39,12 +43,12 @@ class MachineStateFiles : public ::testing::Test {
     std::mt19937 random(seed);
     for (int a = 0; a < kMemorySize; ++a)
       m.At(static_cast<uint16_t>(a)) = static_cast<uint8_t>(random());
-    m.core.m6800.acca = 0x11;
-    m.core.m6800.accb = 0x22;
-    m.core.m6800.pc = 0x4012;
-    m.core.m6800.sp = 0x5FFD;
-    m.core.m6800.ix = 0xABCD;
-    m.core.m6800.ccr = 0xE5;
+    M6800Of(m.core).acca = 0x11;
+    M6800Of(m.core).accb = 0x22;
+    M6800Of(m.core).pc = 0x4012;
+    M6800Of(m.core).sp = 0x5FFD;
+    M6800Of(m.core).ix = 0xABCD;
+    M6800Of(m.core).ccr = 0xE5;
   }
 
   fs::path dir_;
@@ -53,7 +57,7 @@ class MachineStateFiles : public ::testing::Test {
 TEST_F(MachineStateFiles, SaveWritesTheLayoutByteForByte) {
   M6800Machine m;
   FillRandom(m, 7);
-  ASSERT_EQ(SaveMachineState(m.core, PathOf("a.bin")), FileResult::kOk);
+  ASSERT_EQ(SaveMachineStateM6800(m.core, PathOf("a.bin")), FileResult::kOk);
   const std::vector<uint8_t> file = ReadBytes("a.bin");
   ASSERT_EQ(file.size(), kM6800MachineImageBytes);
   EXPECT_TRUE(std::equal(file.begin(), file.begin() + 0x7FFF, m.core.Memory()));
@@ -67,15 +71,15 @@ TEST_F(MachineStateFiles, SaveWritesTheLayoutByteForByte) {
 TEST_F(MachineStateFiles, RoundTripKeepsTheByteAt7FFF) {
   M6800Machine saved;
   FillRandom(saved, 11);
-  ASSERT_EQ(SaveMachineState(saved.core, PathOf("s.bin")), FileResult::kOk);
+  ASSERT_EQ(SaveMachineStateM6800(saved.core, PathOf("s.bin")), FileResult::kOk);
 
   M6800Machine loaded;
   OpenUndoHistory(loaded.core.undo, sizeof(M6800UndoRecord));
   loaded.core.undo.ring.Open();
   loaded.At(0x7FFF) = static_cast<uint8_t>(saved.At(0x7FFF) ^ 0xFF);
   const uint8_t keep = loaded.At(0x7FFF);
-  ASSERT_EQ(LoadMachineState(loaded.core, PathOf("s.bin")), FileResult::kOk);
-  EXPECT_EQ(loaded.core.m6800, saved.core.m6800);
+  ASSERT_EQ(LoadMachineStateM6800(loaded.core, PathOf("s.bin")), FileResult::kOk);
+  EXPECT_EQ(M6800Of(loaded.core), M6800Of(saved.core));
   for (int a = 0; a < kMemorySize; ++a) {
     if (a == 0x7FFF) continue;
     ASSERT_EQ(loaded.At(static_cast<uint16_t>(a)), saved.At(static_cast<uint16_t>(a))) << a;
@@ -87,13 +91,13 @@ TEST_F(MachineStateFiles, RoundTripKeepsTheByteAt7FFF) {
 TEST_F(MachineStateFiles, ALongerFileIsReadUpToItsLayout) {
   M6800Machine saved;
   FillRandom(saved, 3);
-  ASSERT_EQ(SaveMachineState(saved.core, PathOf("s.bin")), FileResult::kOk);
+  ASSERT_EQ(SaveMachineStateM6800(saved.core, PathOf("s.bin")), FileResult::kOk);
   std::vector<uint8_t> bytes = ReadBytes("s.bin");
   bytes.insert(bytes.end(), 100, 0x77);
   WriteBytes("long.bin", bytes);
   M6800Machine loaded;
-  EXPECT_EQ(LoadMachineState(loaded.core, PathOf("long.bin")), FileResult::kOk);
-  EXPECT_EQ(loaded.core.m6800, saved.core.m6800);
+  EXPECT_EQ(LoadMachineStateM6800(loaded.core, PathOf("long.bin")), FileResult::kOk);
+  EXPECT_EQ(M6800Of(loaded.core), M6800Of(saved.core));
 }
 
 // A short file loads what it has, part by part, and says so.
@@ -111,7 +115,7 @@ TEST_F(MachineStateFiles, TruncatedFiles) {
   };
   M6800Machine source;
   FillRandom(source, 5);
-  ASSERT_EQ(SaveMachineState(source.core, PathOf("full.bin")), FileResult::kOk);
+  ASSERT_EQ(SaveMachineStateM6800(source.core, PathOf("full.bin")), FileResult::kOk);
   const std::vector<uint8_t> full = ReadBytes("full.bin");
   for (const Case& c : cases) {
     SCOPED_TRACE("length " + std::to_string(c.length));
@@ -119,17 +123,17 @@ TEST_F(MachineStateFiles, TruncatedFiles) {
     M6800Machine m;
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
     m.core.undo.ring.Open();
-    const M6800State before = m.core.m6800;
-    EXPECT_EQ(LoadMachineState(m.core, PathOf("short.bin")), FileResult::kReadFailed);
+    const M6800State before = M6800Of(m.core);
+    EXPECT_EQ(LoadMachineStateM6800(m.core, PathOf("short.bin")), FileResult::kReadFailed);
     ASSERT_EQ(m.hooks.messages, (std::vector<std::string>{"Dosyadan okuyamıyorum!"}));
     EXPECT_TRUE(m.core.undo.Empty());
     for (int a = 0; a < 0x7FFF; ++a) {
       const uint8_t want = a < c.memoryBytesBelow7FFF ? source.At(static_cast<uint16_t>(a)) : 0;
       ASSERT_EQ(m.At(static_cast<uint16_t>(a)), want) << "address " << a;
     }
-    EXPECT_EQ(m.core.m6800.acca, c.accaLoaded ? source.core.m6800.acca : before.acca);
-    EXPECT_EQ(m.core.m6800.pc, c.pcLoaded ? source.core.m6800.pc : before.pc);
-    EXPECT_EQ(m.core.m6800.ccr, c.ccrLoaded ? source.core.m6800.ccr : before.ccr);
+    EXPECT_EQ(M6800Of(m.core).acca, c.accaLoaded ? M6800Of(source.core).acca : before.acca);
+    EXPECT_EQ(M6800Of(m.core).pc, c.pcLoaded ? M6800Of(source.core).pc : before.pc);
+    EXPECT_EQ(M6800Of(m.core).ccr, c.ccrLoaded ? M6800Of(source.core).ccr : before.ccr);
   }
 }
 
@@ -137,17 +141,17 @@ TEST_F(MachineStateFiles, FilesThatCannotBeOpenedOrWritten) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
   m.core.undo.ring.Open();
-  m.core.m6800.pc = 0x1234;
-  EXPECT_EQ(LoadMachineState(m.core, PathOf("missing.bin")), FileResult::kOpenFailed);
-  EXPECT_EQ(m.core.m6800.pc, 0x1234);
+  M6800Of(m.core).pc = 0x1234;
+  EXPECT_EQ(LoadMachineStateM6800(m.core, PathOf("missing.bin")), FileResult::kOpenFailed);
+  EXPECT_EQ(M6800Of(m.core).pc, 0x1234);
   EXPECT_FALSE(m.core.undo.Empty()) << "nothing changes when the file cannot be opened";
-  EXPECT_EQ(SaveMachineState(m.core, PathOf("no/such/dir/s.bin")), FileResult::kOpenFailed);
+  EXPECT_EQ(SaveMachineStateM6800(m.core, PathOf("no/such/dir/s.bin")), FileResult::kOpenFailed);
   EXPECT_EQ(LoadBinaryFile(m.core, PathOf("missing.bin"), 0x4000), FileResult::kOpenFailed);
   EXPECT_EQ(m.hooks.messages, std::vector<std::string>(3, "Dosyayı açamadım!"));
   // A device is no file to save over.
   if (fs::exists("/dev/full")) {
     m.hooks.messages.clear();
-    EXPECT_EQ(SaveMachineState(m.core, "/dev/full"), FileResult::kOpenFailed);
+    EXPECT_EQ(SaveMachineStateM6800(m.core, "/dev/full"), FileResult::kOpenFailed);
   }
 }
 
@@ -156,14 +160,14 @@ TEST_F(MachineStateFiles, FilesThatCannotBeOpenedOrWritten) {
 TEST_F(MachineStateFiles, AFailedSaveKeepsTheEarlierFile) {
   M6800Machine m;
   const std::string path = PathOf("keep.bin");
-  m.core.m6800.acca = 0x11;
-  ASSERT_EQ(SaveMachineState(m.core, path), FileResult::kOk);
+  M6800Of(m.core).acca = 0x11;
+  ASSERT_EQ(SaveMachineStateM6800(m.core, path), FileResult::kOk);
   const auto before = fs::file_size(path);
-  m.core.m6800.acca = 0x22;
+  M6800Of(m.core).acca = 0x22;
   int asked = 0;
   FileResult result = FileResult::kOk;
   WithFileSizeLimit(1024, [&] {
-    result = SaveMachineState(m.core, path, [&](int, bool writing) {
+    result = SaveMachineStateM6800(m.core, path, [&](int, bool writing) {
       EXPECT_TRUE(writing);
       ++asked;
       return FileErrorChoice::kCancel;
@@ -174,8 +178,8 @@ TEST_F(MachineStateFiles, AFailedSaveKeepsTheEarlierFile) {
   EXPECT_EQ(m.hooks.messages.back(), "Dosyaya yazamıyorum!");
   EXPECT_EQ(fs::file_size(path), before);
   M6800Machine back;
-  ASSERT_EQ(LoadMachineState(back.core, path), FileResult::kOk);
-  EXPECT_EQ(back.core.m6800.acca, 0x11);
+  ASSERT_EQ(LoadMachineStateM6800(back.core, path), FileResult::kOk);
+  EXPECT_EQ(M6800Of(back.core).acca, 0x11);
 }
 
 // Only a regular file is loaded: a directory or a device cannot be opened,
@@ -189,16 +193,16 @@ TEST_F(MachineStateFiles, OnlyRegularFilesAreLoaded) {
     M6800Machine m;
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
     m.core.undo.ring.Open();
-    m.core.m6800.pc = 0x1234;
-    EXPECT_EQ(LoadMachineState(m.core, path), FileResult::kOpenFailed);
+    M6800Of(m.core).pc = 0x1234;
+    EXPECT_EQ(LoadMachineStateM6800(m.core, path), FileResult::kOpenFailed);
     EXPECT_EQ(LoadBinaryFile(m.core, path, 0x4000), FileResult::kOpenFailed);
     EXPECT_EQ(m.hooks.messages, std::vector<std::string>(2, "Dosyayı açamadım!"));
-    EXPECT_EQ(m.core.m6800.pc, 0x1234);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x1234);
     EXPECT_FALSE(m.core.undo.Empty());
   }
   // Saving into a FIFO that nobody reads fails at once too.
   M6800Machine m;
-  EXPECT_EQ(SaveMachineState(m.core, fifo), FileResult::kOpenFailed);
+  EXPECT_EQ(SaveMachineStateM6800(m.core, fifo), FileResult::kOpenFailed);
   EXPECT_EQ(m.hooks.messages, (std::vector<std::string>{"Dosyayı açamadım!"}));
 }
 
@@ -209,7 +213,7 @@ TEST_F(MachineStateFiles, ReadErrors) {
   if (!fs::exists(unreadable)) GTEST_SKIP() << "no " << unreadable;
   M6800Machine m;
   EXPECT_EQ(LoadBinaryFile(m.core, unreadable, 0x4000), FileResult::kReadFailed);
-  EXPECT_EQ(LoadMachineState(m.core, unreadable), FileResult::kReadFailed);
+  EXPECT_EQ(LoadMachineStateM6800(m.core, unreadable), FileResult::kReadFailed);
   EXPECT_EQ(m.hooks.messages,
             (std::vector<std::string>{"Dosyayı okuyamadım", "Dosyadan okuyamıyorum!"}));
 }
@@ -230,14 +234,14 @@ TEST_F(MachineStateFiles, BinaryLoadNeverReachesFFFE) {
     M6800Machine m;
     OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
     m.core.undo.ring.Open();
-    m.core.m6800.pc = 0x2222;
+    M6800Of(m.core).pc = 0x2222;
     EXPECT_EQ(LoadBinaryFile(m.core, PathOf("b.bin"), c.address), FileResult::kOk);
     for (int a = 0; a < kMemorySize; ++a) {
       const size_t offset = static_cast<size_t>(a - c.address);
       const bool inside = a >= c.address && offset < c.loaded;
       ASSERT_EQ(m.At(static_cast<uint16_t>(a)), inside ? bytes[offset] : 0) << "address " << a;
     }
-    EXPECT_EQ(m.core.m6800.pc, 0x2222);
+    EXPECT_EQ(M6800Of(m.core).pc, 0x2222);
     EXPECT_TRUE(m.core.undo.Empty());
   }
 }

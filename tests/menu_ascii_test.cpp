@@ -2,8 +2,8 @@
 // hotkeys, and the shortcut keys that preset them.
 #include <gtest/gtest.h>
 
-#include "shell/editor_screen.h"
-#include "shell/menu.h"
+#include "app/editor_screen.h"
+#include "kit/menu.h"
 #include "tests/support/harness.h"
 
 namespace tz {

@@ -1,11 +1,12 @@
 // The pull-down engine and the dispatcher, from scripted keys, with screen checks.
-#include "shell/menu.h"
+#include "kit/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "shell/editor_screen.h"
+#include "app/commands.h"
+#include "app/editor_screen.h"
 #include "tests/support/harness.h"
 #include "text/convert.h"
 #include "text/texts.h"
@@ -70,7 +71,7 @@ struct MenuRun {
 TEST(Menu, F10OpensDosyaWithFrameItemsHintAndShadow) {
   MenuRun r;
   r.Keys([](ScriptedTerminal& t) { t.Ext(scan::kF10); });
-  const Palette& p = r.wb().screen.pal;
+  const Palette& p = r.wb().kit.screen.pal;
   const int w = ShownLength(text::kMenuFileNew) - 1;
   EXPECT_EQ(r.h.Row(1, 2, w + 1), "┌" + Repeated("─", w - 1) + "┐");
   EXPECT_EQ(r.h.Row(2, 2, w + 1), Shown(text::kMenuFileNew));
@@ -106,21 +107,21 @@ TEST(Menu, EscRestoresScreenAndCursorExactly) {
   Harness h;
   Workbench& wb = *h.wb;
   DrawEditorScreen(wb);
-  SetCursor(wb.screen, 7, 12);
-  const TextPage before = wb.screen.page;
+  SetCursor(wb.kit.screen, 7, 12);
+  const TextPage before = wb.kit.screen.page;
   for (int m = 0; m < kMenuCount; ++m) {
     h.term.Ext(scan::kDown).Ext(scan::kRight).Key(27);
     ChooseCommand(wb, m, 0);
-    EXPECT_TRUE(wb.screen.page.cells == before.cells) << "menu " << m;
-    EXPECT_EQ(GetCursor(wb.screen).row, 7);
-    EXPECT_EQ(GetCursor(wb.screen).col, 12);
+    EXPECT_TRUE(wb.kit.screen.page.cells == before.cells) << "menu " << m;
+    EXPECT_EQ(GetCursor(wb.kit.screen).row, 7);
+    EXPECT_EQ(GetCursor(wb.kit.screen).col, 12);
   }
 }
 
 TEST(Menu, FiftyLineModeShadowAndStatusRow) {
   Harness h;
   Workbench& wb = *h.wb;
-  SetLineMode(wb.screen, 50);
+  SetLineMode(wb.kit.screen, 50);
   DrawEditorScreen(wb);
   // The script ends inside the menu, so the drop-down stays drawn.
   h.Run([](Workbench& w) { ChooseCommand(w, 4, 0); });
@@ -163,7 +164,7 @@ TEST(Menu, OpensOnTheItemChosenLast) {
   r.Keys([](ScriptedTerminal& t) {
     t.Ext(scan::kF10).Ext(scan::kDown).Ext(scan::kDown).Key(27).Ext(scan::kF10);
   });
-  const Palette& p = r.wb().screen.pal;
+  const Palette& p = r.wb().kit.screen.pal;
   EXPECT_EQ(r.h.Attr(4, 5), static_cast<uint8_t>(p.MenuItemText - p.MenuSelectShift));
   EXPECT_EQ(r.h.Row(24, 3, 30), "Ekrandaki programı diske kayde");
 }
@@ -171,7 +172,7 @@ TEST(Menu, OpensOnTheItemChosenLast) {
 TEST(Menu, DerleGreysDiskeDerleForTheExampleProcessor) {
   MenuRun r;
   r.Keys([](ScriptedTerminal& t) { t.Ext(scan::kAltR); });
-  const Palette& p = r.wb().screen.pal;
+  const Palette& p = r.wb().kit.screen.pal;
   EXPECT_EQ(r.h.Row(3, 19, ShownLength(text::kMenuCompileToFile)), Shown(text::kMenuCompileToFile));
   EXPECT_EQ(r.h.Attr(3, 21), p.MenuDisabled);
   EXPECT_EQ(r.h.Attr(3, 22), p.MenuDisabled);  // the hotkey letter too
@@ -258,33 +259,33 @@ TEST(Menu, TraceMenuItemsPushTheirFunctionKeys) {
     Harness h;
     h.wb->menus.currentMenu = static_cast<int16_t>(c.menu);
     h.term.Type(c.hotkey);
-    h.Run([](Workbench& wb) { OpenMenu(wb, 0, MenuSetId::kTrace); });
-    ASSERT_EQ(h.wb->keys.count, 2) << c.hotkey;
-    EXPECT_EQ(h.wb->keys.queue[0], 0);
-    EXPECT_EQ(h.wb->keys.queue[1], c.scan) << c.hotkey;
+    h.Run([](Workbench& wb) { OpenMenu(wb.kit, wb.menus, 0, MenuSetId::kTrace); });
+    ASSERT_EQ(h.wb->kit.keys.count, 2) << c.hotkey;
+    EXPECT_EQ(h.wb->kit.keys.queue[0], 0);
+    EXPECT_EQ(h.wb->kit.keys.queue[1], c.scan) << c.hotkey;
   }
 }
 
 TEST(Menu, TraceScreenCommandsGoToItsHook) {
   Harness h;
   std::vector<MenuCommandId> seen;
-  h.wb->menus.traceCommand = [&](Workbench&, MenuCommandId id) { seen.push_back(id); };
+  h.wb->menus.perform = [&](MenuSetId, MenuCommandId id) { seen.push_back(id); };
   h.wb->core.targetCpu = kCpuZ80;
   h.wb->menus.currentMenu = 1;
-  OpenMenu(*h.wb, 'E', MenuSetId::kTrace);
+  OpenMenu(h.wb->kit, h.wb->menus, 'E', MenuSetId::kTrace);
   h.wb->menus.currentMenu = 2;
   h.term.Ext(scan::kDown).Key(13);  // not grey for the Z80
-  h.Run([](Workbench& wb) { OpenMenu(wb, 0, MenuSetId::kTrace); });
+  h.Run([](Workbench& wb) { OpenMenu(wb.kit, wb.menus, 0, MenuSetId::kTrace); });
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], MenuCommandId::kTraceBackToEditor);
   EXPECT_EQ(seen[1], MenuCommandId::kTraceShowMemory);
   // Alt-K and Alt-Ç switch menus only in the trace set.
   h.wb->menus.currentMenu = 0;
   h.term.Ext(scan::kAltC).Key(27);
-  h.Run([](Workbench& wb) { OpenMenu(wb, 0, MenuSetId::kTrace); });
+  h.Run([](Workbench& wb) { OpenMenu(wb.kit, wb.menus, 0, MenuSetId::kTrace); });
   EXPECT_EQ(h.wb->menus.currentMenu, 4);
   h.term.Ext(scan::kAltK).Key(27);
-  h.Run([](Workbench& wb) { OpenMenu(wb, 0, MenuSetId::kTrace); });
+  h.Run([](Workbench& wb) { OpenMenu(wb.kit, wb.menus, 0, MenuSetId::kTrace); });
   EXPECT_EQ(h.wb->menus.currentMenu, 2);
 }
 

@@ -38,7 +38,7 @@ class PickerTest : public ::testing::Test {
 
   int Pick(Harness& h, std::string& path, bool save = false) {
     int result = -2;
-    h.Run([&](Workbench& wb) { result = PickFile(wb, text::kPickLoadTitle, path, save); });
+    h.Run([&](Workbench& wb) { result = PickFile(wb.kit, wb.picker, text::kPickLoadTitle, path, save); });
     return result;
   }
 
@@ -84,8 +84,8 @@ TEST_F(PickerTest, DrawsTheDialogWithCutLongNames) {
   // Junctions with the double frame (shown with their box-drawing glyphs).
   EXPECT_EQ(h.Ch(20, 40), 0xCF);
   EXPECT_EQ(h.Ch(9, 10), 0xC7);
-  EXPECT_TRUE(h.wb->screen.page.At(9, 10).box);
-  const Palette& p = h.wb->screen.pal;
+  EXPECT_TRUE(h.wb->kit.screen.page.At(9, 10).box);
+  const Palette& p = h.wb->kit.screen.pal;
   EXPECT_EQ(h.Attr(10, 11), p.PickerCursor);
   EXPECT_EQ(h.Attr(11, 11), p.PickerList);
   EXPECT_EQ(h.Attr(6, 24), p.PickerField);
@@ -217,13 +217,13 @@ TEST_F(PickerTest, NavigationStopsAtTheEndAndPagesOnlyWithEntriesLeft) {
   for (int i = 0; i < 6; ++i) right.term.Ext(scan::kRight);
   Pick(right, path);
   EXPECT_EQ(right.Row(10, 11, 5), " f103");                          // entry 10 leads the page
-  EXPECT_EQ(right.Attr(10, 56), right.wb->screen.pal.PickerCursor);  // entry 40
+  EXPECT_EQ(right.Attr(10, 56), right.wb->kit.screen.pal.PickerCursor);  // entry 40
   Harness up;  // Up at the very first entry does nothing; Home returns there
   up.term.Ext(scan::kUp).Ext(scan::kRight).Ext(scan::kHome);
   Pick(up, path);
   EXPECT_EQ(up.Row(10, 11, 3), " ..");
-  EXPECT_EQ(up.Attr(10, 11), up.wb->screen.pal.PickerCursor);
-  EXPECT_EQ(up.Attr(10, 26), up.wb->screen.pal.PickerList);
+  EXPECT_EQ(up.Attr(10, 11), up.wb->kit.screen.pal.PickerCursor);
+  EXPECT_EQ(up.Attr(10, 26), up.wb->kit.screen.pal.PickerList);
 }
 
 TEST_F(PickerTest, DirectoryModeKeepsTheDirectoryReached) {

@@ -1,7 +1,7 @@
 // Source files: reading and writing in both encodings and line-end styles, the
 // atomic save and its failures, the recovery file, and the editor's file
 // commands on a temporary directory.
-#include "editor/source_file.h"
+#include "core/source_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,12 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "editor/source_file_ui.h"
-#include "shell/critical_error.h"
-#include "shell/editor_screen.h"
+#include "kit/critical_error.h"
+#include "app/editor_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
+#include "targets/registry.h"
 
 namespace tz {
 namespace {
@@ -158,11 +159,13 @@ TEST(SourceBytes, MoreThan839LinesLoadsTheFirst839) {
 }
 
 TEST(SourceBytes, ProcessorByExtensionIgnoresCase) {
-  EXPECT_EQ(CpuForExtension("/a/prog.m68"), kCpuM6800);
-  EXPECT_EQ(CpuForExtension("PROG.Z80"), kCpuZ80);
-  EXPECT_EQ(CpuForExtension("x.Exm"), kCpuExample);
-  EXPECT_EQ(CpuForExtension("x.asm"), -1);
-  EXPECT_EQ(CpuForExtension("/a.m68/prog"), -1);
+  Core core;
+  AttachProcessors(core);
+  EXPECT_EQ(CpuForExtension(core, "/a/prog.m68"), kCpuM6800);
+  EXPECT_EQ(CpuForExtension(core, "PROG.Z80"), kCpuZ80);
+  EXPECT_EQ(CpuForExtension(core, "x.Exm"), kCpuExample);
+  EXPECT_EQ(CpuForExtension(core, "x.asm"), -1);
+  EXPECT_EQ(CpuForExtension(core, "/a.m68/prog"), -1);
   EXPECT_FALSE(HasExtension("/a.b/prog"));
   EXPECT_FALSE(HasExtension("/a/.profile"));
   EXPECT_TRUE(HasExtension("prog.txt"));
@@ -275,6 +278,7 @@ TEST(ReadFile, MissingUnreadableAndRead) {
 TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   TempDir d;
   Core core;
+  AttachProcessors(core);
   core.file.fsPath = d / "prog.z80";
   std::memcpy(core.text.Line(0), "ABC", 3);
   std::string written;
@@ -290,6 +294,7 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
 TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
   TempDir d, here;
   Core core;
+  AttachProcessors(core);
   core.file.fsPath = d / "gone/prog.z80";  // its directory does not exist
   std::memcpy(core.text.Line(0), "ABC", 3);
   core.text.textModified = true;
@@ -327,7 +332,7 @@ TEST(FileCommands, LoadingAMissingFileIsANewFile) {
   Editor e;
   e.text().textModified = true;  // loading clears it
   const std::string p = d / "new.m68";
-  e.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });  // the script ends in the message box
+  e.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });  // the script ends in the message box
   EXPECT_TRUE(e.ScreenHas("YENİ DOSYA!"));
   EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
   EXPECT_EQ(e.wb().core.file.fsPath, p);
@@ -342,7 +347,7 @@ TEST(FileCommands, AnUnreadableFileDoesNotReplaceTheText) {
   std::memcpy(e.text().Line(0), "KEEP", 4);
   e.wb().core.file.fsPath = d / "old.z80";
   const std::string p = d.path;  // a directory
-  e.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });
+  e.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
   EXPECT_TRUE(e.ScreenHas("Dosyayı açamadım!"));
   EXPECT_EQ(LineText(e.text(), 0), "KEEP");
   EXPECT_EQ(e.wb().core.file.fsPath, d / "old.z80");
@@ -356,15 +361,15 @@ TEST(FileCommands, AFileNotLoadedWholeIsToldOnce) {
   const std::string p = d / "big.z80";
   e.h.term.Key(' ');  // dismisses the first message; the script ends at a second one, if any
   int code = e.h.Run([&](Workbench& wb) {
-    LoadSource(wb, &p);
+    LoadSource(wb.Editor(), &p);
     throw ScriptEnd{};
   });
   EXPECT_EQ(code, -1);
   EXPECT_TRUE(e.h.term.keys.empty());
   EXPECT_EQ(e.text().lineCount, 839);
-  EXPECT_EQ(e.wb().screen.beeps, 1);  // one message box
+  EXPECT_EQ(e.wb().kit.screen.beeps, 1);  // one message box
   Editor shown;
-  shown.h.Run([&](Workbench& wb) { LoadSource(wb, &p); });
+  shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
   EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
 }
 
@@ -408,13 +413,13 @@ TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {
   const std::string original = "* yorum \x9F\r\nBASLA    LDAA  #1\r\n";  // code page 857, CR LF
   Spit(p, original);
   Editor e;
-  e.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb, p); });
+  e.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb.Editor(), p); });
   EXPECT_EQ(e.wb().core.targetCpu, kCpuM6800);
   e.h.term.Ext(scan::kDown).Ext(scan::kEnd).Type("ş").Ext(scan::kF2);
   e.Run();
   EXPECT_EQ(FileContents(p), "* yorum \x9F\r\nBASLA    LDAA  #1\x9F\r\n");
   Editor again;
-  again.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb, p); });
+  again.h.Run([&](Workbench& wb) { OpenFromCommandLine(wb.Editor(), p); });
   EXPECT_EQ(LineText(again.text(), 1), Cp("BASLA    LDAA  #1ş"));
 }
 
@@ -425,7 +430,7 @@ TEST(FileCommands, CommandLineNameIsTakenFromTheCurrentDirectory) {
   fs::current_path(d.path);
   Editor e;
   e.h.Run([](Workbench& wb) {
-    OpenFromCommandLine(wb, "prog.Z80");
+    OpenFromCommandLine(wb.Editor(), "prog.Z80");
     DrawEditorScreen(wb);
   });
   fs::current_path(before);
@@ -446,7 +451,7 @@ TEST(FileCommands, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   e.h.term.Type("24");
   SaveResult result = SaveResult::kSaved;
   WithFileSizeLimit(kSmallFileLimit,
-                    [&] { e.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+                    [&] { e.h.Run([&](Workbench& wb) { result = SaveSource(wb.Editor()); }); });
   EXPECT_EQ(FileContents(p), "old\n");
   EXPECT_TRUE(e.text().textModified);
   EXPECT_TRUE(e.ScreenHas("Dosyaya yazamıyorum!"));
@@ -458,7 +463,7 @@ TEST(FileCommands, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   std::memcpy(f.text().Line(0), std::string(70, 'y').data(), 70);
   f.h.term.Type("3 ");
   WithFileSizeLimit(kSmallFileLimit,
-                    [&] { f.h.Run([&](Workbench& wb) { result = SaveSource(wb); }); });
+                    [&] { f.h.Run([&](Workbench& wb) { result = SaveSource(wb.Editor()); }); });
   EXPECT_EQ(result, SaveResult::kFailed);
   EXPECT_TRUE(f.text().textModified);
   EXPECT_EQ(FileContents(p), "old\n");
@@ -468,7 +473,7 @@ TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {
   TempDir d;
   Editor e;
   SetSourcePath(e.wb().core.file, "/nonexistent-tezgah-dir/prog.exm");
-  e.h.Run([](Workbench& wb) { SaveSource(wb); });  // the script ends in the box
+  e.h.Run([](Workbench& wb) { SaveSource(wb.Editor()); });  // the script ends in the box
   EXPECT_NE(e.h.Row(10).find("Disk Hatası"), std::string::npos);
   EXPECT_EQ(e.h.Row(11, 30, 21), "...xistent-tezgah-dir");
   EXPECT_EQ(e.h.Row(12, 30, 10), "Genel hata");
@@ -502,7 +507,7 @@ TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
   e.text().textModified = true;
   e.h.term.Type("x").Ext(scan::kDown).Type("h");
   bool proceed = false;
-  e.h.Run([&](Workbench& wb) { proceed = AskSaveChanges(wb); });
+  e.h.Run([&](Workbench& wb) { proceed = AskSaveChanges(wb.Editor()); });
   EXPECT_TRUE(proceed);
   EXPECT_TRUE(e.h.term.keys.empty());
 }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "asm/compile.h"
-#include "shell/workbench.h"
+#include "core/compile.h"
+#include "app/workbench.h"
 #include "tests/support/harness.h"
 #include "trace/trace_ui.h"
 
@@ -25,9 +25,9 @@ TEST(TraceAscii, TextsAndTheExitShortcut) {
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);
   h.term.Ext(scan::kAltX);
-  EXPECT_EQ(h.Run([](Workbench& wb) { EnterTrace(wb); }), 0);
+  EXPECT_EQ(h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); }), 0);
   // The last screen before the exit blanked it is gone; enter again to look.
-  h.Run([](Workbench& wb) { EnterTrace(wb); });
+  h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); });
   EXPECT_NE(h.Row(1).find(" M6800 - IZLE "), std::string::npos);
   EXPECT_EQ(h.Row(0, 0, 49), "   DOSYA    DERLE    KOMUTLAR    IZLE    CALISTIR");
   EXPECT_EQ(h.Row(24, 0, 21), " F1-Yardim F4-Imlece ");

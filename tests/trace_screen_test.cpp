@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "asm/compile.h"
-#include "shell/editor_screen.h"
-#include "shell/workbench.h"
+#include "core/compile.h"
+#include "app/editor_screen.h"
+#include "app/workbench.h"
 #include "tests/support/harness.h"
 #include "text/texts.h"
 #include "trace/run_window_ui.h"
 #include "trace/trace_menus_ui.h"
 #include "trace/trace_ui.h"
+#include "targets/m6800/m6800_cpu.h"
 
 namespace tz {
 namespace {
@@ -55,22 +56,22 @@ class TraceTest : public ::testing::Test {
   }
   // Runs the trace screen until the keys run out or it is left.
   int Trace() {
-    return h.Run([](Workbench& wb) { EnterTrace(wb); });
+    return h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); });
   }
   Workbench& wb() { return *h.wb; }
-  M6800State& cpu() { return h.wb->core.m6800; }
+  M6800State& cpu() { return M6800Of(h.wb->core); }
   TraceSession& session() { return h.wb->trace.sessions[kCpuM6800]; }
   uint8_t* mem() { return h.wb->core.Memory(); }
 
   // The page equals a fresh drawing of the whole screen from the same state:
   // nothing a box drew is left over.
   void ExpectDrawnAfresh(const char* what) {
-    const TextPage before = wb().screen.page;
-    h.Run([](Workbench& w) { DrawTraceScreen(w); });
-    for (int r = 0; r <= wb().screen.lastRow; ++r) {
+    const TextPage before = wb().kit.screen.page;
+    h.Run([](Workbench& w) { DrawTraceScreen(w.Trace()); });
+    for (int r = 0; r <= wb().kit.screen.lastRow; ++r) {
       for (int c = 0; c < 80; ++c) {
         const Cell& was = before.At(r, c);
-        const Cell& now = wb().screen.page.At(r, c);
+        const Cell& now = wb().kit.screen.page.At(r, c);
         ASSERT_TRUE(was == now) << what << ": row " << r << " column " << c << " holds "
                                 << int(was.ch) << "/" << int(was.attr) << ", drawn afresh "
                                 << int(now.ch) << "/" << int(now.attr);
@@ -87,7 +88,7 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   // the rule is the code window's).
   wb().core.lineCode.lines[12].count = 5;
   Trace();
-  const Palette& pal = wb().screen.pal;
+  const Palette& pal = wb().kit.screen.pal;
   EXPECT_EQ(h.Row(0),
             "   DOSYA    DERLE    KOMUTLAR    İZLE    ÇALIŞTIR                  Zet Qorvalin ");
   EXPECT_EQ(h.Row(24),
@@ -148,7 +149,7 @@ TEST_F(TraceTest, DisassemblyViewKeepsItsStartWhileSteppingInside) {
   Load(kProgram);
   h.term.Ext(scan::kAltM).Ext(scan::kF7).Ext(scan::kF7);
   Trace();
-  const Palette& pal = wb().screen.pal;
+  const Palette& pal = wb().kit.screen.pal;
   EXPECT_EQ(session().displayMode, 2);
   EXPECT_EQ(session().viewStart, 0x4000);
   EXPECT_EQ(h.Row(2, 1, 30), "4000  86 05         LDAA  #05 ");
@@ -189,7 +190,7 @@ TEST_F(TraceTest, LeavingTheSourceSwitchesToMemoryOnce) {
 
 TEST_F(TraceTest, BreakpointsByF5AndCtrlF5) {
   Load(kProgram);
-  const Palette& pal = wb().screen.pal;
+  const Palette& pal = wb().kit.screen.pal;
   // F5 on the PC line, Down, F5 on line 2; Ctrl-F5 with 4002 removes it again.
   h.term.Ext(scan::kF5).Ext(scan::kDown).Ext(scan::kF5).Ext(scan::kDown);
   Trace();
@@ -218,7 +219,7 @@ TEST_F(TraceTest, HundredBreakpointsThenRefused) {
   for (int i = 0; i < 100; ++i) wb().core.breakpoints.addresses[i] = static_cast<uint16_t>(i);
   wb().core.breakpoints.count = 100;
   h.Run([](Workbench& w) {
-    ToggleBreakpointOnScreen(w, 0x4000);  // message box: a key
+    ToggleBreakpointOnScreen(w.Trace(), 0x4000);  // message box: a key
   });
   EXPECT_EQ(wb().core.breakpoints.count, 100);
 }
@@ -287,7 +288,7 @@ TEST_F(TraceTest, RunStopsAtABreakpointInALoop) {
 
 TEST_F(TraceTest, RegisterPanelKeepsFocusOverAHandedBackKey) {
   Load(kProgram);
-  const Palette& pal = wb().screen.pal;
+  const Palette& pal = wb().kit.screen.pal;
   h.term.Key(9).Ext(scan::kF7);
   Trace();
   EXPECT_EQ(cpu().pc, 0x4002);
@@ -319,7 +320,7 @@ TEST_F(TraceTest, FocusRingByTabAndEscHandedBack) {
   h.term.Key(9).Key(9).Key(9);
   Trace();
   EXPECT_EQ(h.Row(24, 0, 25), " F1-Yardım BŞLK-Değiş CTR");
-  EXPECT_EQ(h.Attr(12, 70), wb().screen.pal.TraceHighlight);
+  EXPECT_EQ(h.Attr(12, 70), wb().kit.screen.pal.TraceHighlight);
   // Esc in a window leaves the trace screen.
   h.term.Key(3).Key(27).Ext(scan::kF7);
   Trace();
@@ -334,7 +335,7 @@ TEST_F(TraceTest, SpaceOnAFlagThenStepBack) {
   EXPECT_EQ(cpu().ccr & 0x02, 0x02);
   EXPECT_EQ(h.Row(10, 71, 7), "V=1 C=0");
   EXPECT_EQ(h.Row(24, 0, 22), " F1-Yardım BOŞLUK-Tüml");
-  EXPECT_EQ(h.Attr(10, 70), wb().screen.pal.TraceHighlight);
+  EXPECT_EQ(h.Attr(10, 70), wb().kit.screen.pal.TraceHighlight);
   cpu().ccr = 0;  // the flags stay from one stay to the next
   h.term.Ext(scan::kF7).Key(1).Ext(scan::kDown).Ext(scan::kDown).Key(' ').Ext(scan::kF6);
   Trace();
@@ -360,7 +361,7 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   for (int i = 0; i < 7; ++i) h.term.Ext(scan::kAltS).Type("ALT\r1\r");
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 7);
-  EXPECT_EQ(SplitRow(wb()), 18);
+  EXPECT_EQ(SplitRow(wb().Trace()), 18);
   EXPECT_EQ(h.Ch(18, 5), 0xC4);
   EXPECT_EQ(h.Row(19, 1, 11), "ALT      4C");
   wb().trace.watchCount = 30;
@@ -369,9 +370,9 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   EXPECT_EQ(wb().trace.watchCount, 30);
   EXPECT_TRUE(h.term.keys.empty());
   // Emptying the list keeps the row the window took.
-  h.Run([](Workbench& w) { TraceMenuCommand(w, MenuCommandId::kTraceClearWatches); });
+  h.Run([](Workbench& w) { TraceMenuCommand(w.Trace(), MenuCommandId::kTraceClearWatches); });
   EXPECT_EQ(wb().trace.watchCount, 0);
-  EXPECT_EQ(SplitRow(wb()), 18);
+  EXPECT_EQ(SplitRow(wb().Trace()), 18);
   EXPECT_EQ(h.Row(19, 1, 11), std::string(11, ' '));
 }
 
@@ -411,8 +412,8 @@ TEST_F(TraceTest, StackWindowShowsSpAndFollowsItAgain) {
 
 TEST_F(TraceTest, LongRunShowsTheRunningWindowAndEscStopsIt) {
   Load(kProgram);
-  Screen& s = wb().screen;
-  TraceRunWindow window(wb());
+  Screen& s = wb().kit.screen;
+  TraceRunWindow window(wb().kit);
   window.ShowRunning(150);
   EXPECT_EQ(h.Row(11, 32, 17), "Program çalışıyor");
   EXPECT_EQ(h.Row(12, 27, 20), "İşletilen komut: 150");
@@ -476,23 +477,23 @@ TEST_F(TraceTest, MenuCommandsOfTheScreen) {
   h.term.Ext(scan::kF5);
   Trace();
   h.Run([](Workbench& w) {
-    TraceMenuCommand(w, MenuCommandId::kTraceShowMemory);
-    TraceMenuCommand(w, MenuCommandId::kTraceClearBreakpoints);
-    OpenTraceMenu(w, 4, 'B');  // "Bir komut işlet" pushes F7
-    TraceMenuCommand(w, MenuCommandId::kTraceBackToEditor);
+    TraceMenuCommand(w.Trace(), MenuCommandId::kTraceShowMemory);
+    TraceMenuCommand(w.Trace(), MenuCommandId::kTraceClearBreakpoints);
+    OpenTraceMenu(w.Trace(), 4, 'B');  // "Bir komut işlet" pushes F7
+    TraceMenuCommand(w.Trace(), MenuCommandId::kTraceBackToEditor);
   });
   EXPECT_EQ(session().displayMode, 2);
   EXPECT_EQ(h.Row(2, 1, 4), "4000");
   EXPECT_EQ(wb().core.breakpoints.count, 0);
-  EXPECT_EQ(wb().keys.count, 2);
-  EXPECT_EQ(wb().keys.queue[1], scan::kF7);
+  EXPECT_EQ(wb().kit.keys.count, 2);
+  EXPECT_EQ(wb().kit.keys.queue[1], scan::kF7);
   EXPECT_TRUE(session().leaveTrace);
   // The key loop reads the pushed key as if F7 had been pressed.
   session().leaveTrace = false;
-  wb().keys.count = 0;
+  wb().kit.keys.count = 0;
   h.Run([](Workbench& w) {
-    OpenTraceMenu(w, 4, 'B');
-    EnterTrace(w);
+    OpenTraceMenu(w.Trace(), 4, 'B');
+    EnterTrace(w.Trace());
   });
   EXPECT_EQ(cpu().pc, 0x4002);
 }
@@ -515,7 +516,7 @@ TEST_F(TraceTest, CursorKeysOfTheSourceView) {
     h.term.Ext(st.key);
     h.Run([](Workbench& w) {
       // Keys after the first entry go straight to the loop (no reset).
-      TraceKeyLoop(w);
+      TraceKeyLoop(w.Trace());
     });
     EXPECT_EQ(session().codeCursorLine, st.cursor) << "scan " << int(st.key);
     EXPECT_EQ(session().codeTopLine, st.top) << "scan " << int(st.key);
@@ -537,7 +538,7 @@ TEST_F(TraceTest, TraceMenusOpenFromTheBar) {
 
 TEST_F(TraceTest, FiftyLineLayout) {
   Load(kProgram);
-  SetLineMode(wb().screen, 50);
+  SetLineMode(wb().kit.screen, 50);
   ResetTraceLayout(wb());
   Trace();
   EXPECT_EQ(h.Row(49, 0, 11), " F1-Yardım ");
@@ -647,7 +648,7 @@ TEST_F(TraceTest, CommandsLeaveNothingHalfDrawn) {
       {"watches emptied", [](ScriptedTerminal& t) { t.Ext(scan::kAltI).Type("S"); }},
   };
   for (const int split : {19, 8, 32}) {
-    if (split == 32) SetLineMode(wb().screen, 50);
+    if (split == 32) SetLineMode(wb().kit.screen, 50);
     for (const auto& [what, keys] : cases) {
       Load(kProgram);
       wb().trace.divideRow[kCpuM6800] = static_cast<int16_t>(split);

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "platform/terminal.h"
-#include "shell/keys.h"
-#include "shell/screen.h"
-#include "shell/workbench.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "kit/kit.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -18,11 +18,11 @@ constexpr int kWindowRows = 8;
 }  // namespace
 
 TraceRunWindow::~TraceRunWindow() {
-  if (drawn_) RestoreRows(wb_.screen, covered_);
+  if (drawn_) RestoreRows(kit_.screen, covered_);
 }
 
 void TraceRunWindow::ShowRunning(uint64_t steps) {
-  Screen& s = wb_.screen;
+  Screen& s = kit_.screen;
   if (!drawn_) {
     SaveRows(s, kWindowTop, kWindowRows, covered_);
     DrawFrame(s, kWindowTop, 22, 6, 36, nullptr, s.pal.ProgressText, s.pal.ProgressFrame, true,
@@ -40,11 +40,11 @@ void TraceRunWindow::ShowRunning(uint64_t steps) {
 }
 
 bool TraceRunWindow::StopRequested() {
-  if (wb_.term == nullptr) return false;
+  if (kit_.term == nullptr) return false;
   KeyEvent key;
-  while (wb_.term->ReadKey(key, 0)) {
+  while (kit_.term->ReadKey(key, 0)) {
     if (key.ch == 27) return true;
-    if (key.ch == 0 && key.scan == scan::kF1) OpenContextHelp(wb_, kHelpRunning);
+    if (key.ch == 0 && key.scan == scan::kF1) OpenContextHelp(kit_, kHelpRunning);
   }
   return false;
 }

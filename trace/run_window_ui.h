@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-#include "shell/screen.h"
-#include "trace/run.h"
+#include "kit/screen.h"
+#include "core/run.h"
 
 namespace tz {
 
-struct Workbench;
+struct Kit;
 
 class TraceRunWindow : public RunObserver {
  public:
-  explicit TraceRunWindow(Workbench& wb) : wb_(wb) {}
+  explicit TraceRunWindow(Kit& kit) : kit_(kit) {}
   // Puts back the rows the window covered: the refresh after the run redraws
   // only the windows, and with the dividing row pushed up by many watches the
   // window reaches into the data windows' lines.
@@ -27,7 +27,7 @@ class TraceRunWindow : public RunObserver {
   bool StopRequested() override;
 
  private:
-  Workbench& wb_;
+  Kit& kit_;
   bool drawn_ = false;
   SavedRows covered_;
 };

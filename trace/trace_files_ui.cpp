@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include "asm/core.h"
-#include "help/picker.h"
-#include "shell/screen.h"
-#include "shell/workbench.h"
+#include "core/core.h"
+#include "core/processor.h"
+#include "core/undo.h"
+#include "kit/critical_error.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
+#include "trace/trace_view_ui.h"
 #include "text/texts.h"
-#include "trace/machine_state.h"
+#include "core/machine_state.h"
 #include "trace/trace_cpu_ui.h"
-#include "trace/trace_ui.h"
 
 namespace tz {
 
@@ -17,42 +19,52 @@ namespace {
 
 // The picker, then the processor's machine-state operation (if it has one) on
 // the file chosen, then the trace screen again.
-void MachineStateFileCommand(Workbench& wb, const char* title, bool saving,
-                             void (*operation)(Workbench&, const char* path)) {
+template <typename Operation>
+void MachineStateFileCommand(const TraceView& tv, const char* title, bool saving,
+                             bool available, Operation operation) {
   std::string path;
-  if (PickFile(wb, title, path, saving) == 0 && operation != nullptr) {
-    operation(wb, path.c_str());
-  }
-  DrawTraceScreen(wb);
+  if (tv.kit.app->PickFile(title, path, saving) == 0 && available) operation(path);
+  DrawTraceScreen(tv);
 }
 
 }  // namespace
 
-void LoadMachineStateCommand(Workbench& wb) {
-  MachineStateFileCommand(wb, text::kPickLoadTitle, false, CurrentTraceItems(wb).loadMachine);
+void LoadMachineStateCommand(const TraceView& tv) {
+  const ProcessorDescriptor& p = tv.processor;
+  MachineStateFileCommand(tv, text::kPickLoadTitle, false, p.loadMachine != nullptr,
+                          [&](const std::string& path) {
+                            if (p.loadMachine(tv.core, path) != FileResult::kOpenFailed) {
+                              // The source need not match the loaded memory any more.
+                              CurrentSession(tv).displayMode = 2;
+                            }
+                          });
 }
 
-void SaveMachineStateCommand(Workbench& wb) {
-  MachineStateFileCommand(wb, text::kPickSaveTitle, true, CurrentTraceItems(wb).saveMachine);
+void SaveMachineStateCommand(const TraceView& tv) {
+  const ProcessorDescriptor& p = tv.processor;
+  MachineStateFileCommand(tv, text::kPickSaveTitle, true, p.saveMachine != nullptr,
+                          [&](const std::string& path) {
+                            p.saveMachine(tv.core, path, DiskErrorHandler(tv.kit, tv.core, path));
+                          });
 }
 
-void LoadBinaryCommand(Workbench& wb) {
+void LoadBinaryCommand(const TraceView& tv) {
   std::string path;
-  if (PickFile(wb, text::kPickLoadTitle, path, false) == 0) {
+  if (tv.kit.app->PickFile(text::kPickLoadTitle, path, false) == 0) {
     // The picker leaves its window behind: the dialog stands on the trace
     // screen.
-    DrawTraceScreen(wb);
-    Screen& s = wb.screen;
+    DrawTraceScreen(tv);
+    Screen& s = tv.kit.screen;
     DrawFrame(s, 12, 26, 2, 27, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
     PutText(s, 13, 29, text::kLoadStartAddressPrompt, s.pal.DialogPrompt);
     uint16_t address = 0;
-    if (AskHexNumber(wb, 13, 47, 4, address) &&
-        LoadBinaryFile(wb.core, path, address) != FileResult::kOpenFailed) {
-      CurrentSession(wb).displayMode = 2;
-      CurrentTraceItems(wb).clearHistory(wb.core);
+    if (AskHexNumber(tv, 13, 47, 4, address) &&
+        LoadBinaryFile(tv.core, path, address) != FileResult::kOpenFailed) {
+      CurrentSession(tv).displayMode = 2;
+      ClearUndoHistory(tv.core.undo);
     }
   }
-  DrawTraceScreen(wb);
+  DrawTraceScreen(tv);
 }
 
 }  // namespace tz

@@ -5,12 +5,12 @@
 
 namespace tz {
 
-struct Workbench;
+struct TraceView;
 
 // "Sanal makinayı yükle...", "Sanal makinayı sakla...", "Belleğe prog/veri
 // yükle...". Each ends by drawing the whole trace screen again.
-void LoadMachineStateCommand(Workbench& wb);
-void SaveMachineStateCommand(Workbench& wb);
-void LoadBinaryCommand(Workbench& wb);
+void LoadMachineStateCommand(const TraceView& tv);
+void SaveMachineStateCommand(const TraceView& tv);
+void LoadBinaryCommand(const TraceView& tv);
 
 }  // namespace tz

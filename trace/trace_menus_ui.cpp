@@ -1,20 +1,14 @@
 #include "trace/trace_menus_ui.h"
 
-#include "asm/compile_ui.h"
-#include "shell/menu.h"
-#include "shell/workbench.h"
-#include "trace/trace_ui.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "trace/trace_view_ui.h"
 
 namespace tz {
 
-void OpenTraceMenu(Workbench& wb, int menu, uint8_t hotkey) {
-  wb.menus.currentMenu = static_cast<int16_t>(menu);
-  OpenMenu(wb, hotkey, MenuSetId::kTrace);
-}
-
-void CompileInTrace(Workbench& wb) {
-  OpenCompileWindow(wb);
-  CompileWithWindow(wb);
+void OpenTraceMenu(const TraceView& tv, int menu, uint8_t hotkey) {
+  tv.menus.currentMenu = static_cast<int16_t>(menu);
+  OpenMenu(tv.kit, tv.menus, hotkey, MenuSetId::kTrace);
 }
 
 }  // namespace tz

@@ -2,16 +2,20 @@
 
 #include <cstring>
 
-#include "asm/core.h"
-#include "asm/errors.h"
-#include "asm/hex_digit.h"
-#include "asm/symbols.h"
-#include "editor/buffer.h"
+#include "core/core.h"
+#include "core/errors.h"
+#include "core/hex_digit.h"
+#include "core/symbols.h"
+#include "core/buffer.h"
 #include "targets/m6800/m6800_opcodes.h"
 
 namespace tz {
 
 namespace {
+
+constexpr char kM6800Words[][kNameWidth] = {
+    {'X', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+};
 
 // The label field ends at the separator before the mnemonic, the operand
 // field at the separator before the comment.
@@ -136,6 +140,8 @@ void EmitByteM6800(Core& core, uint8_t byte) {
 }
 
 }  // namespace
+
+const ReservedWordTable kM6800ReservedWords = {kM6800Words, 1};
 
 void AssembleM6800(Core& core) {
   ResetCompileTables(core);

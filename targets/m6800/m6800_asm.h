@@ -2,9 +2,14 @@
 // the line-code map, symbols and errors. Called by the compile driver.
 #pragma once
 
+#include "core/symbols.h"
+
 namespace tz {
 
 struct Core;
+
+// X: the one name the M6800's labels may not take.
+extern const ReservedWordTable kM6800ReservedWords;
 
 // Assembles the whole source text: resets the tables, then the two passes.
 void AssembleM6800(Core& core);

@@ -6,6 +6,8 @@
 
 namespace tz {
 
+struct Core;
+
 // Registers of the 6800. All zero at program start; never cleared as a whole
 // afterwards (a second stay in the trace screen starts with what the first
 // left). 16-bit arithmetic on them wraps at FFFF.
@@ -19,6 +21,9 @@ struct M6800State {
 
   friend bool operator==(const M6800State&, const M6800State&) = default;
 };
+
+// The M6800's registers in the core (its processor slot).
+M6800State& M6800Of(const Core& core);
 
 // Condition-code bits. Bits 7 and 6 are left alone by every instruction that
 // sets flags; only loading the whole register (TAP, RTI, stepping back, a

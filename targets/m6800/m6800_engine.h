@@ -9,10 +9,12 @@
 #include <array>
 #include <cstdint>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "targets/m6800/m6800_exec.h"
 #include "text/texts.h"
-#include "trace/undo.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_undo.h"
 
 namespace tz::m6800 {
 
@@ -403,15 +405,6 @@ inline const char* StopMessage(uint8_t opcode) {
   }
 }
 
-// Stop tests of the controls.
-struct NeverStops {
-  bool operator()(uint16_t) const { return false; }
-};
-struct StopsAtBreakpoint {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
-};
-
 // Steps until the run loop must leave its fast path: the control's budget,
 // at most until the record that would wrap round the ring. At the wrap the
 // position restarts one record before 0, so the next opening lands on 0.
@@ -436,13 +429,7 @@ inline uint64_t NextBudgetM6800(uint32_t& newest, uint32_t limit, uint64_t contr
 // wrap round the ring; the ring's other bookkeeping (the record count, from
 // which the oldest position follows) is brought up to date only then.
 //
-// Control:
-//   uint64_t FirstBudget()  steps before the first call of SlowPath (> 0);
-//   StopTest()  a small value whose operator()(pc) is tested after every
-//     step, so it must be cheap (the breakpoint map);
-//   uint64_t SlowPath(Core&, uint64_t steps)  called when its budget is
-//     used up or the stop test said so, with the registers in the core (which
-//     it must not change): the next budget, or 0 to stop.
+// Control: one of core/run_control.h's (or the single step's own).
 template <class Control>
 inline uint64_t RunEngine(Core& core, Control& control) {
   constexpr uint32_t kSize = sizeof(M6800UndoRecord);
@@ -454,7 +441,8 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   uint32_t newest = history.ring.newest;
   uint64_t held = history.Count();
 
-  M6800State s = core.m6800;
+  M6800State& state = M6800Of(core);
+  M6800State s = state;
   uint8_t* const memory = core.Memory();
   const auto stopsAt = control.StopTest();
   uint64_t done = 0;  // steps executed before the current budget
@@ -487,8 +475,8 @@ inline uint64_t RunEngine(Core& core, Control& control) {
       controlLeft -= steps;
       held = std::min<uint64_t>(held + steps, maxHeld);
       if (controlLeft == 0 || stopsAt(s.pc)) {
-        core.m6800 = s;
-        controlLeft = control.SlowPath(core, done);
+        state = s;
+        controlLeft = control.SlowPath(s.pc, done);
         if (controlLeft == 0) break;
       }
       newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
@@ -510,7 +498,7 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   }
   if (!stoppedByInstruction)
     newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-  core.m6800 = s;
+  state = s;
   history.ring.newest = newest;
   history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
   if (stoppedByInstruction) {

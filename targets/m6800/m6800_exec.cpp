@@ -1,5 +1,6 @@
 #include "targets/m6800/m6800_exec.h"
 
+#include "core/run_control.h"
 #include "targets/m6800/m6800_engine.h"
 
 namespace tz {
@@ -9,8 +10,8 @@ namespace {
 // Stops after the first instruction.
 struct SingleStepControl {
   uint64_t FirstBudget() { return 1; }
-  m6800::NeverStops StopTest() const { return {}; }
-  uint64_t SlowPath(Core&, uint64_t) { return 0; }
+  NoStopTest StopTest() const { return {}; }
+  uint64_t SlowPath(uint16_t, uint64_t) { return 0; }
 };
 
 }  // namespace

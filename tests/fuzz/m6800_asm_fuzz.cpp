@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "asm/compile.h"
-#include "asm/core.h"
-#include "asm/listing.h"
+#include "core/compile.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "cli/batch_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

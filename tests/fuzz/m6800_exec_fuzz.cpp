@@ -7,16 +7,19 @@
 #include <cstring>
 #include <memory>
 
-#include "asm/core.h"
+#include "core/core.h"
 #include "targets/m6800/m6800_exec.h"
-#include "trace/run.h"
-#include "trace/undo.h"
+#include "core/run.h"
+#include "core/undo.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 12) return 0;
   static auto core = std::make_unique<tz::Core>();
   static auto before = std::make_unique<std::array<uint8_t, tz::kMemorySize>>();
-  tz::M6800State& s = core->m6800;
+  tz::M6800State& s = M6800Of(*core);
   s.acca = data[0];
   s.accb = data[1];
   s.ccr = data[2];
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const tz::M6800State start = s;
   *before = *core->memory;
 
-  const tz::RunResult result = tz::RunProgram(*core, nullptr, steps);
+  const tz::RunResult result = tz::RunProgramM6800(*core, nullptr, steps);
   const uint16_t held = core->undo.Count();
   if (held >= core->undo.Capacity() && core->undo.Capacity() > 1) __builtin_trap();
   for (uint16_t i = 0; i < held; ++i) tz::StepBackM6800(*core);

@@ -12,7 +12,7 @@ std::string Harness::Row(int row, int col, int count) const {
   if (count < 0) count = TextPage::kCols - col;
   std::string cp;
   for (int c = col; c < col + count && c < TextPage::kCols; ++c) {
-    cp.push_back(static_cast<char>(wb->screen.page.At(row, c).ch));
+    cp.push_back(static_cast<char>(wb->kit.screen.page.At(row, c).ch));
   }
   return Cp857ToUtf8(cp);
 }

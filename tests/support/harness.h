@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/workbench.h"
+#include "app/workbench.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace tz {
@@ -17,8 +17,8 @@ struct Harness {
 
   // Row text from column col, count cells (to the row's end by default), UTF-8.
   std::string Row(int row, int col = 0, int count = -1) const;
-  uint8_t Attr(int row, int col) const { return wb->screen.page.At(row, col).attr; }
-  uint8_t Ch(int row, int col) const { return wb->screen.page.At(row, col).ch; }
+  uint8_t Attr(int row, int col) const { return wb->kit.screen.page.At(row, col).attr; }
+  uint8_t Ch(int row, int col) const { return wb->kit.screen.page.At(row, col).ch; }
   // Runs f until the key script is used up (ScriptEnd) or the program exits;
   // returns the exit code, or -1 when the script ran out.
   template <typename F>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/buffer.h"
+#include "core/buffer.h"
 
 namespace tz {
 

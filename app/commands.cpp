@@ -1,0 +1,222 @@
+// The dispatcher: every menu command and editor shortcut, once, with the
+// commands that reach across screens (assembling, listings, tracing, the
+// shell, changing directory, the line mode).
+#include "app/commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "asm/compile_ui.h"
+#include "help/picker.h"
+#include "kit/dos_services.h"
+#include "app/editor_screen.h"
+#include "editor/source_file_ui.h"
+#include "kit/dialogs.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "app/workbench.h"
+#include "text/texts.h"
+#include "trace/trace_ui.h"
+
+namespace tz {
+
+namespace {
+
+void CompileToFileCommand(Workbench& wb) {
+  std::string path;
+  const int picked = wb.PickFile(text::kOutputFilePickerTitle, path, true);
+  DrawEditorScreen(wb);
+  if (picked < 0) return;
+  CommandCompileToFile(wb.Compile(), path);
+}
+
+void ChangeDirectoryCommand(Workbench& wb) {
+  std::string path;
+  wb.picker.directoryMode = true;
+  wb.PickFile(text::kPickDirectoryTitle, path, false);
+  wb.picker.directoryMode = false;
+  DrawEditorScreen(wb);
+}
+
+void AssembleAndTraceCommand(Workbench& wb) {
+  HideCursor(wb.kit.screen);
+  if (QuietCompileForTrace(wb.Compile()) && wb.HasTraceScreen()) EnterTrace(wb.Trace());
+  DrawEditorScreen(wb);
+}
+
+void SetCpu(Workbench& wb, TargetCpuId cpu) {
+  wb.core.targetCpu = static_cast<int16_t>(cpu);
+  DrawEditorScreen(wb);
+}
+
+void StackAddressDialog(Workbench& wb) {
+  Screen& s = wb.kit.screen;
+  DrawFrame(s, 10, 25, 2, 27, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+  PutText(s, 11, 28, text::kStackAddressPrompt, s.pal.DialogPrompt);
+  char buffer[5];
+  for (;;) {
+    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput);
+    if (n <= 0) break;  // Esc or an empty entry: no change
+    // Only a text that begins with a hexadecimal digit is taken ("%x" alone
+    // would also take a sign or leading blanks).
+    unsigned value = 0;
+    if (std::isxdigit(static_cast<unsigned char>(buffer[0])) &&
+        std::sscanf(buffer, "%x", &value) == 1) {
+      wb.core.stackInitAddress = static_cast<uint16_t>(value);
+      break;
+    }
+  }
+  DrawEditorScreen(wb);
+}
+
+void PushFunctionKey(Workbench& wb, uint8_t sc) {
+  TUSEKLE(wb.kit, 0);
+  TUSEKLE(wb.kit, sc);
+}
+
+void TraceCommand(Workbench& wb, MenuCommandId command) {
+  if (wb.HasTraceScreen()) TraceMenuCommand(wb.Trace(), command);
+}
+
+
+void LaterCommand(Workbench& wb, MenuCommandId command) {
+  using C = MenuCommandId;
+  switch (command) {
+    case C::kAssemble:
+      CommandCompile(wb.Compile());
+      break;
+    case C::kPreviousError:
+      CommandPrevError(wb.Compile());
+      break;
+    case C::kNextError:
+      CommandNextError(wb.Compile());
+      break;
+    case C::kAssembleToFile:
+      CompileToFileCommand(wb);
+      break;
+    case C::kPrintListing:
+      CommandCompileAndPrint(wb.Compile());
+      break;
+    case C::kAssembleAndTrace:
+      AssembleAndTraceCommand(wb);
+      break;
+    case C::kChangeDirectory:
+      ChangeDirectoryCommand(wb);
+      break;
+    case C::kDosShell:
+      DosShell(wb.kit);
+      DrawEditorScreen(wb);
+      break;
+    case C::kTraceDosShell:
+      DosShell(wb.kit);
+      TraceCommand(wb, command);  // redraws the trace screen
+      break;
+    case C::kToggleLineMode:
+      ToggleLineMode(wb.kit);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command) {
+  using C = MenuCommandId;
+  switch (command) {
+    case C::kNone:
+      break;
+    case C::kNewSource:
+      NewSource(wb.Editor());
+      break;
+    case C::kLoadSource:
+      LoadSourceCommand(wb.Editor());
+      break;
+    case C::kSaveSource:
+      SaveSource(wb.Editor());
+      break;
+    case C::kSaveSourceAs:
+      SaveSourceAsCommand(wb.Editor());
+      break;
+    case C::kExit:
+      ExitCommand(wb.Editor());  // does not return
+      break;
+    case C::kCut:
+      EditCut(wb.Editor());
+      break;
+    case C::kCopy:
+      EditCopy(wb.Editor());
+      break;
+    case C::kPaste:
+      EditPaste(wb.Editor());
+      break;
+    case C::kDeleteBlock:
+      EditDeleteBlock(wb.Editor());
+      break;
+    case C::kUseM6800:
+      SetCpu(wb, kCpuM6800);
+      break;
+    case C::kUseZ80:
+      SetCpu(wb, kCpuZ80);
+      break;
+    case C::kUseExample:
+      SetCpu(wb, kCpuExample);
+      break;
+    case C::kStackAddress:
+      StackAddressDialog(wb);
+      break;
+    case C::kPrintListing:
+    case C::kChangeDirectory:
+    case C::kDosShell:
+    case C::kAssemble:
+    case C::kAssembleToFile:
+    case C::kPreviousError:
+    case C::kNextError:
+    case C::kAssembleAndTrace:
+    case C::kToggleLineMode:
+    case C::kTraceDosShell:
+      LaterCommand(wb, command);
+      break;
+    case C::kTraceBreakAtCursor:
+      PushFunctionKey(wb, scan::kF5);
+      break;
+    case C::kTraceBreakAtAddress:
+      PushFunctionKey(wb, scan::kCtrlF5);
+      break;
+    case C::kTraceRun:
+      PushFunctionKey(wb, scan::kF9);
+      break;
+    case C::kTraceStepInstruction:
+      PushFunctionKey(wb, scan::kF7);
+      break;
+    case C::kTraceStepLine:
+      PushFunctionKey(wb, scan::kF8);
+      break;
+    case C::kTraceRunToCursor:
+      PushFunctionKey(wb, scan::kF4);
+      break;
+    case C::kTraceUndo:
+      PushFunctionKey(wb, scan::kF6);
+      break;
+    case C::kTraceLoadMachine:
+    case C::kTraceSaveMachine:
+    case C::kTraceLoadBinary:
+    case C::kTraceRecompile:
+    case C::kTraceBackToEditor:
+    case C::kTraceShowSource:
+    case C::kTraceShowMemory:
+    case C::kTraceAddWatch:
+    case C::kTraceClearWatches:
+    case C::kTraceClearBreakpoints:
+      TraceCommand(wb, command);
+      break;
+  }
+}
+
+void ChooseCommand(Workbench& wb, int menu, uint8_t hotkey) {
+  wb.menus.currentMenu = static_cast<int16_t>(menu);
+  OpenMenu(wb.kit, wb.menus, hotkey, MenuSetId::kMain);
+}
+
+}  // namespace tz

@@ -1,0 +1,84 @@
+#include "app/workbench.h"
+
+#include <cstdio>
+
+#include "app/commands.h"
+#include "app/editor_screen.h"
+#include "targets/registry.h"
+
+namespace tz {
+
+Workbench::Workbench() {
+  AttachProcessors(core);
+  SetupPalette(kit.screen, true);
+  kit.letters = &core.letters;
+  kit.app = this;
+  menus.perform = [this](MenuSetId set, MenuCommandId command) {
+    DispatchMenuCommand(*this, set, command);
+  };
+  menus.noMachineCode = [this] {
+    const ProcessorDescriptor* p = CurrentProcessor(core);
+    return p == nullptr || !p->machineCode;
+  };
+  menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
+    if (set == MenuSetId::kMain && menu == 3) {
+      char value[8];
+      std::snprintf(value, sizeof value, "%4X", core.stackInitAddress);
+      PutText(s, 2, 49, value, s.pal.MenuItemText);
+    }
+  };
+}
+
+bool Workbench::HasTraceScreen() const {
+  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  return e.processor != nullptr && e.trace != nullptr;
+}
+
+TraceView Workbench::Trace() {
+  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  return {core, kit, trace, menus, *e.processor, *e.trace};
+}
+
+void Workbench::OpenHelp(int helpContext) {
+  if (openHelp) {
+    openHelp(*this, helpContext);
+  } else {
+    ShowContextHelp(kit, help, helpContext);
+  }
+}
+
+void Workbench::EndProgram() {
+  tz::ExitProgram(*this);
+}
+
+void Workbench::RedrawEditor() {
+  DrawEditorScreen(*this);
+}
+
+void Workbench::DrawEditorStatus() {
+  DrawStatusLine(*this);
+}
+
+std::string Workbench::EditorTitle() {
+  return MakeTitle(*this);
+}
+
+void Workbench::ResetTraceLayout() {
+  tz::ResetTraceLayout(*this);
+}
+
+int Workbench::PickFile(const char* title, std::string& path, bool saving) {
+  return tz::PickFile(kit, picker, title, path, saving);
+}
+
+void Workbench::CompileInTrace() {
+  OpenCompileWindow(Compile());
+  CompileWithWindow(Compile());
+}
+
+void AttachTerminal(Workbench& wb, Terminal* term) {
+  wb.kit.term = term;
+  wb.kit.screen.term = term;
+}
+
+}  // namespace tz

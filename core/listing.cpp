@@ -1,0 +1,148 @@
+#include "core/listing.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/core.h"
+#include "text/convert.h"
+#include "text/texts.h"
+
+namespace tz {
+
+bool FileListingSink::Write(std::string_view utf8) {
+  errno = 0;
+  // Flushed piece by piece, so that a failing disk is noticed at the line it
+  // fails on.
+  return std::fwrite(utf8.data(), 1, utf8.size(), file_) == utf8.size() && std::fflush(file_) == 0;
+}
+
+std::string ListingPrefix(Core& core, int line) {
+  const LineCode& code = core.lineCode.lines[line];
+  char buffer[32];
+  std::memset(buffer, ' ', sizeof buffer);
+  std::snprintf(buffer, sizeof buffer, "%04X  ", code.address);
+  for (int j = 0; j < code.count && j < 4; ++j) {
+    const auto address = static_cast<uint16_t>(code.address + j);
+    std::snprintf(buffer + 6 + 3 * j, sizeof buffer - 6 - 3 * j, "%02X ", core.Memory()[address]);
+  }
+  if (code.count > 4) {
+    buffer[15] = '.';
+    buffer[16] = '.';
+  }
+  for (char& c : buffer) {
+    if (c == 0) c = ' ';
+  }
+  return std::string(buffer, 19);
+}
+
+namespace {
+
+// What the hooks choose for a failed write of the listing (errno err);
+// without hooks nobody can be asked, and the listing is cancelled.
+OutputFailureChoice AskListingWriteFailed(Core& core, int err) {
+  return core.hooks != nullptr ? core.hooks->OutputFailed(false, err)
+                               : OutputFailureChoice::kCancel;
+}
+
+// Writes one piece, asking the hooks what to do when it fails; a cancel sets
+// OperationCancelled.
+void WritePiece(Core& core, ListingSink& sink, std::string_view utf8) {
+  while (!sink.Write(utf8)) {
+    const OutputFailureChoice choice = AskListingWriteFailed(core, errno);
+    if (choice == OutputFailureChoice::kIgnore) return;
+    if (choice == OutputFailureChoice::kCancel) {
+      core.operationCancelled = true;
+      return;
+    }
+  }
+}
+
+std::string TrimmedLineUtf8(const Core& core, int line) {
+  const char* t = core.text.Line(line);
+  int length = kLineWidth;
+  while (length > 0 && t[length - 1] == ' ') --length;
+  return Cp857ToUtf8(std::string_view(t, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+void WriteListing(Core& core, ListingSink& sink) {
+  core.operationCancelled = false;
+  for (int line = 0; line < core.text.lineCount && !core.operationCancelled; ++line) {
+    WritePiece(core, sink, ListingPrefix(core, line) + TrimmedLineUtf8(core, line) + "\n");
+  }
+  if (!core.operationCancelled) WritePiece(core, sink, Cp857ToUtf8(text::kListingSymbolsHeading));
+  for (int i = 0; i < core.symbols.count && !core.operationCancelled; ++i) {
+    char value[16];
+    std::snprintf(value, sizeof value, "  %04X\n", core.symbols.values[i]);
+    const auto& name = core.symbols.names[i];
+    WritePiece(core, sink, Cp857ToUtf8(std::string_view(name.data(), name.size())) + value);
+  }
+  if (core.operationCancelled && core.hooks != nullptr) {
+    core.hooks->Message(text::kOperationCancelled);
+  }
+}
+
+bool WriteListingFile(Core& core, const std::string& path) {
+  std::FILE* file = nullptr;
+  for (;;) {
+    file = std::fopen(path.c_str(), "w");
+    if (file != nullptr) break;
+    // The user may retry a failing device; otherwise the listing is not written.
+    const OutputFailureChoice choice = AskListingWriteFailed(core, errno);
+    if (choice == OutputFailureChoice::kRetry) continue;
+    if (choice == OutputFailureChoice::kCancel) core.operationCancelled = true;
+    if (core.hooks != nullptr) core.hooks->Message(text::kCannotOpenOutput);
+    return false;
+  }
+  FileListingSink sink(file);
+  WriteListing(core, sink);
+  std::fclose(file);  // everything was flushed already
+  return true;
+}
+
+namespace {
+
+void AppendRecord(std::string& out, char type, uint16_t address, const uint8_t* data, int n) {
+  char buffer[80];
+  const int count = n + 3;
+  unsigned sum = static_cast<unsigned>(count) + (address >> 8) + (address & 0xFF);
+  int at = std::snprintf(buffer, sizeof buffer, "S%c%02X%04X", type, count, address);
+  for (int i = 0; i < n; ++i) {
+    sum += data[i];
+    at += std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02X", data[i]);
+  }
+  std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02X\n", ~sum & 0xFFu);
+  out += buffer;
+}
+
+}  // namespace
+
+std::string MakeSRecords(Core& core, std::string_view header) {
+  std::vector<bool> written(kMemorySize, false);
+  for (int line = 0; line < core.text.lineCount; ++line) {
+    const LineCode& code = core.lineCode.lines[line];
+    if (code.reservesOnly) continue;
+    for (int j = 0; j < code.count; ++j) written[static_cast<uint16_t>(code.address + j)] = true;
+  }
+  std::string out;
+  const std::string_view head = header.substr(0, 32);
+  AppendRecord(out, '0', 0, reinterpret_cast<const uint8_t*>(head.data()),
+               static_cast<int>(head.size()));
+  int address = 0;
+  while (address < kMemorySize) {
+    if (!written[address]) {
+      ++address;
+      continue;
+    }
+    int n = 0;
+    while (n < 16 && address + n < kMemorySize && written[address + n]) ++n;
+    AppendRecord(out, '1', static_cast<uint16_t>(address), core.Memory() + address, n);
+    address += n;
+  }
+  AppendRecord(out, '9', core.startAddress, nullptr, 0);
+  return out;
+}
+
+}  // namespace tz

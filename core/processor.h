@@ -1,0 +1,90 @@
+// What the framework needs from a processor, as one table per processor: its
+// assembler, names and extension, execution (step, step over, run to an
+// address, counted and free runs), undo, machine-state file, disassembly and
+// the register line of batch runs. Each processor defines its table in its own
+// folder under targets/; the registry (targets/registry.h) lists them, and the
+// compile driver, the trace screen and the batch modes reach a processor only
+// through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/machine_state.h"
+#include "core/run.h"
+#include "core/source_file.h"
+
+namespace tz {
+
+struct Core;
+struct ReservedWordTable;
+
+struct ProcessorDescriptor {
+  int16_t cpu;             // TargetCpu index
+  const char* batchName;   // the --cpu value
+  const char* const* extension;    // source-file extension, as ".M68"
+  const char* const* titleSuffix;  // the editor title's processor name
+  const ReservedWordTable* reservedWords;
+  // Assembles into bytes in memory (the listing to disk, machine states,
+  // binary loads and the memory view need it).
+  bool machineCode;
+
+  // Assembles the whole source text (the compile driver calls it).
+  void (*assemble)(Core&);
+
+  // Registers as the trace screen and the batch modes see them.
+  uint16_t (*readPc)(const Core&);
+  uint16_t (*readSp)(const Core&);
+  // PC and SP from StartAddress and StackInitAddress (trace entry, Ctrl-F2,
+  // batch runs).
+  void (*resetPcSp)(Core&);
+
+  // Execution. Every step opens a record in the undo history (opened with
+  // undoRecordSize by whoever starts executing); the free run
+  // stops at a stopping instruction, a breakpoint, the observer's request or
+  // maxSteps. Each is a run loop of the processor's own, chosen once per
+  // call: no indirect call per instruction.
+  void (*step)(Core&);
+  RunResult (*run)(Core&, RunObserver*, uint64_t maxSteps);
+  RunResult (*stepOver)(Core&, RunObserver*);
+  RunResult (*runToAddress)(Core&, uint16_t address, RunObserver*);
+  // At most maxSteps steps, stopping early at a stopping instruction; no
+  // breakpoints, no observer.
+  RunResult (*stepCount)(Core&, uint64_t maxSteps);
+
+  // Undo: the size of one record, and the step back through the newest one
+  // (nothing when the history is empty).
+  uint16_t undoRecordSize;
+  void (*stepBack)(Core&);
+
+  // Machine-state file; null: the processor has none. Failures are reported
+  // through core.hooks.
+  size_t machineImageBytes;
+  FileResult (*saveMachine)(Core&, const std::string& path, const FileErrorHandler& onError);
+  FileResult (*loadMachine)(Core&, const std::string& path);
+
+  // 68 characters of the instruction at address (a zero byte shows as a blank
+  // cell); returns the next address. Null: the processor has no machine code.
+  uint16_t (*formatCodeLine)(const Core&, uint16_t address, char* line68);
+  int longestInstruction;  // bytes
+
+  // The register line of a batch run, without the line end.
+  std::string (*batchRegisterLine)(const Core&, uint64_t steps);
+};
+
+// A processor's own state (registers and whatever else it keeps), held by the
+// core in the processor's slot so that it outlives leaving and re-entering the
+// trace screen. Each processor reaches its slot through an accessor of its own
+// (M6800Of and the like) built on CpuStateOf.
+struct ProcessorState {
+  virtual ~ProcessorState() = default;
+};
+
+template <class T>
+struct ProcessorStateOf final : ProcessorState {
+  T value{};
+};
+
+}  // namespace tz

@@ -1,0 +1,111 @@
+// The controls a processor's run loop asks after its steps: when to stop (a
+// breakpoint, the step limit, the user's request) and when to show the running
+// window. A processor's run loop is a template over the control, so the
+// control's per-step part (the stop test) inlines into it; everything else
+// runs only every few thousand steps. Included by the processors' run loops.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "core/breakpoints.h"
+#include "core/run.h"
+
+namespace tz {
+
+// Stop tests, asked after every step with the new PC.
+struct NoStopTest {
+  bool operator()(uint16_t) const { return false; }
+};
+struct BreakpointStopTest {
+  const uint64_t* map;
+  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
+};
+
+// A control gives:
+//   uint64_t FirstBudget()  steps before the first call of SlowPath (> 0);
+//   StopTest()  a small value whose operator()(pc) is tested after every
+//     step, so it must be cheap;
+//   uint64_t SlowPath(uint16_t pc, uint64_t steps)  called when its budget is
+//     used up or the stop test said so, with the registers already written
+//     back: the next budget, or 0 to stop;
+//   RunEnd end()  why the run stopped, once SlowPath returned 0 (a stopping
+//     instruction leaves it at kStopInstruction).
+
+// The free run of the trace screen and batch runs: breakpoints, a step limit
+// and the observer.
+class RunControl {
+ public:
+  // Steps between two looks at the clock; the observer is asked for a stop
+  // about every 10 ms and shown the count about ten times a second, so a key
+  // check that costs a system call stays off the instruction path.
+  static constexpr uint64_t kPollInterval = 4096;
+  static constexpr auto kStopPollInterval = std::chrono::milliseconds(10);
+  static constexpr auto kShowInterval = std::chrono::milliseconds(100);
+  // The running window is due once the run has lasted this many steps.
+  static constexpr uint64_t kRunningWindowSteps = 101;
+
+  RunControl(const BreakpointList& breakpoints, RunObserver* observer, uint64_t maxSteps)
+      : breakpoints_(breakpoints), observer_(observer), maxSteps_(maxSteps) {}
+
+  uint64_t FirstBudget() const { return std::min(kRunningWindowSteps, maxSteps_); }
+  BreakpointStopTest StopTest() const { return {breakpoints_.map.data()}; }
+
+  uint64_t SlowPath(uint16_t pc, uint64_t steps) {
+    if (breakpoints_.Contains(pc)) {
+      end_ = RunEnd::kBreakpoint;
+      return 0;
+    }
+    if (steps == maxSteps_) {
+      end_ = RunEnd::kStepLimit;
+      return 0;
+    }
+    if (observer_ != nullptr) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!started_ || now - lastPoll_ >= kStopPollInterval) {
+        lastPoll_ = now;
+        if (observer_->StopRequested()) {
+          end_ = RunEnd::kUserStop;
+          return 0;
+        }
+      }
+      if (!started_ || now - lastShow_ >= kShowInterval) {
+        lastShow_ = now;
+        observer_->ShowRunning(steps);
+      }
+      started_ = true;
+    }
+    return std::min(kPollInterval, maxSteps_ - steps);
+  }
+
+  RunEnd end() const { return end_; }
+
+ private:
+  const BreakpointList& breakpoints_;
+  RunObserver* observer_;
+  uint64_t maxSteps_;
+  bool started_ = false;  // the running window is up
+  std::chrono::steady_clock::time_point lastPoll_{};
+  std::chrono::steady_clock::time_point lastShow_{};
+  RunEnd end_ = RunEnd::kStopInstruction;
+};
+
+// Stops only at a stopping instruction or after the given count.
+class CountControl {
+ public:
+  explicit CountControl(uint64_t maxSteps) : maxSteps_(maxSteps) {}
+  uint64_t FirstBudget() const { return maxSteps_; }
+  NoStopTest StopTest() const { return {}; }
+  uint64_t SlowPath(uint16_t, uint64_t) {
+    end_ = RunEnd::kStepLimit;
+    return 0;
+  }
+  RunEnd end() const { return end_; }
+
+ private:
+  uint64_t maxSteps_;
+  RunEnd end_ = RunEnd::kStopInstruction;
+};
+
+}  // namespace tz

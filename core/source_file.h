@@ -1,0 +1,85 @@
+// Source files on disk: the current file's path and how it was stored, turning
+// file bytes into the fixed-line text and back, the atomic save and the recovery
+// file. No screen here: the editor's file commands (source_file_ui.cpp) and the
+// signal path of the program call these.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tz {
+
+struct Core;
+struct SourceText;
+
+enum class SourceEncoding { kUtf8, kCp857 };
+
+struct SourceFileState {
+  std::string path;    // code page 857 as shown; the untitled placeholder at start
+  std::string fsPath;  // the same path as the file system spells it (UTF-8); empty when untitled
+  SourceEncoding encoding = SourceEncoding::kUtf8;  // a new file is UTF-8 with LF
+  bool crlf = false;
+};
+
+// What a load found beyond the text itself; the editor tells the user once.
+struct SourceLoadReport {
+  bool longLinesCut = false;  // a line had more than 78 characters: cut at 78
+  bool linesDropped = false;  // more than 839 lines: the rest was not loaded
+  int unmappable = 0;         // characters code page 857 lacks, shown as "?"
+  bool NotWhole() const { return longLinesCut || linesDropped; }
+};
+
+// Turns a file's bytes into the text (from line 0; at least one line): a Ctrl-Z
+// ends the file, LF or CR LF end a line, a last line without a line end counts.
+// Valid UTF-8 with non-ASCII bytes is read as UTF-8, anything else as code page
+// 857; the encoding and line-end style found go into file.
+void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
+                      SourceLoadReport& report);
+// The file's bytes for the text: each line without its trailing spaces, in the
+// encoding and line-end style of file.
+std::string FormatSourceBytes(const SourceText& text, const SourceFileState& file);
+
+// What the user chose for a failing file call (the four-choice error box).
+enum class FileErrorChoice { kRetry, kIgnore, kCancel };
+// Asked with the errno of a failing call; writing tells a write from a read.
+// Null: every failure fails at once.
+using FileErrorHandler = std::function<FileErrorChoice(int err, bool writing)>;
+
+enum class FileReadStatus { kRead, kMissing, kUnreadable };
+// Reads a whole regular file. kMissing only when it does not exist.
+FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
+                             const FileErrorHandler& onError);
+
+enum class FileWriteStatus { kWritten, kOpenFailed, kWriteFailed, kCancelled };
+// Writes bytes to fsPath atomically: a temporary file in the same directory,
+// flushed to the disk, then renamed over the target. On any failure the old file
+// is left as it was and the temporary file removed. Every call is checked; an
+// ignored failure still fails the write.
+FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view bytes,
+                                const FileErrorHandler& onError);
+
+// The recovery file's path: the source path with ".kurtarma" appended, in the
+// current directory for an unnamed text.
+std::string RecoveryPath(const Core& core);
+// Writes the modified text to the recovery file; when its directory takes no
+// new file, the same name goes to the current directory, then to the home
+// directory. False when the text is not modified or no write succeeded;
+// *writtenPath gets the path written.
+bool WriteRecoveryFile(Core& core, std::string* writtenPath);
+
+// The last component of a slash-separated path (the whole path without a slash).
+std::string LastPathComponent(std::string_view path);
+// The directory that holds the path's last component: "." without a slash, "/"
+// for a name in the root.
+std::string DirectoryOfPath(std::string_view path);
+
+// The processor of the core's whose source extension path has (any letter
+// case), or -1.
+int CpuForExtension(const Core& core, std::string_view path);
+// The extension of the selected processor.
+const char* SourceExtension(const Core& core);
+// True when the last path component has a dot after its first character.
+bool HasExtension(std::string_view path);
+
+}  // namespace tz

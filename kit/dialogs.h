@@ -1,0 +1,22 @@
+// The three small dialogs of the whole program: a message box that waits for a
+// key, a question box that returns the key, and a one-line input field. The
+// boxes are centred, save the rows they cover and put them back.
+#pragma once
+
+#include <cstdint>
+
+namespace tz {
+
+struct Kit;
+
+void MessageBox(Kit& kit, const char* text);
+// Returns the key upper-cased; 0 for an extended key.
+uint8_t AskKey(Kit& kit, const char* question);
+// Edits a field of maxLen cells at (row, column); buffer holds maxLen + 1 bytes.
+// Returns the trimmed length, or -1 when cancelled with Esc.
+int InputLine(Kit& kit, int row, int column, char* buffer, int maxLen, uint8_t attr);
+// Asks whether an existing file is to be overwritten until the answer is yes
+// (true) or no. The picker and the editor's save ask it.
+bool AskOverwrite(Kit& kit);
+
+}  // namespace tz

@@ -1,0 +1,66 @@
+#include "targets/m6800/m6800_processor.h"
+
+#include <cstdio>
+
+#include "core/core.h"
+#include "targets/m6800/m6800_asm.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_disasm.h"
+#include "targets/m6800/m6800_exec.h"
+#include "targets/m6800/m6800_machine_state.h"
+#include "targets/m6800/m6800_run.h"
+#include "targets/m6800/m6800_undo.h"
+#include "text/texts.h"
+
+namespace tz {
+
+M6800State& M6800Of(const Core& core) {
+  return ProcessorStateIn<M6800State>(core, kCpuM6800);
+}
+
+namespace {
+
+std::string BatchRegisterLineM6800(const Core& core, uint64_t steps) {
+  const M6800State& s = M6800Of(core);
+  char line[96];
+  std::snprintf(line, sizeof line, "ACCA=%02X ACCB=%02X IX=%04X SP=%04X PC=%04X CCR=%02X STEPS=%llu",
+                s.acca, s.accb, s.ix, s.sp, s.pc, s.ccr, static_cast<unsigned long long>(steps));
+  return line;
+}
+
+}  // namespace
+
+const ProcessorDescriptor kM6800Processor = {
+    .cpu = kCpuM6800,
+    .batchName = "m6800",
+    .extension = &text::kExtM6800,
+    .titleSuffix = &text::kCpuSuffixM6800,
+    .reservedWords = &kM6800ReservedWords,
+    .machineCode = true,
+    .assemble = AssembleM6800,
+    .readPc = [](const Core& c) -> uint16_t { return M6800Of(c).pc; },
+    .readSp = [](const Core& c) -> uint16_t { return M6800Of(c).sp; },
+    .resetPcSp =
+        [](Core& c) {
+          M6800State& s = M6800Of(c);
+          s.pc = c.startAddress;
+          s.sp = c.stackInitAddress;
+        },
+    .step = StepM6800,
+    .run = RunProgramM6800,
+    .stepOver = StepOverM6800,
+    .runToAddress = RunToAddressM6800,
+    .stepCount = StepCountM6800,
+    .undoRecordSize = sizeof(M6800UndoRecord),
+    .stepBack = StepBackM6800,
+    .machineImageBytes = kM6800MachineImageBytes,
+    .saveMachine = SaveMachineStateM6800,
+    .loadMachine = LoadMachineStateM6800,
+    .formatCodeLine = [](const Core& c, uint16_t address, char* line68) -> uint16_t {
+      return FormatCodeLineM6800(c.Memory(), address, line68);
+    },
+    .longestInstruction = 3,
+    .batchRegisterLine = BatchRegisterLineM6800,
+};
+
+}  // namespace tz

@@ -1,0 +1,303 @@
+#include "trace/trace_view_ui.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/breakpoints.h"
+#include "core/core.h"
+#include "core/hex_digit.h"
+#include "core/processor.h"
+#include "kit/dialogs.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
+#include "text/texts.h"
+#include "trace/trace_cpu_ui.h"
+
+namespace tz {
+
+namespace {
+
+int CpuIndex(const TraceView& tv) {
+  const int c = tv.core.targetCpu;
+  return c >= 0 && c <= 2 ? c : kCpuExample;
+}
+
+}  // namespace
+
+const LineCode& CodeOfLine(const Core& core, int line) {
+  static const LineCode kNone{};
+  if (line < 0 || line >= kMaxLines) return kNone;
+  return core.lineCode.lines[static_cast<size_t>(line)];
+}
+
+TraceSession& CurrentSession(const TraceView& tv) {
+  return tv.trace.sessions[CpuIndex(tv)];
+}
+
+int SplitRow(const TraceView& tv) {
+  return tv.trace.divideRow[CpuIndex(tv)];
+}
+
+const TraceCpuItems& CurrentTraceItems(const TraceView& tv) {
+  return tv.items;
+}
+
+void DrawTraceMenuBar(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  PutMarked(s, 0, 0, text::kTraceMenuBar, s.pal.MenuBarText, s.pal.MenuBarHotkey);
+}
+
+void ShowTraceStatus(const TraceView& tv, int variant) {
+  static const char* const* const kStatus[4] = {&text::kTraceStatusCode,
+                                                &text::kTraceStatusRegisters,
+                                                &text::kTraceStatusFlags, &text::kTraceStatusData};
+  if (variant < 0 || variant > 3) variant = 0;
+  Screen& s = tv.kit.screen;
+  PutMarked(s, s.lastRow, 0, *kStatus[variant], s.pal.MenuBarText, s.pal.MenuBarHotkey);
+}
+
+void DrawTraceScreen(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const int r = s.lastRow;
+  const int split = SplitRow(tv);
+  DrawTraceMenuBar(tv);
+  ShowTraceStatus(tv, 0);
+  const std::string title = cpu.title != nullptr ? std::string(*cpu.title) : tv.kit.app->EditorTitle();
+  DrawFrame(s, 1, 0, r - 2, 79, title.c_str(), s.pal.TraceText, s.pal.TraceFrame, false, false);
+  JoinVertical(s, 69, 1, r - 1, 1, s.pal.TraceFrame);
+  JoinHorizontal(s, split, 0, 69, 1, s.pal.TraceFrame);
+  JoinVertical(s, 14, split, r - 1, 1, s.pal.TraceFrame);
+  JoinVertical(s, 28, split, r - 1, 2, s.pal.TraceFrame);
+  cpu.drawPanel(tv);
+  ShowTraceValues(tv);
+}
+
+void ShowTraceValues(const TraceView& tv) {
+  CurrentTraceItems(tv).showRegisters(tv);
+  FindPcLine(tv);
+  DrawMemoryWindow(tv);
+  DrawWatchWindow(tv);
+  DrawStackWindow(tv);
+}
+
+void DrawCodeWindow(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.drawCodeWindow != nullptr) {
+    cpu.drawCodeWindow(tv);
+    return;
+  }
+  Screen& s = tv.kit.screen;
+  Core& core = tv.core;
+  TraceSession& t = CurrentSession(tv);
+  const int split = SplitRow(tv);
+  const int lineCount = core.text.lineCount;
+  const uint16_t pc = tv.processor.readPc(core);
+
+  if (pc < t.viewStart || pc > static_cast<uint16_t>(t.viewEnd - tv.processor.longestInstruction)) {
+    t.viewStart = pc;
+  }
+  if (t.codeTopLine >= lineCount - (split - 2)) {
+    t.codeTopLine = static_cast<int16_t>(lineCount - (split - 2));
+    if (t.codeTopLine < 0) t.codeTopLine = 0;
+  }
+  const int width = cpu.byteColumnWidth;
+  const int d = t.hScroll < width ? t.hScroll : width;
+  if (t.followPc) {
+    t.codeCursorLine = static_cast<int16_t>(t.pcLine);
+    t.followPc = false;
+  }
+
+  int row = 2;
+  int line = t.codeTopLine;
+  uint16_t address = t.viewStart;
+  for (; row < split && (line < lineCount || t.displayMode == 2); ++row, ++line) {
+    uint8_t attr = s.pal.TraceText;
+    if (t.displayMode == 1) {
+      const LineCode& code = CodeOfLine(core, line);
+      if (line == t.codeCursorLine && !t.dataFocus) {
+        attr = s.pal.TraceHighlight;
+      } else if (code.count != 0 && core.breakpoints.Contains(code.address)) {
+        attr = s.pal.TraceBreakpoint;
+      }
+      char bytes[32];
+      std::memset(bytes, ' ', sizeof bytes);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%04X", code.address);
+      std::memcpy(bytes, hex, 4);
+      const int shown = code.count < cpu.byteColumnBytes ? code.count : cpu.byteColumnBytes;
+      for (int i = 0; i < shown; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X",
+                      core.Memory()[static_cast<uint16_t>(code.address + i)]);
+        std::memcpy(bytes + 6 + 3 * i, hex, 2);
+      }
+      if (code.count > cpu.byteColumnBytes) {
+        std::memcpy(bytes + 6 + 3 * (cpu.byteColumnBytes - 1), "..", 2);
+      }
+      PutCounted(s, row, 1, bytes + d, width - d, attr);
+      PutCounted(s, row, width + 1 - d, core.text.Line(line) + t.hScroll - d, 68 - width + d, attr);
+    } else {
+      if (core.breakpoints.Contains(address)) attr = s.pal.TraceBreakpoint;
+      char text[68];
+      const uint16_t next = tv.processor.formatCodeLine(core, address, text);
+      for (char& c : text) {
+        if (c == 0) c = ' ';
+      }
+      if (address == pc) {
+        if (!t.dataFocus) attr = s.pal.TraceHighlight;
+        text[19] = 16;
+      }
+      PutCounted(s, row, 1, text, 68, attr);
+      address = next;
+    }
+  }
+  if (t.displayMode == 2) {
+    t.viewEnd = address;
+    return;
+  }
+  for (; row < split; ++row) FillCells(s, row, 1, 68, ' ', s.pal.TraceText);
+  const int markRow = t.pcLine - t.codeTopLine + 2;
+  const int markCol = cpu.pcMarkerColumn - t.hScroll;
+  if (markRow >= 2 && markRow < split && markCol >= 1) {
+    const char mark = 16;
+    PutChars(s, markRow, markCol, &mark, 1);
+  }
+}
+
+void FindPcLine(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.drawCodeWindow != nullptr) {
+    cpu.drawCodeWindow(tv);
+    return;
+  }
+  Core& core = tv.core;
+  TraceSession& t = CurrentSession(tv);
+  const int lineCount = core.text.lineCount;
+  const uint16_t pc = tv.processor.readPc(core);
+  if (t.pcLine >= lineCount) t.pcLine = 0;
+  int found = -1;
+  auto holdsPc = [&](int line) {
+    const LineCode& code = CodeOfLine(core, line);
+    return code.address == pc && code.count != 0;
+  };
+  for (int line = t.pcLine; line < lineCount && found < 0; ++line) {
+    if (holdsPc(line)) found = line;
+  }
+  for (int line = 0; line < t.pcLine && found < 0; ++line) {
+    if (holdsPc(line)) found = line;
+  }
+  if (found >= 0) {
+    t.pcLine = static_cast<uint16_t>(found);
+    const int split = SplitRow(tv);
+    if (t.followPc && (found < t.codeTopLine || found >= t.codeTopLine + split - 2)) {
+      t.codeTopLine = static_cast<int16_t>(found);
+    }
+    DrawCodeWindow(tv);
+    return;
+  }
+  if (t.displayMode == 2) {
+    DrawCodeWindow(tv);
+    return;
+  }
+  MessageBox(tv.kit, text::kLeftSourceSwitchingMode);
+  t.displayMode = 2;
+  t.ForgetDecodedView();
+  ShowTraceValues(tv);
+}
+
+bool ParseLeadingHex(const char* text, uint16_t& value) {
+  auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
+  if (digit(text[0]) < 0) return false;
+  unsigned v = 0;
+  for (int i = 0; text[i] != 0 && digit(text[i]) >= 0; ++i) {
+    v = (v << 4 | static_cast<unsigned>(digit(text[i]))) & 0xFFFF;
+  }
+  value = static_cast<uint16_t>(v);
+  return true;
+}
+
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+  char buffer[16];
+  for (;;) {
+    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput) < 0) return false;
+    if (ParseLeadingHex(buffer, value)) return true;
+  }
+}
+
+// Rows of the stack window below its first row.
+int StackSpan(const TraceView& tv) {
+  return tv.kit.screen.lastRow - 2 - CurrentTraceItems(tv).stackTopRow;
+}
+
+// Rows of the watch and memory windows.
+int DataRows(const TraceView& tv) {
+  return tv.kit.screen.lastRow - 2 - SplitRow(tv);
+}
+
+uint16_t Wrap(int value) {
+  return static_cast<uint16_t>(value & 0xFFFF);
+}
+
+// A watched word: the byte at the address is the high byte, on every processor.
+uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address) {
+  return static_cast<uint16_t>(memory[address] << 8 | memory[Wrap(address + 1)]);
+}
+
+void DrawMemoryWindow(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t* memory = tv.core.Memory();
+  const int split = SplitRow(tv);
+  for (int r = split + 1; r <= s.lastRow - 2; ++r) {
+    const uint16_t a = Wrap(tv.trace.memoryWindowStart + 8 * (r - split - 1));
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = memory[Wrap(a + i)];
+    char line[40];
+    std::snprintf(line, sizeof line, "%04X  %02X %02X %02X %02X %02X %02X %02X %02X", a, b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7]);
+    PutText(s, r, 30, line, s.pal.TraceText);
+    PutChars(s, r, 60, reinterpret_cast<const char*>(b), 8);
+  }
+}
+
+void DrawWatchWindow(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t* memory = tv.core.Memory();
+  const int split = SplitRow(tv);
+  const int rows = DataRows(tv);
+  if (rows <= 0) return;
+  for (int i = 0; i < tv.trace.watchCount && i < 2 * rows; ++i) {
+    const WatchEntry& w = tv.trace.watches[i];
+    const int row = split + 1 + i % rows;
+    const int col = i < rows ? 1 : 15;
+    char value[8];
+    if (w.size == 2) {
+      std::snprintf(value, sizeof value, "%04X", ReadWordBigEndian(memory, w.address));
+    } else {
+      std::snprintf(value, sizeof value, "%02X  ", memory[w.address]);
+    }
+    PutCounted(s, row, col, w.name, 8, s.pal.TraceText);
+    PutText(s, row, col + 9, value, s.pal.TraceText);
+  }
+}
+
+void DrawStackWindow(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  DataWindowSelection& sel = tv.trace.select;
+  const uint16_t sp = tv.processor.readSp(tv.core);
+  if (!sel.stackViewFixed) sel.stackViewStart = sp;
+  const int top = CurrentTraceItems(tv).stackTopRow;
+  const int bottom = s.lastRow - 2;
+  for (int row = bottom; row >= top; --row) {
+    const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));
+    char line[12];
+    std::snprintf(line, sizeof line, "%04X %02X", a, tv.core.Memory()[a]);
+    PutText(s, row, 71, line, s.pal.TraceText);
+    if (a == sp) {
+      const char mark = 16;
+      PutChars(s, row, 75, &mark, 1);
+    }
+  }
+}
+
+}  // namespace tz
