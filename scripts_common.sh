@@ -11,7 +11,15 @@ tz_install_missing() {
   [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
   if [ ${#need[@]} -gt 0 ]; then
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+      if ! command -v sudo >/dev/null; then
+        echo "Eksik Debian paketleri var; root olarak bir kez kurun, sonra yeniden deneyin:" >&2
+        echo "Some Debian packages are missing; install them once as root, then try again:" >&2
+        echo "  apt-get install ${need[*]}" >&2
+        exit 1
+      fi
+      sudo=sudo
+    fi
     $sudo apt-get update -qq && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
   fi
 }
