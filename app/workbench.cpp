@@ -47,8 +47,8 @@ void Workbench::OpenHelp(int helpContext) {
   }
 }
 
-void Workbench::EndProgram() {
-  tz::ExitProgram(*this);
+void Workbench::EndProgram(bool saveRecovery) {
+  tz::ExitProgram(*this, saveRecovery);
 }
 
 void Workbench::RedrawEditor() {
