@@ -1,5 +1,6 @@
 #include "help/help_viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -8,6 +9,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
+#include "text/convert.h"
+#include "text/cp857.h"
 #include "text/encode.h"
 #include "text/texts.h"
 
@@ -25,6 +28,32 @@ char ShownChar(char ch) {
   if (text::kTurkishLetters) return ch;
   const char a = AsciiForTurkish(kCp857ToUnicode[static_cast<unsigned char>(ch)]);
   return a != 0 ? a : ch;
+}
+
+// A section's bytes cut by the buffer's end may end inside a UTF-8 sequence:
+// the length without that partial sequence.
+size_t WithoutCutSequence(std::string_view t) {
+  for (size_t back = 1; back <= 3 && back <= t.size(); ++back) {
+    const auto b = static_cast<unsigned char>(t[t.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const int len = Utf8SequenceLength(b);
+    return len > static_cast<int>(back) ? t.size() - back : t.size();
+  }
+  return t.size();
+}
+
+// A help file kept as UTF-8 (as its source is) is shown in code page 857: a
+// section that is valid UTF-8 with letters beyond ASCII is converted.
+std::string_view AsCp857(std::string_view raw, std::string& converted) {
+  const size_t end = std::min(raw.find("##"), raw.size());
+  std::string_view section = raw.substr(0, end);
+  if (end == raw.size()) section = section.substr(0, WithoutCutSequence(section));
+  bool wide = false;
+  for (char c : section) wide = wide || (static_cast<unsigned char>(c) & 0x80) != 0;
+  if (!wide || !IsValidUtf8(section)) return raw;
+  converted = Utf8ToCp857(section);
+  if (end < raw.size()) converted += "##";
+  return converted;
 }
 
 bool SectionEndsAt(std::string_view t, size_t i) {
@@ -135,7 +164,8 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
     MessageBox(kit, text::kHelpFileDamaged);
     return;
   }
-  HelpPage page{std::string_view(buffer.get(), got)};
+  std::string converted;
+  HelpPage page{AsCp857(std::string_view(buffer.get(), got), converted)};
   int top = 0;
   for (;;) {
     top = DrawHelpPage(kit.screen, e, page, top < 0 ? 0 : top);

@@ -246,6 +246,19 @@ TEST_F(HelpTest, ASectionIsShownUpToItsTwentyThousandthByte) {
   EXPECT_EQ(term.RowOf(last, 4, 1, 40), "199 " + std::string(36, 'x'));
 }
 
+TEST_F(HelpTest, AUtf8HelpFileIsShownInCodePage857) {
+  // As the source form is kept: UTF-8 with LF line ends.
+  ASSERT_TRUE(Load(Write("##0:0,0,2,30\nİzleme ekranı: ÇĞÖŞÜ\nçğöşü ıi\n##1:1,1,1,1\nx\n")));
+  EXPECT_EQ(Show(0), -1);
+  EXPECT_EQ(term.RowOf(0, 1, 1, 20), "İzleme ekranı: ÇĞÖŞÜ");
+  EXPECT_EQ(term.RowOf(0, 2, 1, 8), "çğöşü ıi");
+  // Code page 857 bytes that are no valid UTF-8 stay as they are.
+  term.screens.clear();
+  ASSERT_TRUE(Load(Write(Crlf({"##0:0,0,2,30", Cp("Yığın göstergesi"), "##-"}))));
+  EXPECT_EQ(Show(0), -1);
+  EXPECT_EQ(term.RowOf(0, 1, 1, 16), "Yığın göstergesi");
+}
+
 TEST_F(HelpTest, FailuresWhenF1IsPressed) {
   ASSERT_TRUE(Load(Write(NumberedSection(3))));
   index.path = (dir / "gone.yrd").string();
