@@ -162,7 +162,7 @@ TEST_F(BatchRun, UnreadableStateAndBadOptions) {
        "tezgah: " + PathOf("short.bin") + ": Dosyadan okuyamıyorum!\n"},
       {{"--load-state", PathOf("missing.bin")},
        "tezgah: " + PathOf("missing.bin") + ": Dosyayı açamadım!\n"},
-      {{"--cpu", "z80", "--load-state", PathOf("short.bin")},
+      {{"--cpu", "example", "--load-state", PathOf("short.bin")},
        "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
       {{"--load-state", PathOf("short.bin"), "--steps", "x1"},
        "tezgah: geçersiz sayı / invalid number: x1\n"},

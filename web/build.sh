@@ -20,6 +20,6 @@ fi
 # Debian's emscripten runs its JavaScript tools with the system's node, whose
 # modules (acorn) live in /usr/share/nodejs; a node from elsewhere needs the path.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEZGAH_TESTS=OFF >/dev/null
+emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEZGAH_WEB=ON -DTEZGAH_TESTS=OFF >/dev/null
 cmake --build "$build"
 echo "$build/web"
