@@ -23,6 +23,12 @@ constexpr uint8_t kHelpTextAttr = 0x30;   // black on cyan
 constexpr int kHeaderLineMax = 49;        // characters of a line the index reader takes
 constexpr int kTabWidth = 4;
 
+// Closes the file however the viewer is left (a key read may end the program).
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using HelpFile = std::unique_ptr<std::FILE, FileCloser>;
+
 // The ASCII edition shows the help text's Turkish letters as it shows its own.
 char ShownChar(char ch) {
   if (text::kTurkishLetters) return ch;
@@ -79,8 +85,9 @@ bool PassLineEnd(std::string_view t, size_t& i) {
 void LoadHelpIndex(Kit& kit, HelpIndex& index, const std::string& path) {
   index.path = path;
   if (path.empty()) return;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return;
+  HelpFile file(std::fopen(path.c_str(), "r"));
+  if (file == nullptr) return;
+  std::FILE* f = file.get();
   char line[kHeaderLineMax + 1];
   while (std::fgets(line, sizeof line, f) != nullptr) {
     if (line[0] != '#' || line[1] != '#') continue;
@@ -101,7 +108,6 @@ void LoadHelpIndex(Kit& kit, HelpIndex& index, const std::string& path) {
     e.width = static_cast<int16_t>(w);
     e.pos = static_cast<int32_t>(std::ftell(f) - 2);
   }
-  std::fclose(f);
 }
 
 int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
@@ -146,21 +152,20 @@ int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
 }
 
 void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
-  std::FILE* f = index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb");
-  if (f == nullptr) {
+  HelpFile file(index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb"));
+  if (file == nullptr) {
     MessageBox(kit, text::kHelpFileMissing);
     return;
   }
+  std::FILE* f = file.get();
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kHelpTextBytes]);
   if (buffer == nullptr) {
-    std::fclose(f);
     MessageBox(kit, text::kHelpNoMemory);
     return;
   }
   size_t got = 0;
   if (std::fseek(f, e.pos, SEEK_SET) == 0) got = std::fread(buffer.get(), 1, kHelpTextBytes, f);
   if (std::ferror(f) || (got == 0 && !std::feof(f))) {
-    std::fclose(f);
     MessageBox(kit, text::kHelpFileDamaged);
     return;
   }
@@ -189,13 +194,12 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
         break;
     }
   }
-  std::fclose(f);
 }
 
 void ShowContextHelp(Kit& kit, const HelpIndex& index, int context) {
   Screen& s = kit.screen;
+  if (context < 0 || context >= HelpIndex::kSections) return;  // no help here (F1 in the viewer)
   // The caller's cursor comes back with the screen; the viewer shows none.
-  if (context < 0 || context >= HelpIndex::kSections) return;
   const CursorPos cur = GetCursor(s);
   HideCursor(s);
   std::unique_ptr<SavedRows> saved(new (std::nothrow) SavedRows);
