@@ -24,6 +24,12 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   if [[ "$name" == z80_asm* ]]; then
     cp "$here"/tests/golden/z80/*.z80 "$corpus"/ 2>/dev/null || true
   fi
+  # The help file's corpus starts from the shipped one (code page 857) and its
+  # UTF-8 source.
+  if [[ "$name" == help_file* ]]; then
+    cp "$build/data/TEZ.YRD" "$corpus"/ 2>/dev/null || true
+    cp "$here/help/tez_yrd.txt" "$corpus"/ 2>/dev/null || true
+  fi
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/$name" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus"
 done
