@@ -2,7 +2,7 @@
 # Host instructions per executed Z80 instruction of RunProgramZ80 (undo ring,
 # breakpoint test and stop-key polling all on), counted with callgrind over two
 # run lengths so that start-up cost cancels out, then the benchmark's speed.
-#   bench/measure_m6800.sh [build-dir]
+#   bench/measure_z80.sh [build-dir]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-bench}"

@@ -26,11 +26,11 @@ struct Json {
   long number = 0;
   std::string string;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<std::string> keys;  // of an object, beside its values in items
 
   const Json& operator[](const std::string& key) const {
-    for (const auto& [k, v] : members)
-      if (k == key) return v;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return items[i];
     static const Json kMissing;
     return kMissing;
   }
@@ -53,7 +53,8 @@ class JsonReader {
         if (i_ >= t_.size() || t_[i_++] != ':') return false;
         Json value;
         if (!Read(value)) return false;
-        out.members.emplace_back(key.string, std::move(value));
+        out.keys.push_back(key.string);
+        out.items.push_back(std::move(value));
         Skip();
         if (i_ < t_.size() && t_[i_] == ',') ++i_;
       }
@@ -177,7 +178,7 @@ TEST_P(Z80Conformance, MatchesTheChip) {
     const std::string where = "op " + GetParam() + ", case " + std::to_string(n);
     const bool reti = GetParam() == "ed 4d";
     for (const Field& f : kFields) {
-      if (reti && f.reg8 >= kZ80Iff2 && f.reg8 <= kZ80Iff1 && !f.wide) continue;
+      if (reti && (std::string(f.name) == "iff1" || std::string(f.name) == "iff2")) continue;
       const long got = f.wide ? s.Get(f.reg16) : s.Get(f.reg8);
       EXPECT_EQ(got, final[f.name].number) << where << ": " << f.name;
     }

@@ -310,9 +310,10 @@ template <Z80Prefix kPrefix, int kOpcode>
     const uint16_t value = in.template Read<2>();
     in.template Write<1>(value);
     constexpr Z80Operand kFrom = kRow.second;
+    constexpr Z80Operand kTo = kRow.first;
     if constexpr (kFrom.kind == Z80LocationKind::kRegister &&
                   (kFrom.index == kZ80I || kFrom.index == kZ80R) &&
-                  kRow.first.index == kZ80A) {
+                  kTo.kind == Z80LocationKind::kRegister && kTo.index == kZ80A) {
       // LD A,I and LD A,R: P/V shows IFF2.
       SetFlags(s, kS | kZ | kH | kPV | kN,
                static_cast<uint8_t>(Sz(static_cast<uint8_t>(value)) | (s.iff2() ? kPV : 0)));
