@@ -6,6 +6,7 @@
 
 #include "core/core.h"
 #include "core/listing.h"
+#include "cli/batch_checks.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
 #include "core/source_file.h"
@@ -92,6 +93,7 @@ bool IsBatchCommand(int argc, char** argv) {
 
 int RunBatch(int argc, char** argv) {
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
+  if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
   BatchOptions o;
   if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {
