@@ -460,11 +460,7 @@ class Parser {
       ++pos_;
       range = true;
       if (!Address(last)) return false;
-      if (last.symbol != item.address.symbol) {
-        Error(text::kCheckBadRange);
-        return false;
-      }
-      if (last.value < item.address.value) {
+      if (last.symbol.empty() && item.address.symbol.empty() && last.value < item.address.value) {
         Error(text::kCheckBadRange);
         return false;
       }
@@ -490,6 +486,12 @@ class Parser {
     }
     if (!range) {
       item.count = static_cast<uint32_t>(item.values.size());
+      return true;
+    }
+    if (!last.symbol.empty() || !item.address.symbol.empty()) {
+      item.symbolicRange = true;
+      item.rangeEnd = last;
+      if (item.values.size() != 1) item.count = static_cast<uint32_t>(item.values.size());
       return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(last.value - item.address.value) + 1;

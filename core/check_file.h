@@ -46,7 +46,11 @@ struct CheckItem {
   int index = 0;
   uint16_t value = 0;
   CheckAddress address;
-  uint32_t count = 0;  // bytes or words from the address
+  uint32_t count = 0;  // bytes or words from the address (0: from rangeEnd)
+  // A range whose ends name symbols: its length is known once the program is
+  // assembled.
+  bool symbolicRange = false;
+  CheckAddress rangeEnd;
   std::vector<uint16_t> values;
   uint64_t steps = 0;
 };

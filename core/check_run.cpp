@@ -68,6 +68,26 @@ uint16_t ItemValue(const CheckItem& item, uint32_t i) {
   return item.values.size() == 1 ? item.values[0] : item.values[i];
 }
 
+// The first address and the length of a memory item; false (with the problem
+// noted) when a symbol is missing or a range of symbols does not fit.
+bool MemorySpan(Core& core, const CheckItem& item, uint16_t& start,
+                uint32_t& count, std::vector<std::string>& problems) {
+  if (!ResolveSymbol(core, item.address.symbol, item.address.value, start, problems)) return false;
+  count = item.count;
+  if (!item.symbolicRange) return true;
+  uint16_t end = 0;
+  if (!ResolveSymbol(core, item.rangeEnd.symbol, item.rangeEnd.value, end, problems)) return false;
+  const uint32_t bytes = static_cast<uint32_t>(end - start) + 1;
+  const bool words = item.kind == CheckItemKind::kWords;
+  const uint32_t length = words ? bytes / 2 : bytes;
+  if (end < start || (words && bytes % 2 != 0) || (count != 0 && count != length)) {
+    problems.emplace_back(text::kCheckBadRange);
+    return false;
+  }
+  count = length;
+  return true;
+}
+
 void SetFlag(Core& core, const ProcessorDescriptor& p, const CheckItem& item) {
   const ProcessorFlag& flag = p.flags[item.index];
   const ProcessorRegister& reg = p.registers[flag.registerIndex];
@@ -83,12 +103,13 @@ int FlagValue(const Core& core, const ProcessorDescriptor& p, int index) {
 void CompareMemory(Core& core, const ProcessorDescriptor& p, const CheckItem& item,
                    std::vector<std::string>& out) {
   uint16_t start = 0;
-  if (!ResolveSymbol(core, item.address.symbol, item.address.value, start, out)) return;
+  uint32_t count = 0;
+  if (!MemorySpan(core, item, start, count, out)) return;
   const bool words = item.kind == CheckItemKind::kWords;
   const int step = words ? 2 : 1;
   uint32_t differing = 0;
   std::string first;
-  for (uint32_t i = 0; i < item.count; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     const auto address = static_cast<uint16_t>(start + i * step);
     const uint16_t actual = words ? ReadWord(core, p.wordOrder, address) : core.Memory()[address];
     const uint16_t expected = ItemValue(item, i);
@@ -208,8 +229,9 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
       case CheckItemKind::kBytes:
       case CheckItemKind::kWords: {
         uint16_t start = 0;
-        if (!ResolveSymbol(core, item.address.symbol, item.address.value, start, problems)) break;
-        for (uint32_t i = 0; i < item.count; ++i) {
+        uint32_t count = 0;
+        if (!MemorySpan(core, item, start, count, problems)) break;
+        for (uint32_t i = 0; i < count; ++i) {
           if (item.kind == CheckItemKind::kBytes) {
             core.Memory()[static_cast<uint16_t>(start + i)] = static_cast<uint8_t>(ItemValue(item, i));
           } else {
