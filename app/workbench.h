@@ -10,6 +10,7 @@
 #include <string>
 
 #include "asm/compile_ui.h"
+#include "check/check_ui.h"
 #include "core/core.h"
 #include "editor/edit_ui.h"
 #include "help/picker.h"
@@ -39,6 +40,7 @@ struct Workbench final : AppCalls {
   CompileUiState compile;
   TraceUiState trace;
   PickerState picker;
+  CheckUiState checks;
 
   bool showAboutAtStart = true;
   // Context help; null until the help viewer exists.
@@ -47,6 +49,7 @@ struct Workbench final : AppCalls {
   // What each screen works on.
   EditorView Editor() { return {core, kit, edit}; }
   CompileView Compile() { return {core, kit, compile}; }
+  CheckView Checks() { return {core, kit, checks}; }
   // The trace screen of the selected processor; false when it has none.
   bool HasTraceScreen() const;
   TraceView Trace();
@@ -61,6 +64,7 @@ struct Workbench final : AppCalls {
   void ResetTraceLayout() override;
   int PickFile(const char* title, std::string& path, bool saving) override;
   void CompileInTrace() override;
+  void TraceWithSetUp(const std::function<void(Core&)>& setUp) override;
 };
 
 // Points the workbench at a terminal (screen output and keys).

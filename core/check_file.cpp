@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/core.h"
 #include "core/hex_digit.h"
@@ -583,6 +585,24 @@ std::string FormatCheckFileErrors(const std::string& fileName,
     out += fileName + ":" + std::to_string(e.line) + ": " + Cp857ToUtf8(e.message) + "\n";
   }
   return out;
+}
+
+std::string CheckFilePathFor(const std::string& sourcePath) {
+  namespace fs = std::filesystem;
+  if (sourcePath.empty()) return {};
+  const fs::path source(sourcePath);
+  fs::path stem = source;
+  stem.replace_extension();
+  for (const fs::path& base : {source, stem}) {
+    if (base.filename().empty()) continue;
+    for (const char* ext : {".tzk", ".TZK"}) {
+      fs::path candidate = base;
+      candidate += ext;
+      std::error_code ec;
+      if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+  }
+  return {};
 }
 
 bool ReadCheckFileText(const std::string& path, std::string& text, std::string& err) {

@@ -87,6 +87,11 @@ std::vector<CheckFileError> ParseCheckFile(const Core& core, std::string_view ut
 std::string FormatCheckFileErrors(const std::string& fileName,
                                   const std::vector<CheckFileError>& errors);
 
+// The check file that stands beside a source file (UTF-8 paths): NAME.EXT.tzk
+// when it exists (several programs of one name, one per processor), else
+// NAME.tzk (either spelled .tzk or .TZK); empty when there is none.
+std::string CheckFilePathFor(const std::string& sourcePath);
+
 // Reads the file (false with err set, UTF-8, when it cannot be read).
 bool ReadCheckFileText(const std::string& path, std::string& text, std::string& err);
 
