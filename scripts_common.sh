@@ -9,9 +9,20 @@ tz_install_missing() {
   [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/curses.h ] || need+=(libncurses-dev)
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-  if [ ${#need[@]} -gt 0 ]; then
+  # The console fonts FONT16 is made from (trfont), without the console-setup
+  # that kbd recommends, which would set up this machine's own console.
+  local fonts=()
+  [ -e /usr/share/consolefonts/Lat15-VGA16.psf.gz ] &&
+    [ -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz ] || fonts+=(console-setup-linux)
+  if [ ${#need[@]} -gt 0 ] || [ ${#fonts[@]} -gt 0 ]; then
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+    $sudo apt-get update -qq
+    if [ ${#need[@]} -gt 0 ]; then
+      $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+    fi
+    if [ ${#fonts[@]} -gt 0 ]; then
+      $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${fonts[@]}"
+    fi
   fi
 }

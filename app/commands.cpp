@@ -156,7 +156,7 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
       SaveSourceAsCommand(wb.Editor());
       break;
     case C::kExit:
-      ExitCommand(wb.Editor());  // does not return
+      ExitCommand(wb.Editor());  // returns when unsaved changes were not saved
       break;
     case C::kCut:
       EditCut(wb.Editor());

@@ -15,8 +15,13 @@
 namespace tz {
 
 std::string MakeTitle(Workbench& wb) {
-  std::string cwd = Utf8ToCp857(CurrentDirectory());
-  if (cwd.empty() || cwd.back() != '/') cwd += '/';
+  // Without a current directory (deleted under the program) no path is
+  // relative to it: the title shows the whole path.
+  std::string cwd;
+  if (CurrentDirectory(cwd)) {
+    cwd = Utf8ToCp857(cwd);
+    if (cwd.back() != '/') cwd += '/';
+  }
   const std::string& path = wb.core.file.path;
   std::size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -211,12 +216,12 @@ void RunEditor(Workbench& wb) {
   }
 }
 
-void ExitProgram(Workbench& wb) {
+void ExitProgram(Workbench& wb, bool saveRecovery) {
   Screen& s = wb.kit.screen;
   for (int r = 0; r <= s.lastRow; ++r) FillCells(s, r, 0, TextPage::kCols, ' ', kBlankAttr);
   SetCursor(s, 0, 0);
   Present(s);
-  throw ProgramExit{0};
+  throw ProgramExit{0, saveRecovery};
 }
 
 }  // namespace tz

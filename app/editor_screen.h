@@ -19,6 +19,6 @@ void EditorKey(Workbench& wb, uint8_t key);
 // The editor loop: never returns; the exit command throws ProgramExit.
 [[noreturn]] void RunEditor(Workbench& wb);
 // The exit command's last steps: blank screen, cursor home, ProgramExit(0).
-[[noreturn]] void ExitProgram(Workbench& wb);
+[[noreturn]] void ExitProgram(Workbench& wb, bool saveRecovery = false);
 
 }  // namespace tz

@@ -49,8 +49,8 @@ void Workbench::OpenHelp(int helpContext) {
   if (openHelp) openHelp(*this, helpContext);
 }
 
-void Workbench::EndProgram() {
-  tz::ExitProgram(*this);
+void Workbench::EndProgram(bool saveRecovery) {
+  tz::ExitProgram(*this, saveRecovery);
 }
 
 void Workbench::RedrawEditor() {

@@ -26,6 +26,9 @@ class Terminal;
 // (main, or a test) decides what ending means.
 struct ProgramExit {
   int code;
+  // Ended from an error box: the unsaved text goes to a recovery file once the
+  // terminal is restored, and the program says where.
+  bool saveRecovery = false;
 };
 
 struct Workbench final : AppCalls {
@@ -56,7 +59,7 @@ struct Workbench final : AppCalls {
 
   // AppCalls.
   void OpenHelp(int helpContext) override;
-  void EndProgram() override;
+  void EndProgram(bool saveRecovery) override;
   void RedrawEditor() override;
   void DrawEditorStatus() override;
   std::string EditorTitle() override;

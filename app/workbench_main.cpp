@@ -17,10 +17,14 @@ namespace tz {
 
 namespace {
 // Ended by a signal or a lost terminal: unsaved text goes to a recovery file.
+// Says on standard error where the text went, or that it is lost.
 void SaveRecoveryAfterSignal(Core& core) {
+  if (!core.text.textModified) return;
   std::string written;
   if (WriteRecoveryFile(core, &written)) {
     std::fprintf(stderr, "%s%s\n", Cp857ToUtf8(text::kRecoveryWritten).c_str(), written.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", Cp857ToUtf8(text::kRecoveryFailed).c_str());
   }
 }
 }  // namespace
@@ -52,6 +56,7 @@ int RunWorkbench(int argc, char** argv) {
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;
+    lost = e.saveRecovery;
   } catch (const TerminalLost& e) {
     lost = true;
     code = 128 + e.signal;

@@ -79,9 +79,9 @@ class CompileScreenHooks : public CoreHooks {
       case CriticalChoice::kExit:
         break;
     }
-    // Ending here must not lose the text: it goes to the recovery file first.
-    WriteRecoveryFile(cv_.core, nullptr);
-    cv_.kit.app->ExitProgram();
+    // Ending here must not lose the text: it goes to a recovery file, named
+    // on standard error once the terminal is restored.
+    cv_.kit.app->ExitProgram(true);
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
 #include "core/source_file.h"
+#include "platform/posix.h"
 #include "targets/registry.h"
 #include "text/texts.h"
 
@@ -69,16 +70,21 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
   return 0;
 }
 
-// Writes the text to the output file or standard output; 2 on failure.
+// Writes the text to the output file or standard output; 2 on failure. A
+// file is written as a source file is saved (a failure leaves an earlier file
+// whole), and never over the input.
 int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
   if (o.output.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                    std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (!ok) PrintBatchText(stderr, text::kBatchCannotWriteStdout);
+    return ok ? 0 : 2;
   }
-  std::FILE* f = std::fopen(o.output.c_str(), "w");
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
+  if (SameFile(o.output, o.file)) {
+    PrintBatchText(stderr, text::kBatchOutputIsSource, o.output);
+    return 2;
+  }
+  if (WriteFileAtomic(o.output, text, nullptr) != FileWriteStatus::kWritten) {
     PrintBatchText(stderr, text::kBatchCannotWrite, o.output);
     return 2;
   }
@@ -86,6 +92,16 @@ int WriteBatchOutput(const BatchOptions& o, const std::string& text) {
 }
 
 }  // namespace
+
+int FinishBatchOutput(int rc) {
+  // Standard output is flushed and closed here, so that a failure the last
+  // write did not show (a full disk behind a redirection) still counts.
+  const bool ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0;
+  // A failure already reported (its exit code is not 0) is not told twice.
+  if (ok || rc != 0) return rc;
+  PrintBatchText(stderr, text::kBatchCannotWriteStdout);
+  return 2;
+}
 
 bool IsBatchCommand(int argc, char** argv) {
   return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
@@ -109,6 +125,7 @@ int RunBatch(int argc, char** argv) {
     return 2;
   }
   std::fputs(FormatBatchErrors(core, o.file).c_str(), stderr);
+  std::fputs(err.c_str(), stderr);  // the warning of a file not assembled whole
   if (rc != 0 || o.mode == BatchMode::kCheck) return rc;
   if (o.mode == BatchMode::kListing) {
     StringListingSink sink;

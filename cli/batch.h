@@ -9,5 +9,8 @@ bool IsBatchCommand(int argc, char** argv);
 // Runs the batch mode; returns the exit code (0 ok, 1 program errors, 2 usage
 // or unreadable files).
 int RunBatch(int argc, char** argv);
+// Flushes and closes standard output after a batch mode; rc, or 2 (with a
+// message) when that fails.
+int FinishBatchOutput(int rc);
 
 }  // namespace tz

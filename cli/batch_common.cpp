@@ -49,13 +49,17 @@ int ParseCpuName(const std::string& name) {
 }
 
 int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err) {
-  if (!ReadSourceFileForBatch(path, core.text, err)) return 2;
+  bool notWhole = false;
+  err.clear();
+  if (!ReadSourceFileForBatch(path, core.text, err, &notWhole)) return 2;
   core.file.path = Utf8ToCp857(path);
   core.targetCpu = static_cast<int16_t>(cpuOverride >= 0 ? cpuOverride : CpuForPath(path));
   CompileSource(core);
+  // Only part of the file was assembled: the editor's warning, and no success.
+  if (notWhole) err = std::string(path) + ": " + Cp857ToUtf8(text::kFileNotLoadedWhole) + "\n";
   // A compile stopped by a full table left lines unassembled: not a success
   // here, where no summary line tells the user.
-  return core.errors.count == 0 && core.abortState == kAbortNone ? 0 : 1;
+  return core.errors.count == 0 && core.abortState == kAbortNone && !notWhole ? 0 : 1;
 }
 
 std::string FormatBatchErrors(Core& core, const std::string& fileName) {

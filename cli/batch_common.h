@@ -25,6 +25,8 @@ int ParseCpuName(const std::string& name);
 // Loads the file into core.text, selects the processor (cpuOverride or the
 // extension) and compiles. Returns 0 when the error list is empty and no table
 // overflowed, 1 otherwise, 2 when the file cannot be read (err says why, UTF-8).
+// A file not assembled whole gives 1, with the warning line "FILE: message"
+// (UTF-8, with its line end) in err for the caller to print.
 int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err);
 
 // Every error record, sorted by line, as "FILE:LINE: message" (line from 1,

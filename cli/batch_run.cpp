@@ -10,7 +10,9 @@
 #include "core/hex_digit.h"
 #include "cli/batch_common.h"
 #include "core/processor.h"
+#include "platform/posix.h"
 #include "targets/registry.h"
+#include "text/convert.h"
 #include "text/texts.h"
 #include "core/machine_state.h"
 #include "core/run.h"
@@ -38,14 +40,38 @@ struct RunOptions {
 };
 
 // Messages of the core (stop messages, file errors) go to standard error.
+// While a machine-state file is read or written, its messages name it:
+// "tezgah: FILE: message".
 class BatchRunHooks : public CoreHooks {
  public:
   explicit BatchRunHooks(std::FILE* err) : err_(err) {}
-  void Message(const char* text) override { PrintBatchText(err_, text); }
+  void Message(const char* text) override {
+    if (file.empty()) {
+      PrintBatchText(err_, text);
+    } else {
+      PrintBatchText(err_, text::kBatchPrefix, file + ": " + Cp857ToUtf8(text));
+    }
+  }
+  std::string file;
 
  private:
   std::FILE* err_;
 };
+
+// The hooks of the core, naming file while it is in use.
+struct NamingFile {
+  BatchRunHooks& hooks;
+  NamingFile(Core& core, const std::string& name) : hooks(*static_cast<BatchRunHooks*>(core.hooks)) {
+    hooks.file = name;
+  }
+  ~NamingFile() { hooks.file.clear(); }
+};
+
+FileResult SaveStateNamed(Core& core, const ProcessorDescriptor& processor,
+                          const std::string& path) {
+  NamingFile naming(core, path);
+  return processor.saveMachine(core, path, nullptr);
+}
 
 // SIGINT stops a run: the handler only sets the flag, which the run loop's
 // observer polls every few thousand steps.
@@ -182,11 +208,16 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
     return 2;
   }
   std::fputs(FormatBatchErrors(core, o.runFile).c_str(), err);
+  std::fputs(why.c_str(), err);  // the warning of a file not assembled whole
   if (rc != 0) return 1;
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->run == nullptr ||
       (!o.saveState.empty() && processor->saveMachine == nullptr)) {
     PrintBatchText(err, text::kBatchRunNeedsM6800);
+    return 2;
+  }
+  if (!o.saveState.empty() && SameFile(o.saveState, o.runFile)) {
+    PrintBatchText(err, text::kBatchOutputIsSource, o.saveState);
     return 2;
   }
   OpenUndoHistory(core.undo, processor->undoRecordSize);
@@ -195,7 +226,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   InterruptObserver observer;
   const RunResult result =
       processor->run(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
-  if (!o.saveState.empty() && processor->saveMachine(core, o.saveState, nullptr) != FileResult::kOk) {
+  if (!o.saveState.empty() && SaveStateNamed(core, *processor, o.saveState) != FileResult::kOk) {
     return 2;
   }
   PrintMachine(core, *processor, result.steps, o, out);
@@ -213,10 +244,13 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
     return 2;
   }
   OpenUndoHistory(core.undo, processor->undoRecordSize);
-  if (processor->loadMachine(core, o.loadState) != FileResult::kOk) return 2;
+  {
+    NamingFile naming(core, o.loadState);
+    if (processor->loadMachine(core, o.loadState) != FileResult::kOk) return 2;
+  }
   InterruptObserver observer;
   const RunResult result = processor->run(core, &observer, o.stepsGiven ? o.steps : 1);
-  if (!o.saveState.empty() && processor->saveMachine(core, o.saveState, nullptr) != FileResult::kOk) {
+  if (!o.saveState.empty() && SaveStateNamed(core, *processor, o.saveState) != FileResult::kOk) {
     return 2;
   }
   PrintMachine(core, *processor, result.steps, o, out);
@@ -243,7 +277,11 @@ int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   core.hooks = &hooks;
   const int rc =
       o.runFile.empty() ? RunMachineState(core, o, out, err) : RunSourceFile(core, o, out, err);
-  std::fflush(out);
+  // The register line and the dumps count only when they were written whole.
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    PrintBatchText(err, text::kBatchCannotWriteStdout);
+    return 2;
+  }
   return rc;
 }
 

@@ -7,6 +7,7 @@
 #include "core/buffer.h"
 #include "core/source_file.h"
 #include "text/convert.h"
+#include "text/texts.h"
 
 namespace tz {
 
@@ -18,27 +19,27 @@ void FillSourceTextFromBytes(SourceText& text, std::string_view bytes) {
   text.topLine = text.cursorLine = text.cursorColumn = 0;
 }
 
-bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::string& err) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    err = std::strerror(errno);
-    return false;
-  }
+bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::string& err,
+                            bool* notWhole) {
+  // As the editor reads it: a FIFO or a device is refused, never waited for.
   std::string bytes;
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    bytes.append(buffer, n);
-    if (bytes.size() > (1u << 24)) break;  // far more than 839 lines can hold
+  FileReadFacts facts;
+  switch (ReadWholeFile(path, bytes, nullptr, &facts)) {
+    case FileReadStatus::kRead:
+      break;
+    case FileReadStatus::kMissing:
+      err = std::strerror(ENOENT);
+      return false;
+    case FileReadStatus::kUnreadable:
+      err = facts.notRegular ? Cp857ToUtf8(text::kBatchNotRegularFile) : std::strerror(facts.err);
+      return false;
   }
-  const bool failed = std::ferror(f) != 0;
-  const int readErrno = errno;
-  std::fclose(f);
-  if (failed) {
-    err = std::strerror(readErrno);
-    return false;
-  }
-  FillSourceTextFromBytes(text, bytes);
+  SourceFileState file;
+  SourceLoadReport report;
+  ParseSourceBytes(bytes, text, file, report);
+  text.topLine = text.cursorLine = text.cursorColumn = 0;
+  report.bytesDropped = facts.cut;
+  if (notWhole != nullptr) *notWhole = report.NotWhole();
   return true;
 }
 

@@ -14,7 +14,10 @@ struct SourceText;
 // at least 1).
 void FillSourceTextFromBytes(SourceText& text, std::string_view bytes);
 
-// Reads the file; false with err set (UTF-8) when it cannot be read.
-bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::string& err);
+// Reads the regular file; false with err set (UTF-8) when it cannot be read.
+// *notWhole tells that the text is not the whole file (more than 839 lines,
+// text after a Ctrl-Z, lines cut, too large).
+bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::string& err,
+                            bool* notWhole = nullptr);
 
 }  // namespace tz

@@ -7,6 +7,6 @@
 #include "app/workbench_main.h"
 
 int main(int argc, char** argv) {
-  if (tz::IsBatchCommand(argc, argv)) return tz::RunBatch(argc, argv);
+  if (tz::IsBatchCommand(argc, argv)) return tz::FinishBatchOutput(tz::RunBatch(argc, argv));
   return tz::RunWorkbench(argc, argv);
 }

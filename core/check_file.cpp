@@ -1,14 +1,13 @@
 #include "core/check_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "core/core.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
+#include "core/source_file.h"
+#include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -588,44 +587,34 @@ std::string FormatCheckFileErrors(const std::string& fileName,
 }
 
 std::string CheckFilePathFor(const std::string& sourcePath) {
-  namespace fs = std::filesystem;
   if (sourcePath.empty()) return {};
-  const fs::path source(sourcePath);
-  fs::path stem = source;
-  stem.replace_extension();
-  for (const fs::path& base : {source, stem}) {
-    if (base.filename().empty()) continue;
+  const size_t slash = sourcePath.find_last_of('/');
+  const size_t dot = sourcePath.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  std::vector<std::string> bases = {sourcePath};
+  if (hasExtension) bases.push_back(sourcePath.substr(0, dot));
+  for (const std::string& base : bases) {
     for (const char* ext : {".tzk", ".TZK"}) {
-      fs::path candidate = base;
-      candidate += ext;
-      std::error_code ec;
-      if (fs::is_regular_file(candidate, ec)) return candidate.string();
+      PathFacts facts;
+      if (GetPathFacts(base + ext, facts) && facts.isRegular) return base + ext;
     }
   }
   return {};
 }
 
 bool ReadCheckFileText(const std::string& path, std::string& text, std::string& err) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    err = std::strerror(errno);
-    return false;
+  FileReadFacts facts;
+  switch (ReadWholeFile(path, text, nullptr, &facts)) {
+    case FileReadStatus::kRead:
+      return true;
+    case FileReadStatus::kMissing:
+      err = std::strerror(ENOENT);
+      return false;
+    case FileReadStatus::kUnreadable:
+      err = std::strerror(facts.notRegular ? EISDIR : facts.err);
+      return false;
   }
-  text.clear();
-  char buffer[8192];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    text.append(buffer, n);
-    if (text.size() > (1u << 24)) break;  // far more than any check file
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int readErrno = errno;
-  std::fclose(f);
-  if (failed) {
-    err = std::strerror(readErrno);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace tz

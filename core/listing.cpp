@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/source_file.h"
+#include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -85,20 +87,44 @@ void WriteListing(Core& core, ListingSink& sink) {
 }
 
 bool WriteListingFile(Core& core, const std::string& path) {
-  std::FILE* file = nullptr;
-  for (;;) {
-    file = std::fopen(path.c_str(), "w");
-    if (file != nullptr) break;
-    // The user may retry a failing device; otherwise the listing is not written.
-    const OutputFailureChoice choice = AskListingWriteFailed(core, errno);
-    if (choice == OutputFailureChoice::kRetry) continue;
-    if (choice == OutputFailureChoice::kCancel) core.operationCancelled = true;
-    if (core.hooks != nullptr) core.hooks->Message(text::kCannotOpenOutput);
+  auto tell = [&core](const char* message) {
+    if (core.hooks != nullptr) core.hooks->Message(message);
+  };
+  core.operationCancelled = false;
+  // The listing never replaces the source it lists.
+  if (!core.file.fsPath.empty() && SameFile(path, core.file.fsPath)) {
+    tell(text::kOutputIsSource);
     return false;
   }
-  FileListingSink sink(file);
+  StringListingSink sink;
   WriteListing(core, sink);
-  std::fclose(file);  // everything was flushed already
+  // Written as a source file is saved: a failed write leaves an earlier file whole.
+  const FileErrorHandler onError = [&core](int err, bool) {
+    switch (AskListingWriteFailed(core, err)) {
+      case OutputFailureChoice::kRetry:
+        return FileErrorChoice::kRetry;
+      case OutputFailureChoice::kIgnore:
+        return FileErrorChoice::kIgnore;
+      case OutputFailureChoice::kCancel:
+        break;
+    }
+    core.operationCancelled = true;
+    return FileErrorChoice::kCancel;
+  };
+  switch (WriteFileAtomic(path, sink.text, onError)) {
+    case FileWriteStatus::kWritten:
+      return true;
+    case FileWriteStatus::kOpenFailed:
+      tell(text::kCannotOpenOutput);
+      return false;
+    case FileWriteStatus::kCancelled:
+      tell(text::kOperationCancelled);
+      return true;
+    case FileWriteStatus::kWriteFailed:
+    case FileWriteStatus::kPartlyWritten:
+      break;
+  }
+  tell(text::kCannotWriteFile);
   return true;
 }
 

@@ -46,10 +46,14 @@ std::string ListingPrefix(Core& core, int line);
 // the user "İşlem iptal edildi" through the hooks.
 void WriteListing(Core& core, ListingSink& sink);
 
-// Creates or truncates the file (path as the file system takes it) and writes
-// the listing. When it cannot be created the hooks are asked (retry, ignore or
-// cancel), then told "Çıkış dosyasını açamadım". Returns whether the file was
-// opened.
+// Writes the listing to the file (path as the file system takes it) as a source
+// file is saved: through a temporary file renamed over it, so a failure leaves
+// an earlier file whole. A failing call asks the hooks (retry, ignore or
+// cancel); a file that cannot be created is then told "Çıkış dosyasını
+// açamadım", a cancel "İşlem iptal edildi", a failed write "Dosyaya
+// yazamıyorum!". The file open in the editor (core.file) is refused with
+// "Çıkış dosyası kaynak dosyanın kendisi olamaz!". Returns whether the file
+// was opened.
 bool WriteListingFile(Core& core, const std::string& path);
 
 // Motorola S-records of every byte the assembler wrote (reserved space is not

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/core.h"
+#include "platform/posix.h"
 #include "text/texts.h"
 #include "core/undo.h"
 
@@ -36,6 +37,10 @@ FileResult ReportFileResult(Core& core, FileResult result, const char* message) 
 
 FileResult SaveMachineImage(Core& core, const std::string& path, const std::string& image,
                             const FileErrorHandler& onError) {
+  // A machine image never replaces the source text open in the editor.
+  if (!core.file.fsPath.empty() && SameFile(path, core.file.fsPath)) {
+    return ReportFileResult(core, FileResult::kOpenFailed, text::kOutputIsSource);
+  }
   switch (WriteFileAtomic(path, image, onError)) {
     case FileWriteStatus::kWritten:
       return FileResult::kOk;
@@ -43,6 +48,7 @@ FileResult SaveMachineImage(Core& core, const std::string& path, const std::stri
       return ReportFileResult(core, FileResult::kOpenFailed, text::kCannotOpenFile);
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
+    case FileWriteStatus::kPartlyWritten:
       break;
   }
   return ReportFileResult(core, FileResult::kWriteFailed, text::kCannotWriteFile);

@@ -32,7 +32,8 @@ enum class FileResult {
 // leaves an earlier file whole; onError, when given, is asked about each
 // failing call (the four-choice disk box).
 // Writes a processor's whole file image through a temporary file and a rename,
-// with the messages of a failed save.
+// with the messages of a failed save; the source file open in the editor
+// (core.file) is refused with "Çıkış dosyası kaynak dosyanın kendisi olamaz!".
 FileResult SaveMachineImage(Core& core, const std::string& path, const std::string& image,
                             const FileErrorHandler& onError);
 // Opens a machine-state or binary file for loading (regular files only);

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "core/core.h"
+#include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -77,7 +76,13 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
                       SourceLoadReport& report) {
   report = SourceLoadReport{};
   size_t eof = bytes.find(kCtrlZ);
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  if (eof != std::string_view::npos) {
+    // A Ctrl-Z ends the text; line ends (and more Ctrl-Z) after it are the
+    // usual DOS tail, anything else is text that is not loaded.
+    report.cutAtCtrlZ =
+        bytes.substr(eof).find_first_not_of(std::string_view("\r\n\x1a", 3)) != std::string_view::npos;
+    bytes = bytes.substr(0, eof);
+  }
   // Plain ASCII reads the same either way; it is kept as UTF-8, the
   // platform's text convention, so that letters typed later stay readable.
   const bool utf8 = !HasNonAscii(bytes) || IsValidUtf8(bytes);
@@ -134,7 +139,10 @@ std::string FormatSourceBytes(const SourceText& text, const SourceFileState& fil
 }
 
 FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
-                             const FileErrorHandler& onError) {
+                             const FileErrorHandler& onError, FileReadFacts* facts) {
+  FileReadFacts local;
+  FileReadFacts& f = facts != nullptr ? *facts : local;
+  f = FileReadFacts{};
   bytes.clear();
   bool cancelled = false;
   int fd;
@@ -144,28 +152,101 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     const int err = errno;
     if (err == EINTR) continue;
     if (err == ENOENT) return FileReadStatus::kMissing;
+    f.err = err;
+    f.notRegular = err == EISDIR;
     if (err == EISDIR || !Retry(onError, err, false, cancelled)) return FileReadStatus::kUnreadable;
   }
   FdCloser closer{fd};
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a directory, a device, a pipe
+    f.notRegular = true;
     return FileReadStatus::kUnreadable;
   }
   std::vector<char> chunk(1 << 16);
-  while (bytes.size() < kMaxReadBytes) {
+  for (;;) {
     ssize_t n = read(fd, chunk.data(), chunk.size());
     if (n > 0) {
       bytes.append(chunk.data(), static_cast<size_t>(n));
+      if (bytes.size() > kMaxReadBytes) {
+        bytes.resize(kMaxReadBytes);
+        f.cut = true;
+        break;
+      }
       continue;
     }
     if (n == 0) break;
     const int err = errno;
     if (err == EINTR || Retry(onError, err, false, cancelled)) continue;
+    f.err = err;
     bytes.clear();
     return FileReadStatus::kUnreadable;
   }
   return FileReadStatus::kRead;
 }
+
+namespace {
+
+// Writes all bytes at the descriptor's position, asking about each failure.
+// Returns 0, or the errno of the failure given up on; *done tells how far it came.
+int WriteAll(int fd, std::string_view bytes, const FileErrorHandler& onError, bool& cancelled,
+             size_t* done) {
+  *done = 0;
+  while (*done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + *done, bytes.size() - *done);
+    if (n > 0) {
+      *done += static_cast<size_t>(n);
+      continue;
+    }
+    const int err = n == 0 ? EIO : errno;
+    if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
+    return err;
+  }
+  return 0;
+}
+
+// Repeats a call that returns 0 or an errno while the user asks for a retry.
+template <typename F>
+bool Checked(const FileErrorHandler& onError, bool& cancelled, F&& call) {
+  for (;;) {
+    const int err = call();
+    if (err == 0) return true;
+    if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
+    return false;
+  }
+}
+
+// Writes over the existing file itself, keeping its identity (links, owner,
+// inode). The room for the whole text is made sure of first, so that a full
+// disk or a size limit fails the save before the old text is touched.
+FileWriteStatus WriteInPlace(const std::string& target, std::string_view bytes,
+                             const FileErrorHandler& onError, bool& cancelled) {
+  auto failed = [&]() {
+    return cancelled ? FileWriteStatus::kCancelled : FileWriteStatus::kWriteFailed;
+  };
+  int fd = -1;
+  if (!Checked(onError, cancelled, [&] {
+        fd = OpenForRewrite(target);
+        return fd >= 0 ? 0 : errno;
+      })) {
+    return FileWriteStatus::kOpenFailed;
+  }
+  FdCloser closer{fd};
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (!Checked(onError, cancelled, [&] { return ReserveFileSpace(fd, size); })) return failed();
+  size_t done = 0;
+  if (WriteAll(fd, bytes, onError, cancelled, &done) != 0) {
+    return done == 0 ? failed() : FileWriteStatus::kPartlyWritten;
+  }
+  if (!Checked(onError, cancelled, [&] { return CutFile(fd, size); }) ||
+      !Checked(onError, cancelled, [&] { return fsync(fd) == 0 ? 0 : errno; })) {
+    return FileWriteStatus::kPartlyWritten;
+  }
+  closer.fd = -1;
+  if (close(fd) != 0 && errno != EINTR) return FileWriteStatus::kPartlyWritten;
+  return FileWriteStatus::kWritten;
+}
+
+}  // namespace
 
 FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view bytes,
                                 const FileErrorHandler& onError) {
@@ -173,58 +254,48 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   auto failed = [&]() {
     return cancelled ? FileWriteStatus::kCancelled : FileWriteStatus::kWriteFailed;
   };
-  // A symbolic link keeps pointing at the file: the file it names is replaced.
-  std::string target = fsPath;
-  struct stat lst {};
-  if (lstat(fsPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(fsPath.c_str(), resolved) != nullptr) target = resolved;
-  }
-  struct stat old {};
-  const bool existed = stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return FileWriteStatus::kOpenFailed;
+  // A symbolic link keeps pointing at the file: the file it names is written,
+  // and made when it does not exist yet.
+  std::string target;
+  if (!FollowLinks(fsPath, target)) return FileWriteStatus::kOpenFailed;
+  PathFacts old;
+  const bool existed = GetPathFacts(target, old, false);
+  if (existed && !old.isRegular) return FileWriteStatus::kOpenFailed;
+  // The rename needs no permission on the file itself: ask for it explicitly.
+  // A read-only file system is left to the open below, whose failure the
+  // error box reports as write protection.
+  if (existed && !MayWriteFile(target) && errno != EROFS) return FileWriteStatus::kOpenFailed;
+  const std::string dir = DirectoryOfPath(target);
+  bool inPlace = existed && (old.links > 1 || !MayWriteDirectory(dir));
 
   TempFile tmp;
-  for (;;) {
-    std::vector<char> name(target.begin(), target.end());
-    const char kPattern[] = ".tzXXXXXX";
-    name.insert(name.end(), kPattern, kPattern + sizeof(kPattern));
-    tmp.fd = mkostemp(name.data(), O_CLOEXEC);
-    if (tmp.fd >= 0) {
-      tmp.path = name.data();
-      break;
-    }
+  while (!inPlace) {
+    tmp.fd = CreateTemporaryFile(dir, tmp.path);
+    if (tmp.fd >= 0) break;
     const int err = errno;
     if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
-    return cancelled ? FileWriteStatus::kCancelled : FileWriteStatus::kOpenFailed;
+    return FileWriteStatus::kOpenFailed;  // cancelled or not, nothing was opened
   }
-  // The new file gets the old file's permissions, or the usual ones for a new file.
-  mode_t mode;
-  if (existed) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  if (!inPlace) {
+    if (existed) {
+      // A file of another owner (or a group the user is not in) would become the
+      // saver's: then the file is written where it stands.
+      if (!GiveOwnerAndMode(tmp.fd, old.uid, old.gid, old.mode)) inPlace = true;
+    } else if (!SetFileMode(tmp.fd, NewFileMode())) {
+      // Not fatal: the text is what matters; the file keeps the temporary's 0600.
+    }
   }
-  if (fchmod(tmp.fd, mode) != 0) {
-    // Not fatal: the text is what matters; the file keeps mkstemp's 0600.
+  if (inPlace) {
+    if (tmp.fd >= 0) {
+      close(tmp.fd);
+      tmp.fd = -1;
+    }
+    return WriteInPlace(target, bytes, onError, cancelled);
   }
 
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(tmp.fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    const int err = n == 0 ? EIO : errno;
-    if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
-    return failed();
-  }
-  while (fsync(tmp.fd) != 0) {
-    const int err = errno;
-    if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
+  if (WriteAll(tmp.fd, bytes, onError, cancelled, &done) != 0) return failed();
+  if (!Checked(onError, cancelled, [&] { return fsync(tmp.fd) == 0 ? 0 : errno; })) {
     return failed();
   }
   const int fd = tmp.fd;
@@ -234,14 +305,12 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
     Retry(onError, errno, true, cancelled);
     return failed();
   }
-  while (rename(tmp.path.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    if (err == EINTR || Retry(onError, err, true, cancelled)) continue;
+  if (!Checked(onError, cancelled,
+               [&] { return rename(tmp.path.c_str(), target.c_str()) == 0 ? 0 : errno; })) {
     return failed();
   }
   tmp.renamed = true;
   // Make the rename itself durable; a failure here no longer risks the text.
-  const std::string dir = DirectoryOfPath(target);
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
@@ -250,40 +319,125 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   return FileWriteStatus::kWritten;
 }
 
+namespace {
+
+// The name of the n-th recovery file of base: base.kurtarma, base.kurtarma.1,
+// ...; base is cut (at a character boundary) so the name is one a directory
+// takes.
+std::string RecoveryName(const std::string& base, int n) {
+  std::string suffix = Cp857ToUtf8(text::kRecoverySuffix);
+  if (n > 0) {
+    suffix += '.';
+    suffix += std::to_string(n);
+  }
+  std::string kept = base;
+  if (kept.size() + suffix.size() > kMaxFileNameBytes) {
+    size_t cut = kMaxFileNameBytes - suffix.size();
+    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+    kept.resize(cut);
+  }
+  return kept + suffix;
+}
+
+std::string JoinDirectory(const std::string& dir, const std::string& name) {
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
+// The recovery file's base name and the directories it may go to, in order,
+// each once.
+std::vector<std::string> RecoveryPlaces(const std::string& fsPath, std::string& base) {
+  std::vector<std::string> dirs;
+  auto add = [&](const std::string& d) {
+    if (!d.empty() && std::find(dirs.begin(), dirs.end(), d) == dirs.end()) dirs.push_back(d);
+  };
+  std::string cwd;
+  const bool haveCwd = CurrentDirectory(cwd);
+  if (!fsPath.empty()) {
+    base = LastPathComponent(fsPath);
+    std::string dir = DirectoryOfPath(fsPath);
+    if (dir == ".") dir = haveCwd ? cwd : "";
+    add(dir);
+  } else {
+    base = Cp857ToUtf8(text::kUntitled);
+  }
+  if (haveCwd) add(cwd);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') add(home);
+  add(TemporaryDirectory());
+  add("/tmp");
+  return dirs;
+}
+
+// Writes bytes to a fresh file of that name; -1 when it exists (EEXIST), 0 on
+// failure, 1 when written.
+int WriteFreshFile(const std::string& path, std::string_view bytes) {
+  const int fd = CreateFileExclusive(path, 0600);
+  if (fd < 0) return errno == EEXIST ? -1 : 0;
+  bool cancelled = false;
+  size_t done = 0;
+  bool ok = WriteAll(fd, bytes, nullptr, cancelled, &done) == 0 && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(path.c_str());
+  return ok ? 1 : 0;
+}
+
+constexpr int kMaxRecoveryFiles = 1000;
+
+}  // namespace
+
 std::string RecoveryPath(const Core& core) {
-  if (!core.file.fsPath.empty()) return core.file.fsPath + Cp857ToUtf8(text::kRecoverySuffix);
-  std::string name = Cp857ToUtf8(text::kUntitled) + Cp857ToUtf8(text::kRecoverySuffix);
-  std::error_code ec;
-  std::filesystem::path cwd = std::filesystem::current_path(ec);
-  return ec ? name : (cwd / name).string();
+  std::string base;
+  const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
+  const std::string name = RecoveryName(base, 0);
+  return dirs.empty() ? name : JoinDirectory(dirs[0], name);
 }
 
 bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   if (writtenPath != nullptr) writtenPath->clear();
   if (!core.text.textModified) return false;
-  // Beside the source first; where that directory takes no new file (read-only,
-  // gone), in the current directory, then in the home directory.
-  std::vector<std::string> places{RecoveryPath(core)};
-  const std::string name = LastPathComponent(places[0]);
-  std::error_code ec;
-  std::filesystem::path cwd = std::filesystem::current_path(ec);
-  if (!ec) places.push_back((cwd / name).string());
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != 0)
-    places.push_back((std::filesystem::path(home) / name).string());
+  std::string base;
+  const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
   const std::string bytes = FormatSourceBytes(core.text, core.file);
-  for (size_t i = 0; i < places.size(); ++i) {
-    const std::string& path = places[i];
-    if (std::find(places.begin(), places.begin() + static_cast<long>(i), path) !=
-        places.begin() + static_cast<long>(i)) {
-      continue;  // tried already
-    }
-    if (WriteFileAtomic(path, bytes, nullptr) == FileWriteStatus::kWritten) {
+  for (const std::string& dir : dirs) {
+    for (int n = 0; n < kMaxRecoveryFiles; ++n) {
+      const std::string path = JoinDirectory(dir, RecoveryName(base, n));
+      const int r = WriteFreshFile(path, bytes);
+      if (r < 0) continue;  // taken: the next number
+      if (r == 0) break;    // this directory takes no file: the next place
       if (writtenPath != nullptr) *writtenPath = path;
       return true;
     }
   }
   return false;
+}
+
+std::string NewestRecoveryFile(const std::string& fsPath) {
+  if (fsPath.empty()) return "";
+  std::string base;
+  const std::vector<std::string> dirs = RecoveryPlaces(fsPath, base);
+  std::string newest;
+  int64_t newestTime = 0;
+  int newestNumber = -1;
+  for (const std::string& dir : dirs) {
+    // Numbers may have gaps (a file removed by hand): probe on past a few.
+    int misses = 0;
+    for (int n = 0; n < kMaxRecoveryFiles && misses < 16; ++n) {
+      const std::string path = JoinDirectory(dir, RecoveryName(base, n));
+      PathFacts f;
+      if (!GetPathFacts(path, f, false) || !f.isRegular) {
+        ++misses;
+        continue;
+      }
+      misses = 0;
+      if (newest.empty() || f.modifiedNs > newestTime ||
+          (f.modifiedNs == newestTime && n > newestNumber)) {
+        newest = path;
+        newestTime = f.modifiedNs;
+        newestNumber = n;
+      }
+    }
+  }
+  return newest;
 }
 
 const char* SourceExtension(const Core& core) {

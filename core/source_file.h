@@ -20,14 +20,19 @@ struct SourceFileState {
   std::string fsPath;  // the same path as the file system spells it (UTF-8); empty when untitled
   SourceEncoding encoding = SourceEncoding::kUtf8;  // a new file is UTF-8 with LF
   bool crlf = false;
+  // The file the text came from when it was not loaded whole: saving over it
+  // asks first. Empty otherwise.
+  std::string loadedPartlyFrom;
 };
 
 // What a load found beyond the text itself; the editor tells the user once.
 struct SourceLoadReport {
   bool longLinesCut = false;  // a line had more than 78 characters: cut at 78
   bool linesDropped = false;  // more than 839 lines: the rest was not loaded
+  bool cutAtCtrlZ = false;    // text (more than line ends) after the Ctrl-Z that ends the file
+  bool bytesDropped = false;  // the file is larger than a source file is ever read
   int unmappable = 0;         // characters code page 857 lacks, shown as "?"
-  bool NotWhole() const { return longLinesCut || linesDropped; }
+  bool NotWhole() const { return longLinesCut || linesDropped || cutAtCtrlZ || bytesDropped; }
 };
 
 // Turns a file's bytes into the text (from line 0; at least one line): a Ctrl-Z
@@ -47,26 +52,50 @@ enum class FileErrorChoice { kRetry, kIgnore, kCancel };
 using FileErrorHandler = std::function<FileErrorChoice(int err, bool writing)>;
 
 enum class FileReadStatus { kRead, kMissing, kUnreadable };
-// Reads a whole regular file. kMissing only when it does not exist.
+// Why a read gave kUnreadable, and whether it stopped short.
+struct FileReadFacts {
+  int err = 0;              // errno of the failing call
+  bool notRegular = false;  // a directory, a device, a FIFO
+  bool cut = false;         // larger than a source file is ever read: read this far
+};
+// Reads a whole regular file (a FIFO or a device is never waited for).
+// kMissing only when it does not exist.
 FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
-                             const FileErrorHandler& onError);
+                             const FileErrorHandler& onError, FileReadFacts* facts = nullptr);
 
-enum class FileWriteStatus { kWritten, kOpenFailed, kWriteFailed, kCancelled };
-// Writes bytes to fsPath atomically: a temporary file in the same directory,
-// flushed to the disk, then renamed over the target. On any failure the old file
-// is left as it was and the temporary file removed. Every call is checked; an
-// ignored failure still fails the write.
+enum class FileWriteStatus {
+  kWritten,
+  kOpenFailed,    // cannot be opened, created (also when that was cancelled in the
+                  // error box), or may not be written: the file is as it was
+  kWriteFailed,   // the old file is as it was
+  kCancelled,     // a write cancelled in the error box: the old file is as it was
+  kPartlyWritten  // a write in place failed half-way: the file is damaged
+};
+// Writes bytes to fsPath. A symbolic link is followed to the file it names,
+// which is created when missing. A file the user may not write is refused.
+// Normally atomic: a temporary file in the target's directory, given the old
+// file's owner, group and mode, flushed, then renamed over the target; on any
+// failure the old file is left as it was. Where the rename would change which
+// file the name is (several hard links, an owner that cannot be given, a
+// directory that takes no new name), the file is written in place after its
+// room for the whole text was reserved. Every call is checked; an ignored
+// failure still fails the write.
 FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view bytes,
                                 const FileErrorHandler& onError);
 
-// The recovery file's path: the source path with ".kurtarma" appended, in the
-// current directory for an unnamed text.
+// The first recovery file's path: the source path with ".kurtarma" appended,
+// in the current directory for an unnamed text.
 std::string RecoveryPath(const Core& core);
-// Writes the modified text to the recovery file; when its directory takes no
-// new file, the same name goes to the current directory, then to the home
-// directory. False when the text is not modified or no write succeeded;
-// *writtenPath gets the path written.
+// Writes the modified text to a new recovery file: NAME.kurtarma, or, when
+// that exists, NAME.kurtarma.1, .2, ... (an existing file is never replaced,
+// a symbolic link never followed; mode 0600). Beside the source first, then in
+// the current directory, the home directory, $TMPDIR and /tmp. False when the
+// text is not modified or nothing could be written; *writtenPath gets the
+// path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
+// The newest recovery file of the source file fsPath in any of the places
+// WriteRecoveryFile writes to; empty when there is none.
+std::string NewestRecoveryFile(const std::string& fsPath);
 
 // The last component of a slash-separated path (the whole path without a slash).
 std::string LastPathComponent(std::string_view path);

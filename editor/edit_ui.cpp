@@ -551,15 +551,26 @@ void EditCtrlK(const EditorView& ed) {
     EditPaste(ed);
   } else if (is('V')) {
     if (!ValidBlock(t) || (t.blockStart <= l && l <= t.blockEnd)) return;
-    if (l > t.blockEnd) t.cursorLine = S16(l - (t.blockEnd - t.blockStart + 1));
-    // One redraw, after the paste; when the paste cannot be made (no room)
-    // the cut still shows.
-    t.skipNextRedraw = true;
-    EditCut(ed);
-    if (!EditPaste(ed)) {
-      t.skipNextRedraw = false;
-      Redraw(ed);
+    // The clipboard gets the block, as a cut gives it; without memory for it
+    // nothing moves.
+    if (!CopyBlockToClipboard(ed)) return;
+    // A move needs no room: the lines change places within the text, so it
+    // completes in a full text too.
+    const int first = t.blockStart, last = t.blockEnd, n = last - first + 1;
+    int to;
+    if (l < first) {
+      std::rotate(t.Line(l), t.Line(first), t.Line(last + 1));
+      to = l;
+    } else {
+      std::rotate(t.Line(first), t.Line(last + 1), t.Line(l));
+      to = l - n;
     }
+    SetSingleError(ed.core.errors, kErrLinesMoved);
+    ClearBlockAndHidden(ed);
+    t.cursorLine = S16(to);
+    SetBlock(t, to, to + n - 1);
+    Redraw(ed);
+    t.textModified = true;
   } else if (is('Y')) {
     EditDeleteBlock(ed);
   }

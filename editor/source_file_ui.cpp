@@ -29,6 +29,20 @@ void EmptyText(SourceText& t) {
   t.lineCount = 1;
 }
 
+// The longest text a message box shows.
+constexpr size_t kMaxMessageWidth = 74;
+
+// Once per opened file: a recovery file of it from an earlier run is named
+// (the newest, when there are several).
+void TellRecoveryFile(const EditorView& ed, const std::string& fsPath) {
+  const std::string found = NewestRecoveryFile(fsPath);
+  if (found.empty()) return;
+  const std::string prefix = text::kRecoveryFileExists;
+  const std::string message =
+      prefix + ShortenFromFront(Utf8ToCp857(found), kMaxMessageWidth - prefix.size());
+  MessageBox(ed.kit, message.c_str());
+}
+
 }  // namespace
 
 void SetSourcePath(SourceFileState& file, const std::string& fsPath) {
@@ -63,7 +77,9 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     return -1;
   }
   std::string bytes;
-  const FileReadStatus status = ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path));
+  FileReadFacts facts;
+  const FileReadStatus status =
+      ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path), &facts);
   if (status == FileReadStatus::kUnreadable) {
     MessageBox(ed.kit, text::kCannotOpenFile);
     return -1;
@@ -71,6 +87,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   Core& core = ed.core;
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
+  core.file.loadedPartlyFrom.clear();
   ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -83,13 +100,17 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     core.file.crlf = false;
     ed.kit.app->RedrawEditor();
     MessageBox(ed.kit, text::kNewFile);
+    TellRecoveryFile(ed, path);
     return 0;
   }
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
+  report.bytesDropped = facts.cut;
+  if (report.NotWhole()) core.file.loadedPartlyFrom = path;
   ed.kit.app->RedrawEditor();
   if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
+  TellRecoveryFile(ed, path);
   return 0;
 }
 
@@ -149,11 +170,19 @@ SaveResult SaveSource(const EditorView& ed) {
     SetSourcePath(file, withExtension);
     ed.kit.app->RedrawEditor();
   }
+  // A text loaded partly would replace its whole file: only on E.
+  if (!file.loadedPartlyFrom.empty() && file.loadedPartlyFrom == file.fsPath &&
+      !AskYesNo(ed.kit, text::kAskSavePartlyLoaded)) {
+    file = before;
+    ed.kit.app->RedrawEditor();
+    return SaveResult::kDeclined;
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
   switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
+      file.loadedPartlyFrom.clear();  // the file now holds the text as it is
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
       MessageBox(ed.kit, text::kCannotOpenFile);
@@ -161,6 +190,9 @@ SaveResult SaveSource(const EditorView& ed) {
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
       MessageBox(ed.kit, text::kCannotWriteFile);
+      break;
+    case FileWriteStatus::kPartlyWritten:
+      MessageBox(ed.kit, text::kWriteInPlaceFailed);
       break;
   }
   return SaveResult::kFailed;
@@ -176,22 +208,49 @@ void SaveSourceAsCommand(const EditorView& ed) {
   ed.kit.app->RedrawEditor();
 }
 
-bool AskSaveChanges(const EditorView& ed) {
-  if (!ed.core.text.textModified) return true;
+bool AskYesNo(Kit& kit, const char* question) {
   for (;;) {
-    const uint8_t answer = AskKey(ed.kit, text::kAskSaveChanges);
-    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return true;
-    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) {
-      const SaveResult r = SaveSource(ed);
-      return r == SaveResult::kSaved || r == SaveResult::kNoName;
-    }
+    const uint8_t answer = AskKey(kit, question);
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return false;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return true;
   }
 }
 
-void ExitCommand(const EditorView& ed) {
-  while (!AskSaveChanges(ed)) {
+namespace {
+
+enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
+
+// The question before unsaved changes are lost. Esc in the name box cancels
+// the command that asked: the text stays, still modified.
+SaveAnswer AskAndSave(const EditorView& ed) {
+  if (!ed.core.text.textModified || !AskYesNo(ed.kit, text::kAskSaveChanges)) {
+    return SaveAnswer::kGoOn;
   }
-  ed.kit.app->ExitProgram();
+  switch (SaveSource(ed)) {
+    case SaveResult::kSaved:
+      return SaveAnswer::kGoOn;
+    case SaveResult::kNoName:
+      return SaveAnswer::kCancelled;
+    case SaveResult::kFailed:
+    case SaveResult::kDeclined:
+      break;
+  }
+  return SaveAnswer::kNotSaved;
+}
+
+}  // namespace
+
+bool AskSaveChanges(const EditorView& ed) {
+  return AskAndSave(ed) == SaveAnswer::kGoOn;
+}
+
+void ExitCommand(const EditorView& ed) {
+  for (;;) {
+    const SaveAnswer answer = AskAndSave(ed);
+    if (answer == SaveAnswer::kGoOn) ed.kit.app->ExitProgram();
+    if (answer == SaveAnswer::kCancelled) return;  // back to the text
+    // A failed save asks again.
+  }
 }
 
 }  // namespace tz

@@ -8,6 +8,7 @@
 namespace tz {
 
 struct EditorView;
+struct Kit;
 struct SourceFileState;
 
 // kDeclined: the name with the extension added is an existing file, and the
@@ -39,11 +40,14 @@ void OpenFromCommandLine(const EditorView& ed, const std::string& argument);
 SaveResult SaveSource(const EditorView& ed);
 // DOSYA "Yeni isimle sakla".
 void SaveSourceAsCommand(const EditorView& ed);
-// Asks whether unsaved changes are to be saved (E/H) and saves on E. False only
-// when that save failed or the overwrite it needed was declined.
+// Asks whether unsaved changes are to be saved (E/H) and saves on E. False
+// when the command that asked is not to go on: the save failed, a question it
+// asked was answered no, or the name box was left with Esc.
 bool AskSaveChanges(const EditorView& ed);
+// Asks question until the answer is E (true) or H (false).
+bool AskYesNo(Kit& kit, const char* question);
 // The exit command: asks about unsaved changes (again while the save fails),
-// then ends the program.
-[[noreturn]] void ExitCommand(const EditorView& ed);
+// then ends the program; Esc in the name box returns to the text instead.
+void ExitCommand(const EditorView& ed);
 
 }  // namespace tz

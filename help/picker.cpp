@@ -64,7 +64,13 @@ struct Dialog {
   int Selected() const { return first + kListRows * column + row; }
   bool HasEntry(int i) const { return i >= 0 && i < static_cast<int>(list.size()); }
 
-  void Read() { ReadFileList(dir, state.fileMask, state.directoryMode, list); }
+  void Read() {
+    if (dir.empty()) {
+      list.clear();
+    } else {
+      ReadFileList(dir, state.fileMask, state.directoryMode, list);
+    }
+  }
   void ToFirstEntry() {
     first = column = row = 0;
     typing = false;
@@ -112,6 +118,7 @@ struct Dialog {
   }
 
   std::string ShownDirectory() const {
+    if (dir.empty()) return "";
     std::string shown = dir;
     if (!state.directoryMode) shown = JoinPath(shown, state.fileMask);
     return Utf8ToCp857(shown);
@@ -182,14 +189,25 @@ struct Dialog {
     }
   }
 
-  // Makes path the shown directory; false when it is none or cannot be listed.
-  bool EnterDirectory(const std::string& path) {
+  enum class Entered { kYes, kNoDirectory, kNoEntry };
+  // Makes path the shown directory. kNoDirectory when it is none; kNoEntry
+  // when it is one the user may not open or list.
+  Entered EnterDirectory(const std::string& path) {
     std::string resolved;
     std::vector<DirectoryEntry> probe;
-    if (!ResolveDirectory(path, resolved) || !ListDirectory(resolved, probe)) return false;
+    if (!ResolveDirectory(path, resolved) || !ListDirectory(resolved, probe)) {
+      PathFacts facts;
+      return GetPathFacts(path, facts) && facts.isDirectory ? Entered::kNoEntry
+                                                            : Entered::kNoDirectory;
+    }
     dir = resolved;
     Read();
-    return true;
+    return Entered::kYes;
+  }
+
+  void TellNotEntered(Entered why) {
+    MessageBox(kit, why == Entered::kNoEntry ? text::kPickCannotEnterDirectory
+                                            : text::kPickNoSuchDirectory);
   }
 
   // With the save flag, an existing file is overwritten only on E.
@@ -210,14 +228,19 @@ struct Dialog {
     if (name[0] == '~' && (name.size() == 1 || name[1] == '/')) {
       name = HomeDirectory() + name.substr(1);
     }
+    if (dir.empty() && name[0] != '/') {
+      // Nothing is relative to a directory that is gone.
+      MessageBox(kit, text::kPickCurrentDirectoryGone);
+      return false;
+    }
     const size_t slash = name.rfind('/');
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     if (slash != std::string::npos) {
       std::string part = name.substr(0, slash + 1);
       std::string target = part[0] == '/' ? part : JoinPath(dir, part);
       if (target.size() > 1 && target.ends_with('/')) target.pop_back();
-      if (!EnterDirectory(target)) {
-        MessageBox(kit, text::kPickNoSuchDirectory);
+      if (const Entered e = EnterDirectory(target); e != Entered::kYes) {
+        TellNotEntered(e);
         return false;
       }
     } else {
@@ -229,8 +252,16 @@ struct Dialog {
       ToFirstEntry();
       return false;
     }
-    if (base.empty() || base == "." || EnterDirectory(JoinPath(dir, base))) {
+    if (base.empty() || base == ".") {
       ToFirstEntry();
+      return false;
+    }
+    if (const Entered e = EnterDirectory(JoinPath(dir, base)); e != Entered::kNoDirectory) {
+      if (e == Entered::kNoEntry) {
+        TellNotEntered(e);
+      } else {
+        ToFirstEntry();
+      }
       return false;
     }
     if (state.directoryMode) {
@@ -242,12 +273,16 @@ struct Dialog {
   }
 
   int Run(const char* title, std::string& path) {
-    dir = CurrentDirectory();
+    // A current directory that is gone (or cannot be named) is never replaced
+    // by another: the user is told and types where to go.
+    const bool haveDirectory = CurrentDirectory(dir);
+    if (!haveDirectory) dir.clear();
     DrawStatic(title);
     Read();
     DrawPage();
-    typing = saveFlag;
+    typing = saveFlag || !haveDirectory;
     PutField(kShownRow, ShownDirectory());
+    if (!haveDirectory) MessageBox(kit, text::kPickCurrentDirectoryGone);
     for (;;) {
       Show();
       uint8_t key = ReadKey(kit, kHelpPicker);
@@ -276,7 +311,7 @@ struct Dialog {
         continue;
       }
       if (key == 27) {
-        if (state.directoryMode) ChangeDirectory(dir);
+        if (state.directoryMode && !dir.empty()) ChangeDirectory(dir);
         return -1;
       }
       if (key == 8) {
@@ -305,10 +340,10 @@ struct Dialog {
         if (!HasEntry(i)) continue;
         const FileListEntry& e = list[static_cast<size_t>(i)];
         if (e.isDirectory) {
-          if (EnterDirectory(JoinPath(dir, e.name))) {
+          if (const Entered why = EnterDirectory(JoinPath(dir, e.name)); why == Entered::kYes) {
             ToFirstEntry();
           } else {
-            Beep(kit.screen);
+            TellNotEntered(why);
           }
           continue;
         }

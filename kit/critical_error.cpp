@@ -89,9 +89,9 @@ FileErrorHandler DiskErrorHandler(Kit& kit, Core& core, const std::string& fsPat
       case CriticalChoice::kExit:
         break;
     }
-    // Ending here must not lose the text: it goes to the recovery file first.
-    WriteRecoveryFile(core, nullptr);
-    kit.app->ExitProgram();
+    // Ending here must not lose the text: it goes to a recovery file, named
+    // on standard error once the terminal is restored.
+    kit.app->ExitProgram(true);
   };
 }
 

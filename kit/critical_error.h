@@ -28,8 +28,8 @@ CriticalChoice AskCriticalError(Kit& kit, bool device, const std::string& place,
                                 int dosErrorCode);
 
 // The handler for a failing call on the file fsPath: shows the disk box; choice
-// 4 sets OperationCancelled; choice 1 writes the recovery file of a modified
-// text and ends the program.
+// 4 sets OperationCancelled; choice 1 ends the program, which then writes the
+// recovery file of a modified text and names it.
 FileErrorHandler DiskErrorHandler(Kit& kit, Core& core, const std::string& fsPath);
 
 }  // namespace tz

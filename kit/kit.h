@@ -27,12 +27,14 @@ class AppCalls {
   // F1: the help section of a context.
   virtual void OpenHelp(int /*helpContext*/) {}
   // The program ends (the exit command, "1 - Programdan çık"): EndProgram
-  // leaves by an exception or ends the process.
-  [[noreturn]] void ExitProgram() {
-    EndProgram();
+  // leaves by an exception or ends the process. saveRecovery (from an error
+  // box): the unsaved text goes to a recovery file once the terminal is
+  // restored, and the program says where.
+  [[noreturn]] void ExitProgram(bool saveRecovery = false) {
+    EndProgram(saveRecovery);
     std::abort();
   }
-  virtual void EndProgram() = 0;
+  virtual void EndProgram(bool saveRecovery) = 0;
   // The editor screen drawn anew (frame, menu bar, text, status line), or its
   // status line alone.
   virtual void RedrawEditor() {}

@@ -33,7 +33,32 @@ namespace {
 volatile std::sig_atomic_t g_pendingSignal = 0;
 bool g_open = false;
 
-void OnSignal(int sig) {
+// Every signal whose default action ends the program ends it the orderly way,
+// as SIGTERM does (SIGKILL and SIGSTOP cannot be caught).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
+#ifdef SIGSTKFLT
+                                  SIGSTKFLT,
+#endif
+};
+
+bool IsFault(int sig) {
+  return sig == SIGILL || sig == SIGTRAP || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV ||
+         sig == SIGSYS;
+}
+
+void OnSignal(int sig, siginfo_t* info, void*) {
+  const bool sentByKernel = info != nullptr && info->si_code > 0;
+  if (IsFault(sig) && sentByKernel) {
+    // A fault of the program itself: returning would repeat it forever, so
+    // the default action takes over when the instruction runs again.
+    signal(sig, SIG_DFL);
+    return;
+  }
+  // A write past the file-size limit or into a closed pipe: the write itself
+  // fails and the caller reports it; the program goes on.
+  if ((sig == SIGXFSZ || sig == SIGPIPE) && info != nullptr && info->si_pid == getpid()) return;
   g_pendingSignal = sig;
 }
 
@@ -430,11 +455,11 @@ std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
   meta(stdscr, TRUE);
   set_escdelay(25);
   struct sigaction sa {};
-  sa.sa_handler = OnSignal;
+  sa.sa_sigaction = OnSignal;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
+  for (int sig : kEndingSignals) sigaction(sig, &sa, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
   result = OpenResult::kOk;
   return std::make_unique<CursesTerminal>(tooSmallNotice);
 }

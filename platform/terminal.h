@@ -39,8 +39,9 @@ class Terminal {
 namespace tz {
 
 // Thrown out of a key read when the program was asked to end by a signal
-// (SIGINT, SIGTERM, SIGHUP) or lost its terminal; the program ends the orderly
-// way from where it catches this.
+// (any whose default action ends a program: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1 ...) or lost its terminal; the program ends the orderly way from
+// where it catches this.
 struct TerminalLost {
   int signal;
 };

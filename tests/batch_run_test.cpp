@@ -158,8 +158,10 @@ TEST_F(BatchRun, UnreadableStateAndBadOptions) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"--cpu", "m6800", "--load-state", PathOf("short.bin")}, "Dosyadan okuyamıyorum!\n"},
-      {{"--load-state", PathOf("missing.bin")}, "Dosyayı açamadım!\n"},
+      {{"--cpu", "m6800", "--load-state", PathOf("short.bin")},
+       "tezgah: " + PathOf("short.bin") + ": Dosyadan okuyamıyorum!\n"},
+      {{"--load-state", PathOf("missing.bin")},
+       "tezgah: " + PathOf("missing.bin") + ": Dosyayı açamadım!\n"},
       {{"--cpu", "z80", "--load-state", PathOf("short.bin")},
        "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
       {{"--load-state", PathOf("short.bin"), "--steps", "x1"},

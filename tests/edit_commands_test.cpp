@@ -39,6 +39,16 @@ std::vector<std::string> Numbered(int n) {
   return v;
 }
 
+// Numbered(n) with lines first..last moved before line to.
+std::vector<std::string> MovedLines(int n, int first, int last, int to) {
+  std::vector<std::string> v = Numbered(n);
+  std::vector<std::string> block(v.begin() + first, v.begin() + last + 1);
+  v.erase(v.begin() + first, v.begin() + last + 1);
+  const int at = to > last ? to - (last - first + 1) : to;
+  v.insert(v.begin() + at, block.begin(), block.end());
+  return v;
+}
+
 void SetLines(Workbench& wb, const std::vector<std::string>& lines) {
   SourceText& t = wb.core.text;
   t.bytes.fill(' ');
@@ -603,20 +613,30 @@ const EditCase kCases[] = {
      4,
      5,
      4},
-    {"Ctrl-K V at 839 lines cuts but cannot paste",
+    {"Ctrl-K V in a full text moves the block down all the same",
      Numbered(839),
      10,
      0,
      {Ch(kCtrlK), Ch('v')},
-     {},
+     MovedLines(839, 2, 4, 10),
      7,
      0,
      2,
      4,
-     -3,
-     -5,
-     true,
-     836},
+     7,
+     9},
+    {"Ctrl-K V in a full text moves the block up all the same",
+     Numbered(839),
+     1,
+     0,
+     {Ch(kCtrlK), Ch('v')},
+     MovedLines(839, 830, 837, 1),
+     1,
+     0,
+     830,
+     837,
+     1,
+     8},
     {"Ctrl-K C copies the block to the cursor",
      Numbered(6),
      5,

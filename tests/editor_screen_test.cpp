@@ -129,7 +129,9 @@ TEST(EditorLoop, IgnoredKeysAndAltXExitsWithZero) {
 TEST(MakeTitle, NameInTheCurrentDirectoryOtherwiseWholePath) {
   Harness h;
   Core& c = h.wb->core;
-  std::string cwd = Utf8ToCp857(CurrentDirectory());
+  std::string cwd;
+  ASSERT_TRUE(CurrentDirectory(cwd));
+  cwd = Utf8ToCp857(cwd);
   if (cwd.back() != '/') cwd += '/';
   c.file.path = cwd + "PROG.M68";
   c.targetCpu = kCpuM6800;

@@ -16,13 +16,14 @@ namespace fs = std::filesystem;
 
 // Lowest first. The screens (editor, asm, trace, help, check) share a floor and so
 // never import one another; each processor's folder sits above them, the
-// registry above the processors, the application and the command line on top.
+// registry above the processors, the application and the command line (and the
+// web edition's entry) on top; the web edition's terminal is platform.
 const std::map<std::string, int> kFloors = {
     {"text", 0},          {"platform", 1},   {"core", 2},         {"kit", 3},
     {"editor", 4},        {"asm", 4},        {"trace", 4},        {"help", 4},
     {"check", 4},
     {"targets/m6800", 5}, {"targets/z80", 5}, {"targets/example", 5}, {"targets", 6},
-    {"app", 7},           {"cli", 8},
+    {"app", 7},           {"cli", 8},        {"platform/web", 1}, {"web", 8},
 };
 
 fs::path SourceDir() {
@@ -46,7 +47,9 @@ TEST(ImportGraph, EveryIncludeReachesALowerFloor) {
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
         const std::string target = m[1];
-        if (target == folder) continue;
+        // A folder, and a part of a folder that fills in its interfaces (the
+        // web edition's platform/web), use their own folder freely.
+        if (target == folder || folder.rfind(target + "/", 0) == 0) continue;
         const auto it = kFloors.find(target);
         ASSERT_NE(it, kFloors.end()) << entry.path() << " includes from unknown folder " << target;
         EXPECT_LT(it->second, floor) << folder << " may not import from " << target << ": "

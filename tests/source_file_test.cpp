@@ -97,13 +97,20 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        SourceEncoding::kUtf8,
        false,
        "A\nB\n"},
-      {"Ctrl-Z ends the file",
+      {"Ctrl-Z ends the file; text after it is not loaded whole",
        "A\r\nB\x1a"
        "C\r\n",
        {"A", "B"},
        SourceEncoding::kUtf8,
        true,
-       "A\r\nB\r\n"},
+       "A\r\nB\r\n",
+       true},
+      {"line ends and more Ctrl-Z after the Ctrl-Z are the usual tail",
+       "A\r\n\x1a\r\n\x1a\x1a",
+       {"A"},
+       SourceEncoding::kUtf8,
+       true,
+       "A\r\n"},
       {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
       {"invalid UTF-8 is code page 857", "\xC3\n", {"├"}, SourceEncoding::kCp857, false, "\xC3\n"},
       {"a long line is cut at 78",
@@ -250,7 +257,7 @@ TEST(AtomicWrite, OpenFailures) {
                               err = e;
                               return FileErrorChoice::kCancel;
                             }),
-            FileWriteStatus::kCancelled);
+            FileWriteStatus::kOpenFailed);
   EXPECT_EQ(err, EACCES);
 }
 

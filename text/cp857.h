@@ -296,6 +296,12 @@ constexpr int UnicodeToCp857(char32_t cp) {
   return -1;
 }
 
+// True for the bytes that code page 857 leaves unassigned (0xE7, 0xF2): the
+// table shows them as "?", and no code point leads to them.
+constexpr bool IsCp857Unassigned(int b) {
+  return b >= 0x80 && b < 0x100 && kCp857ToUnicode[static_cast<std::size_t>(b)] == U'?';
+}
+
 // Length of the UTF-8 sequence a lead byte opens (1 for ASCII), 0 when the
 // byte cannot open one.
 constexpr int Utf8SequenceLength(unsigned char lead) {

@@ -69,5 +69,5 @@ set +e
 rc=$?
 set -e
 [ "$rc" = 2 ] || fail "short state exit code $rc"
-grep -qx 'Dosyadan okuyamıyorum!' err.txt || fail "short state message: $(cat err.txt)"
+grep -qx 'tezgah: sum.m68: Dosyadan okuyamıyorum!' err.txt || fail "short state message: $(cat err.txt)"
 echo ok

@@ -1,0 +1,92 @@
+#include "platform/browser_keys.h"
+
+#include <cstddef>
+
+#include "platform/key_decode.h"
+#include "text/cp857.h"
+
+namespace tz {
+
+namespace {
+
+struct NamedNavKey {
+  std::string_view name;
+  NavKey key;
+};
+constexpr NamedNavKey kNavKeys[] = {
+    {"ArrowUp", NavKey::kUp},     {"ArrowDown", NavKey::kDown}, {"ArrowLeft", NavKey::kLeft},
+    {"ArrowRight", NavKey::kRight}, {"Home", NavKey::kHome},   {"End", NavKey::kEnd},
+    {"PageUp", NavKey::kPgUp},    {"PageDown", NavKey::kPgDn},  {"Insert", NavKey::kIns},
+    {"Delete", NavKey::kDel},
+};
+
+// The xterm modifier parameter of the held modifiers (1 none … 8 all three),
+// so that the browser's keys go through the same tables as the terminal's.
+int ModifierParameter(const BrowserKey& in) {
+  return 1 + (in.shift ? 1 : 0) + (in.alt ? 2 : 0) + (in.ctrl ? 4 : 0);
+}
+
+// The one code point of a key that types a character, or 0.
+char32_t SingleCodePoint(std::string_view key) {
+  std::size_t i = 0;
+  const long cp = DecodeUtf8(key.data(), key.size(), i);
+  return cp > 0 && i == key.size() ? static_cast<char32_t>(cp) : 0;
+}
+
+}  // namespace
+
+bool DecodeBrowserKey(const BrowserKey& in, KeyEvent& out) {
+  for (const NamedNavKey& n : kNavKeys) {
+    if (in.key == n.name) {
+      out = NavKeyEvent(n.key, ModifierParameter(in));
+      return true;
+    }
+  }
+  if (in.key.size() >= 2 && in.key.size() <= 3 && in.key[0] == 'F' && in.key[1] >= '1' &&
+      in.key[1] <= '9') {
+    const int n = in.key.size() == 2 ? in.key[1] - '0' : (in.key[1] - '0') * 10 + (in.key[2] - '0');
+    if (n >= 1 && n <= 12) {
+      out = FunctionKeyEvent(n, ModifierParameter(in));
+      return true;
+    }
+  }
+  if (in.key == "Tab") {
+    out = in.shift ? KeyEvent{0, 0x0F, true} : KeyEvent{9, 0, false};
+    return true;
+  }
+  if (in.key == "Enter") {
+    out = KeyEvent{13, 0, false};
+    return true;
+  }
+  if (in.key == "Backspace") {
+    out = KeyEvent{8, 0, false};
+    return true;
+  }
+  if (in.key == "Escape") {
+    out = KeyEvent{27, 0, false};
+    return true;
+  }
+  const char32_t cp = SingleCodePoint(in.key);
+  if (cp == 0) return false;  // Shift, Control, Dead, Unidentified …
+  if (in.altGraph || (in.ctrl && in.alt)) return DecodeCharacter(cp, out);
+  if (in.alt) {
+    // Alt+letter: the letter as typed, so a Turkish layout's ı, İ and ç land
+    // where the terminal puts them.
+    return DecodeAlt(cp, out);
+  }
+  if (in.ctrl) {
+    // Ctrl+letter is the control code, by the key's place when the layout
+    // types something else there (Ctrl+K is 11 on every layout).
+    char32_t letter = cp;
+    if (in.code.size() == 4 && in.code.substr(0, 3) == "Key") letter = static_cast<char32_t>(in.code[3]);
+    if (letter >= U'a' && letter <= U'z') letter -= 0x20;
+    if (letter >= U'A' && letter <= U'Z') {
+      out = KeyEvent{static_cast<uint8_t>(letter - U'A' + 1), 0, false};
+      return true;
+    }
+    return false;
+  }
+  return DecodeCharacter(cp, out);
+}
+
+}  // namespace tz
