@@ -12,7 +12,7 @@ namespace {
 // One line per processor, at its TargetCpu index.
 const ProcessorEntry kProcessors[kProcessorSlots] = {
     {&kM6800Processor, &kM6800TraceItems},  // kCpuM6800
-    {&kExampleProcessor, nullptr},          // kCpuExample
+    {&kExampleProcessor, &kExampleTraceItems},  // kCpuExample
     {&kZ80Processor, nullptr},              // kCpuZ80
 };
 

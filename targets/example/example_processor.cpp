@@ -1,14 +1,65 @@
 #include "targets/example/example_processor.h"
 
+#include <cstdio>
+
 #include "core/core.h"
 #include "core/undo.h"
+#include "targets/example/example_asm.h"
+#include "targets/example/example_exec.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
 namespace tz {
 
-// Selectable and named, with its extension and reserved words; no assembler,
-// execution or trace screen yet.
+ExampleState& ExampleOf(const Core& core) {
+  return ProcessorStateIn<ExampleState>(core, kCpuExample);
+}
+
+namespace {
+
+// PS on the start label's line and on from there to the first line the code
+// window would show it on (a line with an instruction other than EŞT), so
+// that a batch run begins where the trace screen's first drawing puts it.
+// Past the text PS stays at LineCount: the code window then says so, and a
+// step leaves the text at once.
+void ResetPsYgExample(Core& core) {
+  ExampleState& state = ExampleOf(core);
+  ExampleResetPsYg(core, state);
+  ExampleRegisters& r = state.regs;
+  while (r.ps < core.text.lineCount && (!HasInstruction(core, r.ps) || IsEquateLine(core, r.ps))) {
+    ++r.ps;
+  }
+}
+
+// F9 and the batch run. A text without a line to execute is refused as the
+// trace screen's entry refuses it. Afterwards PS is moved on as the code
+// window's next drawing moves it (the batch run prints it then).
+RunResult RunExampleProgram(Core& core, RunObserver* observer, uint64_t maxSteps) {
+  if (!HasExecutableLine(core)) {
+    if (core.hooks != nullptr) core.hooks->Message(text::kExNothingToRun);
+    return {RunEnd::kStopInstruction, 0};
+  }
+  ExampleState& state = ExampleOf(core);
+  const RunResult result = ExampleRun(core, state, observer, maxSteps);
+  ExampleRegisters& r = state.regs;
+  while (r.ps < core.text.lineCount && (!HasInstruction(core, r.ps) || IsEquateLine(core, r.ps))) {
+    ++r.ps;
+  }
+  if (r.ps >= core.text.lineCount) r.ps = static_cast<uint16_t>(core.text.lineCount - 1);
+  return result;
+}
+
+std::string BatchRegisterLineExample(const Core& core, uint64_t steps) {
+  const ExampleRegisters& r = ExampleOf(core).regs;
+  char line[96];
+  std::snprintf(line, sizeof line, "AB=%04X CD=%04X SK=%04X YG=%04X PS=%04X DK=%02X STEPS=%llu",
+                r.ab, r.cd, r.sk, r.yg, r.ps, r.dk, static_cast<unsigned long long>(steps));
+  return line;
+}
+
+}  // namespace
+
+// No machine code, no machine-state file: the program runs from its lines.
 const ProcessorDescriptor kExampleProcessor = {
     .cpu = kCpuExample,
     .batchName = "example",
@@ -16,23 +67,25 @@ const ProcessorDescriptor kExampleProcessor = {
     .titleSuffix = &text::kCpuSuffixExample,
     .reservedWords = &kExampleReservedWords,
     .machineCode = false,
-    .assemble = nullptr,
-    .readPc = nullptr,
-    .readSp = nullptr,
-    .resetPcSp = [](Core&) {},
-    .step = nullptr,
-    .run = nullptr,
-    .stepOver = nullptr,
-    .runToAddress = nullptr,
-    .stepCount = nullptr,
-    .undoRecordSize = kUndoDefaultRecordBytes,
-    .stepBack = nullptr,
+    .assemble = [](Core& c) { AssembleExample(c); },
+    .readPc = [](const Core& c) -> uint16_t { return ExampleOf(c).regs.ps; },
+    .readSp = [](const Core& c) -> uint16_t { return ExampleOf(c).regs.yg; },
+    .resetPcSp = ResetPsYgExample,
+    .step = [](Core& c) { ExampleStep(c); },
+    .run = RunExampleProgram,
+    .stepOver = [](Core& c, RunObserver* o) { return ExampleStepOver(c, o); },
+    .runToAddress = [](Core& c, uint16_t line, RunObserver* o) {
+      return ExampleRunToLine(c, line, o);
+    },
+    .stepCount = [](Core& c, uint64_t n) { return ExampleStepCount(c, n); },
+    .undoRecordSize = kExampleUndoRecordBytes,
+    .stepBack = [](Core& c) { ExampleUndo(c); },
     .machineImageBytes = 0,
     .saveMachine = nullptr,
     .loadMachine = nullptr,
     .formatCodeLine = nullptr,
     .longestInstruction = 0,
-    .batchRegisterLine = nullptr,
+    .batchRegisterLine = BatchRegisterLineExample,
 };
 
 }  // namespace tz

@@ -21,6 +21,10 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   if [[ "$name" == m6800_* ]]; then
     cp "$here"/tests/golden/m6800/*.m68 "$corpus"/ 2>/dev/null || true
   fi
+  # The example processor's corpus starts from the shipped example programs.
+  if [[ "$name" == example_* ]]; then
+    cp "$here"/examples/*.exm "$corpus"/ 2>/dev/null || true
+  fi
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/$name" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus"
 done
