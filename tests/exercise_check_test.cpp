@@ -265,6 +265,49 @@ TEST_F(CheckRunTest, AProgramWithErrorsFailsEveryCase) {
   EXPECT_EQ(Mismatches("durum A\n"), "program derlenemedi");
 }
 
+// The example processor: registers and flags by its own names, its memory
+// operands, and its three ends (DUR, SON, leaving the text) and the limit.
+TEST(CheckRunExample, ExpectationsAndEndsOfTheExampleProcessor) {
+  auto base = std::make_unique<Core>();
+  AttachProcessors(*base);
+  FillSourceTextFromBytes(base->text,
+                          "BAŞLA    YÜK   A, <SAYI>\n"
+                          "         TOP   A, B\n"
+                          "         YAZ   A, <$0200>\n"
+                          "         KAR   A, $FF\n"
+                          "         DEE   SONSUZ\n"
+                          "         KAR   A, $FE\n"
+                          "         DEE   DURDUR\n"
+                          "         KAR   A, $FD\n"
+                          "         DEE   SONA\n"
+                          "         SON\n"
+                          "SONSUZ   BAĞ   SONSUZ\n"
+                          "DURDUR   DUR\n"
+                          "SAYI     EŞT   $0100\n"
+                          "SONA     GEÇ\n");
+  struct Case {
+    const char* lines;
+    const char* mismatch;
+  } cases[] = {
+      {"kur B = 3 bellek SAYI = 2\nbekle A = 5 AB = $0503 bellek $0200 = 5 bitiş SON", ""},
+      {"kur B = 3 bellek SAYI = 2\nbekle A = 6 bayrak S = 1", "A=05, beklenen 06; S=0, beklenen 1"},
+      {"kur B = 3 kelime SAYI = $0200\nbekle A = 5 PS = 9", ""},
+      {"kur B = 1 bellek SAYI = $FD\nbekle bitiş SON", "bitiş DUR, beklenen SON"},
+      {"kur B = 1 bellek SAYI = $FC\nbekle bitiş DIŞARI", ""},
+      {"kur B = 1 bellek SAYI = $FE\nsınır 100\nbekle bitiş sınır adım = 100", ""},
+      {"kur B = 1 bellek SAYI = $FE\nsınır 100", "adım sınırına ulaşıldı: 100"},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(std::string("işlemci example\ndurum A\n") + c.lines + "\n");
+    ASSERT_TRUE(p.errors.empty()) << c.lines << ": " << p.errors[0].second;
+    const CheckCaseResult r = RunCheckCase(*base, base->text, p.file, p.file.cases[0]);
+    EXPECT_EQ(Cp857ToUtf8(JoinMismatches(r)), c.mismatch) << c.lines;
+  }
+  // The example processor has no register C flag clash: C is its register.
+  EXPECT_EQ(Parse("işlemci example\ndurum A\nbekle C = 5\n").file.cases[0].expect[0].kind,
+            CheckItemKind::kRegister);
+}
+
 // --- the command line ------------------------------------------------------
 
 // A case name with what TAP and XML must escape.
