@@ -9,6 +9,8 @@
 #include "core/check_file.h"
 #include "core/check_run.h"
 #include "core/core.h"
+#include "core/source_file.h"
+#include "platform/posix.h"
 #include "targets/registry.h"
 #include "text/convert.h"
 #include "text/texts.h"
@@ -223,15 +225,22 @@ bool CheckProgram(const CheckFile& file, const std::string& path, ProgramReport&
   return rc != 2;
 }
 
+// Writes the report to standard output or the -o file (as a source file is
+// saved, and never over the check file or a program); 2 on failure.
 int WriteReport(const ChecksOptions& o, const std::string& text, std::FILE* out, std::FILE* err) {
   if (o.output.empty()) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    return std::fflush(out) == 0 ? 0 : 2;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                    std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (!ok) PrintBatchText(err, text::kBatchCannotWriteStdout);
+    return ok ? 0 : 2;
   }
-  std::FILE* f = std::fopen(o.output.c_str(), "w");
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
+  bool input = SameFile(o.output, o.checkFile);
+  for (const std::string& program : o.programs) input = input || SameFile(o.output, program);
+  if (input) {
+    PrintBatchText(err, text::kBatchOutputIsSource, o.output);
+    return 2;
+  }
+  if (WriteFileAtomic(o.output, text, nullptr) != FileWriteStatus::kWritten) {
     PrintBatchText(err, text::kBatchCannotWrite, o.output);
     return 2;
   }

@@ -373,6 +373,8 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(Run({"--test", checks, good, "--bogus"}), 2);
   EXPECT_EQ(Run({"--test", (dir_ / "yok.tzk").string(), good}), 2);
   EXPECT_EQ(Run({"--test", checks, (dir_ / "yok.m68").string()}), 2);
+  EXPECT_EQ(Run({"--test", checks, good, "-o", good}), 2);  // never over a program
+  EXPECT_EQ(FileContents(good), kProgram);
   const std::string wrongChecks = Write("yanlis.tzk", "işlemci m6800\ndurum A\n bekle ACCQ=1\n");
   EXPECT_EQ(Run({"--test", wrongChecks, good}), 2);
   EXPECT_EQ(err, wrongChecks + ":3: Bu işlemcide böyle bir yazmaç ya da bayrak yok: ACCQ\n");
