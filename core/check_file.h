@@ -20,6 +20,9 @@ struct Core;
 
 // Steps a case may take when neither the file nor the case gives a limit.
 inline constexpr uint64_t kDefaultCheckStepLimit = 1000000;
+// The stack pointer of a case when neither the file nor the case gives one:
+// the workbench's own start value, whatever the stack dialog says now.
+inline constexpr uint16_t kDefaultCheckStack = 0x5FFF;
 
 // An address: a number, or a symbol of the program plus an offset.
 struct CheckAddress {

@@ -212,8 +212,7 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
   const ProcessorDescriptor* p = CurrentProcessor(core);
   if (p == nullptr) return;
   const uint16_t stackSetting = core.stackInitAddress;
-  if (file.stackGiven) core.stackInitAddress = file.stack;
-  if (c.stackGiven) core.stackInitAddress = c.stack;
+  core.stackInitAddress = c.stackGiven ? c.stack : file.stackGiven ? file.stack : kDefaultCheckStack;
   if (p->resetPcSp != nullptr) p->resetPcSp(core);
   core.stackInitAddress = stackSetting;
   for (const CheckItem& item : c.setUp) {

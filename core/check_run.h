@@ -28,8 +28,8 @@ struct CheckCaseResult {
 void ClearCheckMachine(Core& core);
 
 // Puts the case's set-up into a core that holds the assembled program: PC and
-// SP from the start label and the stack setting (the file's or the case's;
-// core.stackInitAddress itself is left as it was), then the registers, flags
+// SP from the start label and the stack setting (the case's, the file's or
+// kDefaultCheckStack; core.stackInitAddress itself is left as it was), then the registers, flags
 // and memory in the order written. What cannot be set (a symbol the program
 // lacks) is added to problems (code page 857).
 void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,

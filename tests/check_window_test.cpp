@@ -78,6 +78,7 @@ TEST_F(CheckWindowTest, TheItemIsGreyWithoutACheckFileBesideTheSource) {
 TEST_F(CheckWindowTest, ResultsWithMismatchesAndEnterTracesTheFailingCase) {
   WriteChecks(kChecks);
   const auto open = [](ScriptedTerminal& t) { t.Ext(scan::kAltR).Type("a"); };
+  h.wb->core.stackInitAddress = 0x7000;  // the stack dialog's setting is not the check's
   Keys(open);
   EXPECT_NE(h.Row(2).find("Alıştırma denetimi"), std::string::npos);
   EXPECT_EQ(WindowRow(0), "odev.tzk: 2 durum, 1 geçti, 1 kaldı");
@@ -92,6 +93,7 @@ TEST_F(CheckWindowTest, ResultsWithMismatchesAndEnterTracesTheFailingCase) {
   EXPECT_NE(h.Row(1).find("M6800 - İZLE"), std::string::npos);
   EXPECT_EQ(M6800Of(h.wb->core).accb, 5);
   EXPECT_EQ(M6800Of(h.wb->core).pc, 0x4000);
+  EXPECT_EQ(M6800Of(h.wb->core).sp, 0x5FFF);
   // F9 runs it to the SWI (its message box waits for a key); Esc leaves the
   // trace screen back into the window, Esc again to the editor.
   Keys([&](ScriptedTerminal& t) { open(t), t.Ext(scan::kDown).Key(13).Ext(scan::kF9).Key(' ').Key(27); });
