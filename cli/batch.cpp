@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/core.h"
-#include "core/listing.h"
 #include "cli/batch_checks.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
+#include "core/core.h"
+#include "core/listing.h"
 #include "core/source_file.h"
 #include "platform/posix.h"
 #include "targets/registry.h"
@@ -18,7 +18,7 @@ namespace tz {
 
 namespace {
 
-enum class BatchMode { kNone, kCheck, kListing, kSrec, kHelp };
+enum class BatchMode { kNone, kCheck, kListing, kSrec, kIhex, kHelp };
 
 struct BatchOptions {
   BatchMode mode = BatchMode::kNone;
@@ -31,8 +31,8 @@ struct BatchOptions {
 int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool takesValue =
-        arg == "--check" || arg == "--listing" || arg == "--srec" || arg == "-o" || arg == "--cpu";
+    const bool takesValue = arg == "--check" || arg == "--listing" || arg == "--srec" ||
+                            arg == "--ihex" || arg == "-o" || arg == "--cpu";
     if (arg == "--help" || arg == "-h") {
       o.mode = BatchMode::kHelp;
       continue;
@@ -58,6 +58,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       if (o.mode != BatchMode::kHelp) {
         o.mode = arg == "--check"     ? BatchMode::kCheck
                  : arg == "--listing" ? BatchMode::kListing
+                 : arg == "--ihex"    ? BatchMode::kIhex
                                       : BatchMode::kSrec;
       }
       o.file = value;
@@ -132,6 +133,7 @@ int RunBatch(int argc, char** argv) {
     WriteListing(core, sink);
     return WriteBatchOutput(o, sink.text);
   }
+  if (o.mode == BatchMode::kIhex) return WriteBatchOutput(o, MakeIntelHex(core));
   return WriteBatchOutput(o, MakeSRecords(core, LastPathComponent(o.file)));
 }
 

@@ -143,19 +143,22 @@ void AppendRecord(std::string& out, char type, uint16_t address, const uint8_t* 
   out += buffer;
 }
 
-}  // namespace
-
-std::string MakeSRecords(Core& core, std::string_view header) {
+// Which addresses the assembler wrote: every line's code bytes, not the
+// space a line only reserves.
+std::vector<bool> WrittenAddresses(Core& core) {
   std::vector<bool> written(kMemorySize, false);
   for (int line = 0; line < core.text.lineCount; ++line) {
     const LineCode& code = core.lineCode.lines[line];
     if (code.reservesOnly) continue;
     for (int j = 0; j < code.count; ++j) written[static_cast<uint16_t>(code.address + j)] = true;
   }
-  std::string out;
-  const std::string_view head = header.substr(0, 32);
-  AppendRecord(out, '0', 0, reinterpret_cast<const uint8_t*>(head.data()),
-               static_cast<int>(head.size()));
+  return written;
+}
+
+// Calls emit(address, n) for each run of written bytes, at most 16 to a run,
+// in address order.
+template <typename Emit>
+void ForEachWrittenRun(const std::vector<bool>& written, Emit emit) {
   int address = 0;
   while (address < kMemorySize) {
     if (!written[address]) {
@@ -164,10 +167,46 @@ std::string MakeSRecords(Core& core, std::string_view header) {
     }
     int n = 0;
     while (n < 16 && address + n < kMemorySize && written[address + n]) ++n;
-    AppendRecord(out, '1', static_cast<uint16_t>(address), core.Memory() + address, n);
+    emit(static_cast<uint16_t>(address), n);
     address += n;
   }
+}
+
+void AppendIntelHexRecord(std::string& out, uint8_t type, uint16_t address, const uint8_t* data,
+                          int n) {
+  char buffer[64];
+  unsigned sum = static_cast<unsigned>(n) + (address >> 8) + (address & 0xFF) + type;
+  int at = std::snprintf(buffer, sizeof buffer, ":%02X%04X%02X", n, address, type);
+  for (int i = 0; i < n; ++i) {
+    sum += data[i];
+    at += std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02X", data[i]);
+  }
+  std::snprintf(buffer + at, sizeof buffer - static_cast<std::size_t>(at), "%02X\n",
+                (0x100 - (sum & 0xFF)) & 0xFFu);
+  out += buffer;
+}
+
+}  // namespace
+
+std::string MakeSRecords(Core& core, std::string_view header) {
+  const std::vector<bool> written = WrittenAddresses(core);
+  std::string out;
+  const std::string_view head = header.substr(0, 32);
+  AppendRecord(out, '0', 0, reinterpret_cast<const uint8_t*>(head.data()),
+               static_cast<int>(head.size()));
+  ForEachWrittenRun(written, [&](uint16_t address, int n) {
+    AppendRecord(out, '1', address, core.Memory() + address, n);
+  });
   AppendRecord(out, '9', core.startAddress, nullptr, 0);
+  return out;
+}
+
+std::string MakeIntelHex(Core& core) {
+  std::string out;
+  ForEachWrittenRun(WrittenAddresses(core), [&](uint16_t address, int n) {
+    AppendIntelHexRecord(out, 0x00, address, core.Memory() + address, n);
+  });
+  AppendIntelHexRecord(out, 0x01, 0, nullptr, 0);
   return out;
 }
 

@@ -61,4 +61,9 @@ bool WriteListingFile(Core& core, const std::string& path);
 // one record, and S9 with StartAddress. LF line ends.
 std::string MakeSRecords(Core& core, std::string_view header);
 
+// Intel HEX of every byte the assembler wrote, as for the S-records: data
+// records of at most 16 bytes in address order, then the end record. LF line
+// ends.
+std::string MakeIntelHex(Core& core);
+
 }  // namespace tz

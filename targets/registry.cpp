@@ -13,7 +13,7 @@ namespace {
 const ProcessorEntry kProcessors[kProcessorSlots] = {
     {&kM6800Processor, &kM6800TraceItems},  // kCpuM6800
     {&kExampleProcessor, &kExampleTraceItems},  // kCpuExample
-    {&kZ80Processor, nullptr},              // kCpuZ80
+    {&kZ80Processor, &kZ80TraceItems},          // kCpuZ80
 };
 
 const ProcessorEntry kNoProcessor = {nullptr, nullptr};

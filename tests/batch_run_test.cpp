@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -148,6 +150,38 @@ TEST_F(BatchRun, LoadStateStepsAndSaves) {
   EXPECT_EQ(r.err, "Komut kodu M6800 için tanımsız\n");
 }
 
+// A Z80 machine state: stepped up to its HALT, which stops the run with its
+// message and is not counted.
+TEST_F(BatchRun, Z80LoadStateStepsAndSaves) {
+  std::vector<uint8_t> image(65562);
+  const uint8_t code[] = {0x21, 0x34, 0x12,  // LD HL,1234
+                          0xE5,              // PUSH HL
+                          0xDD, 0xE1,        // POP IX
+                          0x76};             // HALT
+  std::copy(std::begin(code), std::end(code), image.begin() + 0x4000);
+  image[65537] = 0x40;  // PC 4000
+  image[65538] = 0x00;  // SP 6000
+  image[65539] = 0x60;
+  image[65547] = 0x7F;  // A
+  {
+    std::ofstream f(PathOf("z80.bin"), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
+  }
+  BatchResult r = Run({"--cpu", "z80", "--load-state", PathOf("z80.bin"), "--steps", "2",
+                       "--save-state", PathOf("z80out.bin")});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "AF=7F00 BC=0000 DE=0000 HL=1234 IX=0000 IY=0000 SP=5FFE PC=4004 STEPS=2\n");
+  EXPECT_EQ(fs::file_size(PathOf("z80out.bin")), 65562u);
+  r = Run({"--cpu", "z80", "--load-state", PathOf("z80out.bin"), "--steps", "10", "--dump",
+           "5FFE:2"});
+  EXPECT_EQ(r.out,
+            "AF=7F00 BC=0000 DE=0000 HL=1234 IX=1234 IY=0000 SP=6000 PC=4006 STEPS=1\n"
+            "5FFE: 34 12\n");
+  EXPECT_EQ(r.err, "Program HALT komutu ile durdu\n");
+}
+
 TEST_F(BatchRun, UnreadableStateAndBadOptions) {
   {
     std::ofstream f(PathOf("short.bin"), std::ios::binary);
@@ -162,7 +196,7 @@ TEST_F(BatchRun, UnreadableStateAndBadOptions) {
        "tezgah: " + PathOf("short.bin") + ": Dosyadan okuyamıyorum!\n"},
       {{"--load-state", PathOf("missing.bin")},
        "tezgah: " + PathOf("missing.bin") + ": Dosyayı açamadım!\n"},
-      {{"--cpu", "z80", "--load-state", PathOf("short.bin")},
+      {{"--cpu", "example", "--load-state", PathOf("short.bin")},
        "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
       {{"--load-state", PathOf("short.bin"), "--steps", "x1"},
        "tezgah: geçersiz sayı / invalid number: x1\n"},

@@ -50,6 +50,7 @@ int main() {
     tz::RunEditor(*wb);
   } catch (const tz::ProgramExit& e) {
     code = e.code;
+    if (e.saveRecovery) tz::WriteRecoveryFile(wb->core, nullptr);
   } catch (const std::exception&) {
     tz::WriteRecoveryFile(wb->core, nullptr);  // an internal failure must not take the text with it
     code = 70;

@@ -43,6 +43,23 @@ EM_JS(void, JsMountFolder, (const char* folder, const char* shipped), {
 });
 EM_JS(int, JsFolderReady, (), { return Module.tezgahFiles.ready ? 1 : 0; });
 EM_JS(void, JsSyncIfChanged, (), { Module.tezgahFiles.syncIfChanged(); });
+// Lets the browser run its events and come straight back (a message to
+// ourselves, not a timer, which the browser holds back for 4 ms and more).
+EM_JS(void, JsYield, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var channel = Module.tezgahYieldChannel;
+    if (!channel) {
+      channel = Module.tezgahYieldChannel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        var w = Module.tezgahYieldWake;
+        Module.tezgahYieldWake = null;
+        if (w) w();
+      };
+    }
+    Module.tezgahYieldWake = wakeUp;
+    channel.port2.postMessage(0);
+  });
+});
 
 constexpr int kPollMs = 15;  // a key check while idle; the page redraws meanwhile
 
@@ -85,7 +102,7 @@ class WebTerminal : public Terminal {
       }
       if (timeoutMs >= 0 && waited >= timeoutMs) {
         // A poll during a run: let the page breathe before saying no.
-        if (timeoutMs == 0) emscripten_sleep(0);
+        if (timeoutMs == 0) JsYield();
         if (JsKeyWaiting() > 0) continue;
         return false;
       }

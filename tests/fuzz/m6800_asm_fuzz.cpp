@@ -10,9 +10,14 @@
 #include "core/core.h"
 #include "core/listing.h"
 #include "cli/batch_source.h"
+#include "targets/registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static auto core = std::make_unique<tz::Core>();
+  static auto core = [] {
+    auto c = std::make_unique<tz::Core>();
+    tz::AttachProcessors(*c);
+    return c;
+  }();
   core->targetCpu = tz::kCpuM6800;
   tz::FillSourceTextFromBytes(core->text,
                               std::string_view(reinterpret_cast<const char*>(data), size));

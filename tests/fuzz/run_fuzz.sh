@@ -17,13 +17,16 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   if [[ "$name" == check_file_fuzz ]]; then
     cp "$here"/examples/*.tzk "$corpus"/ 2>/dev/null || true
   fi
-  # Seed the M6800 corpus with the golden programs.
+  # Seed the assemblers' corpora with their golden programs.
   if [[ "$name" == m6800_* ]]; then
     cp "$here"/tests/golden/m6800/*.m68 "$corpus"/ 2>/dev/null || true
   fi
   # The example processor's corpus starts from the shipped example programs.
   if [[ "$name" == example_* ]]; then
     cp "$here"/examples/*.exm "$corpus"/ 2>/dev/null || true
+  fi
+  if [[ "$name" == z80_asm* ]]; then
+    cp "$here"/tests/golden/z80/*.z80 "$corpus"/ 2>/dev/null || true
   fi
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/$name" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus"

@@ -53,6 +53,17 @@ async function screenText(page) {
     Array.from(document.querySelectorAll("#screen .row")).map((r) => r.textContent).join("\n"));
 }
 
+async function waitForGone(page, text, why) {
+  const end = Date.now() + deadlineMs;
+  let screen = "";
+  while (Date.now() < end) {
+    screen = await screenText(page);
+    if (!screen.includes(text)) return;
+    await page.waitForTimeout(50);
+  }
+  fail(why + ` (waited for "${text}" to go)`, screen);
+}
+
 async function waitFor(page, text, why) {
   const end = Date.now() + deadlineMs;
   let screen = "";
@@ -129,6 +140,34 @@ try {
   await waitFor(page, " topla.m68 (M6800) ", "the saved file did not load after the reload");
   await waitFor(page, "BASLA    LDAA  #5", "the loaded file lacks its text");
   await waitFor(page, "LDAB  #$10", "the loaded file lacks its second line");
+
+  // The other processors, on the example programs shipped with the page.
+  const load = async (name, title) => {
+    await page.keyboard.press("F3");
+    await waitFor(page, "Yüklenecek Dosya", "no picker on F3");
+    await page.keyboard.type(name);
+    await page.keyboard.press("Enter");
+    await waitFor(page, title, name + " did not load");
+  };
+  await load("ornek.exm", " ornek.exm (ÖRNEK MİB) ");
+  await page.keyboard.press("F8");
+  await waitFor(page, "ÖRNEK MİB - İZLE", "no example-processor trace screen");
+  await waitFor(page, "SK=0000", "SK not cleared at the start");
+  await page.keyboard.press("F7");
+  await waitFor(page, "SK=0100", "F7 did not load SK");
+  await page.keyboard.press("F6");
+  await waitFor(page, "SK=0000", "F6 did not take the load back");
+  await page.keyboard.press("Escape");
+  await load("ornek.z80", " ornek.z80 (Z80) ");
+  await page.keyboard.press("F8");
+  await waitFor(page, "AF=", "no Z80 trace screen");
+  await waitFor(page, "IX=0000", "IX not clear at the start");
+  await page.keyboard.press("F7");
+  await page.keyboard.press("F7");
+  await waitForGone(page, "IX=0000", "F7 did not load IX");
+  await page.keyboard.press("F6");
+  await waitFor(page, "IX=0000", "F6 did not take the load of IX back");
+  await page.keyboard.press("Escape");
   console.log("web scenario passed");
 } finally {
   await context.close();

@@ -1,0 +1,703 @@
+// The Z80 execution engine: every routine of the mnemonic table with its flag
+// rules, and the loop that opens an undo record, dispatches on the decoded
+// instruction and asks its control after each instruction whether to go on.
+// Included only by the single step (z80_exec.cpp) and the run loops
+// (z80_run.cpp), which instantiate it with their own controls.
+//
+// Each opcode of each prefix combination is its own case, compiled from its
+// row of the decode tables (z80_decode.h, themselves derived from the opcode
+// texts): routine, operand locations, width, length and the places of n and d
+// are all constants there, so a step is one table-driven jump to
+// straight-line code, never a scan of the text.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "core/core.h"
+#include "core/undo.h"
+#include "targets/z80/z80_cpu.h"
+#include "targets/z80/z80_decode.h"
+#include "targets/z80/z80_undo.h"
+#include "text/texts.h"
+
+namespace tz::z80 {
+
+inline constexpr uint8_t kS = kZ80FlagS;
+inline constexpr uint8_t kZ = kZ80FlagZ;
+inline constexpr uint8_t kH = kZ80FlagH;
+inline constexpr uint8_t kPV = kZ80FlagPV;
+inline constexpr uint8_t kN = kZ80FlagN;
+inline constexpr uint8_t kC = kZ80FlagC;
+inline constexpr uint8_t kArith = kS | kZ | kH | kPV | kN | kC;
+
+// S, Z and the parity (even = 1) of every 8-bit result.
+inline constexpr std::array<uint8_t, 256> kSzp = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) {
+    const bool even = (std::popcount(static_cast<unsigned>(r)) & 1) == 0;
+    t[r] = static_cast<uint8_t>((r & 0x80 ? kS : 0) | (r == 0 ? kZ : 0) | (even ? kPV : 0));
+  }
+  return t;
+}();
+
+inline uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
+
+// Flags outside `affected` (bits 5 and 3 among them) keep their values.
+inline void SetFlags(Z80State& s, uint8_t affected, uint8_t value) {
+  s.SetF(static_cast<uint8_t>((s.f() & ~affected) | value));
+}
+
+// One instruction: the decoded row and the operands' access, all resolved at
+// compile time from the row.
+template <Z80Prefix kPrefix, int kOpcode>
+struct Instruction {
+  static constexpr Z80Decoded kRow = Z80DecodedRow(kPrefix, static_cast<uint8_t>(kOpcode));
+
+  Z80State& s;
+  uint8_t* memory;
+  Z80UndoRecord& r;
+  uint16_t at;  // address of the instruction
+
+  uint16_t Imm() const {
+    if constexpr (kRow.immWidth == 1) {
+      return memory[static_cast<uint16_t>(at + kRow.immOffset)];
+    } else if constexpr (kRow.immWidth == 2) {
+      return ReadWordZ80(memory, static_cast<uint16_t>(at + kRow.immOffset));
+    } else {
+      return 0;
+    }
+  }
+
+  template <int kWhich>
+  static constexpr Z80Operand Op() {
+    return kWhich == 1 ? kRow.first : kRow.second;
+  }
+
+  // The address of a memory operand: a pair, n, or IX/IY + d (d signed).
+  template <int kWhich>
+  uint16_t Address() const {
+    constexpr Z80Operand o = Op<kWhich>();
+    using K = Z80LocationKind;
+    if constexpr (o.kind == K::kMemoryAtRegister) {
+      return s.Get(static_cast<Z80Reg16>(o.index));
+    } else if constexpr (o.kind == K::kMemoryAtImmediate) {
+      return Imm();
+    } else {
+      static_assert(o.kind == K::kMemoryAtIndexIX || o.kind == K::kMemoryAtIndexIY);
+      const uint16_t base = o.kind == K::kMemoryAtIndexIX ? s.ix() : s.iy();
+      const auto d = static_cast<int8_t>(memory[static_cast<uint16_t>(at + 2)]);
+      return static_cast<uint16_t>(base + d);
+    }
+  }
+
+  template <int kWhich>
+  static constexpr bool IsMemory() {
+    using K = Z80LocationKind;
+    constexpr K k = Op<kWhich>().kind;
+    return k == K::kMemoryAtRegister || k == K::kMemoryAtImmediate ||
+           k == K::kMemoryAtIndexIX || k == K::kMemoryAtIndexIY;
+  }
+
+  // Reads an operand, 8 or 16 bits (the width of the instruction).
+  template <int kWhich, bool kWide = kRow.wide>
+  uint16_t Read() const {
+    constexpr Z80Operand o = Op<kWhich>();
+    static_assert(o.present, "the routine reads an operand the text does not name");
+    using K = Z80LocationKind;
+    if constexpr (o.kind == K::kRegister) {
+      if constexpr (kWide) {
+        return s.Get(static_cast<Z80Reg16>(o.index));
+      } else {
+        return s.Get(static_cast<Z80Reg8>(o.index));
+      }
+    } else if constexpr (o.kind == K::kImmediate) {
+      return Imm();
+    } else if constexpr (o.kind == K::kCondition) {
+      return Z80ConditionHolds(s.f(), o.index) ? 1 : 0;
+    } else if constexpr (o.kind == K::kBitMask) {
+      return BitMasks[o.index];
+    } else if constexpr (o.kind == K::kRestartVector) {
+      return RestartVectors[o.index];
+    } else if constexpr (kWide) {
+      return ReadWordZ80(memory, Address<kWhich>());
+    } else {
+      return memory[Address<kWhich>()];
+    }
+  }
+
+  // Writes an operand at an address already found (memory) or its register.
+  template <int kWhich, bool kWide = kRow.wide>
+  void WriteAt(uint16_t address, uint16_t value) {
+    if constexpr (kWide) {
+      WriteWordLogged(memory, r, address, value);
+    } else {
+      WriteByteLogged(memory, r, address, static_cast<uint8_t>(value));
+    }
+  }
+
+  template <int kWhich, bool kWide = kRow.wide>
+  void Write(uint16_t value) {
+    constexpr Z80Operand o = Op<kWhich>();
+    if constexpr (o.kind == Z80LocationKind::kRegister) {
+      if constexpr (kWide) {
+        s.Set(static_cast<Z80Reg16>(o.index), value);
+      } else {
+        s.Set(static_cast<Z80Reg8>(o.index), static_cast<uint8_t>(value));
+      }
+    } else {
+      static_assert(IsMemory<kWhich>(), "the routine writes an operand that holds no value");
+      WriteAt<kWhich, kWide>(Address<kWhich>(), value);
+    }
+  }
+
+  // Read-modify-write of one 8-bit operand, its address found once.
+  template <int kWhich, class F>
+  void Modify8(F f) {
+    if constexpr (IsMemory<kWhich>()) {
+      const uint16_t address = Address<kWhich>();
+      WriteAt<kWhich, false>(address, f(memory[address]));
+    } else {
+      Write<kWhich, false>(f(static_cast<uint8_t>(Read<kWhich, false>())));
+    }
+  }
+
+  void Push(uint16_t value) {
+    const auto sp = static_cast<uint16_t>(s.sp() - 2);
+    s.SetSp(sp);
+    WriteWordLogged(memory, r, sp, value);
+  }
+
+  uint16_t Pop() {
+    const uint16_t sp = s.sp();
+    s.SetSp(static_cast<uint16_t>(sp + 2));
+    return ReadWordZ80(memory, sp);
+  }
+
+  // A repeating block instruction runs its next iteration as the next step.
+  void Repeat() { s.SetPc(at); }
+};
+
+// ---------------------------------------------------------------------------
+// Flag rules shared by several routines.
+
+// 8-bit addition with carry in: S Z H V C, N = 0.
+inline uint8_t Add8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
+  const unsigned r = a + m + carry;
+  const unsigned v = ((a ^ ~m) & (a ^ r) & 0x80) >> 5;
+  SetFlags(s, kArith,
+           static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | v | (r >> 8 & kC)));
+  return static_cast<uint8_t>(r);
+}
+
+// 8-bit subtraction with borrow in: S Z H V C, N = 1. H is a borrow from bit
+// 4, C a borrow from bit 8.
+inline uint8_t Sub8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
+  const unsigned r = a - m - carry;
+  const unsigned v = ((a ^ m) & (a ^ r) & 0x80) >> 5;
+  SetFlags(s, kArith,
+           static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | v | kN |
+                                (r >> 8 & kC)));
+  return static_cast<uint8_t>(r);
+}
+
+// Flags of a comparison that leaves C alone (CPI, CPD and their repeats).
+inline void CompareBlock(Z80State& s, unsigned a, unsigned m) {
+  const unsigned r = a - m;
+  SetFlags(s, kS | kZ | kH | kN,
+           static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | kN));
+}
+
+// 16-bit addition and subtraction: H is the carry (borrow) out of bit 11.
+// ADD HL,rr sets only H, N and C; ADC and SBC set S Z H V C and N.
+template <bool kFull, bool kSubtract>
+inline uint16_t Arith16(Z80State& s, unsigned x, unsigned y, unsigned carry) {
+  const unsigned r = kSubtract ? x - y - carry : x + y + carry;
+  const uint8_t h = static_cast<uint8_t>((x ^ y ^ r) >> 8 & kH);
+  const uint8_t c = static_cast<uint8_t>(r >> 16 & kC);
+  if constexpr (!kFull) {
+    SetFlags(s, kH | kN | kC, static_cast<uint8_t>(h | c));
+  } else {
+    const unsigned overflow = kSubtract ? (x ^ y) & (x ^ r) : (x ^ ~y) & (x ^ r);
+    const uint8_t v = static_cast<uint8_t>(overflow >> 13 & kPV);
+    const uint8_t sz = static_cast<uint8_t>((r >> 8 & kS) | ((r & 0xFFFF) == 0 ? kZ : 0));
+    SetFlags(s, kArith, static_cast<uint8_t>(sz | h | v | c | (kSubtract ? kN : 0)));
+  }
+  return static_cast<uint16_t>(r);
+}
+
+// Rotates and shifts of the CB page: the result with S Z P, H = 0, N = 0 and
+// C the bit shifted out.
+template <Z80Routine kRoutine>
+inline uint8_t Shift(Z80State& s, uint8_t m) {
+  const unsigned c = s.f() & kC;
+  unsigned r = 0;
+  unsigned out = 0;
+  if constexpr (kRoutine == Z80Routine::kRlc) {
+    r = m << 1 | m >> 7;
+    out = m >> 7;
+  } else if constexpr (kRoutine == Z80Routine::kRrc) {
+    r = m >> 1 | m << 7;
+    out = m & 1;
+  } else if constexpr (kRoutine == Z80Routine::kRl) {
+    r = m << 1 | c;
+    out = m >> 7;
+  } else if constexpr (kRoutine == Z80Routine::kRr) {
+    r = m >> 1 | c << 7;
+    out = m & 1;
+  } else if constexpr (kRoutine == Z80Routine::kSla) {
+    r = m << 1;
+    out = m >> 7;
+  } else if constexpr (kRoutine == Z80Routine::kSra) {
+    r = m >> 1 | (m & 0x80);
+    out = m & 1;
+  } else {
+    static_assert(kRoutine == Z80Routine::kSrl);
+    r = m >> 1;
+    out = m & 1;
+  }
+  const auto result = static_cast<uint8_t>(r);
+  SetFlags(s, kArith, static_cast<uint8_t>(kSzp[result] | out));
+  return result;
+}
+
+// Decimal adjustment after an addition (N = 0) or a subtraction (N = 1),
+// from A and C before the instruction. H follows the documented chip: after
+// an addition, whether the low digit was above 9; after a subtraction,
+// whether H was set and the low digit is below 6.
+inline void Daa(Z80State& s) {
+  const unsigned a = s.a();
+  const unsigned f = s.f();
+  const bool subtract = f & kN;
+  unsigned correction = 0;
+  uint8_t carry = 0;
+  if ((a & 0x0F) > 9 || (f & kH)) correction |= 0x06;
+  if (a > 0x99 || (f & kC)) {
+    correction |= 0x60;
+    carry = kC;
+  }
+  const auto result = static_cast<uint8_t>(subtract ? a - correction : a + correction);
+  const uint8_t h = subtract ? ((f & kH) && (a & 0x0F) < 6 ? kH : 0) : ((a & 0x0F) > 9 ? kH : 0);
+  s.SetA(result);
+  SetFlags(s, kS | kZ | kH | kPV | kC, static_cast<uint8_t>(kSzp[result] | h | carry));
+}
+
+// ---------------------------------------------------------------------------
+// One opcode of one prefix combination. Returns true for HALT, which does
+// nothing here.
+
+template <Z80Prefix kPrefix, int kOpcode>
+[[gnu::always_inline]] inline bool Execute(Z80State& s, uint8_t* memory, Z80UndoRecord& rec) {
+  using I = Instruction<kPrefix, kOpcode>;
+  using R = Z80Routine;
+  constexpr Z80Decoded kRow = I::kRow;
+  constexpr R kRoutine = kRow.routine;
+  constexpr bool kWide = kRow.wide;
+  constexpr bool kTwo = kRow.second.present;
+  I in{s, memory, rec, s.pc()};
+  s.SetPc(static_cast<uint16_t>(in.at + kRow.length));
+
+  if constexpr (kRoutine == R::kNone || kRoutine == R::kNop || kRoutine == R::kIm ||
+                kRoutine == R::kOut) {
+    // "???" advances PC by its length only; OUT has no device to reach.
+  } else if constexpr (kRoutine == R::kHalt) {
+    return true;
+  } else if constexpr (kRoutine == R::kLd) {
+    const uint16_t value = in.template Read<2>();
+    in.template Write<1>(value);
+    constexpr Z80Operand kFrom = kRow.second;
+    constexpr Z80Operand kTo = kRow.first;
+    if constexpr (kFrom.kind == Z80LocationKind::kRegister &&
+                  (kFrom.index == kZ80I || kFrom.index == kZ80R) &&
+                  kTo.kind == Z80LocationKind::kRegister && kTo.index == kZ80A) {
+      // LD A,I and LD A,R: P/V shows IFF2.
+      SetFlags(s, kS | kZ | kH | kPV | kN,
+               static_cast<uint8_t>(Sz(static_cast<uint8_t>(value)) | (s.iff2() ? kPV : 0)));
+    }
+  } else if constexpr (kRoutine == R::kAdd || kRoutine == R::kAdc) {
+    const unsigned carry = kRoutine == R::kAdc ? (s.f() & kC) : 0;
+    if constexpr (kWide) {
+      in.template Write<1>(Arith16<kRoutine == R::kAdc, false>(s, in.template Read<1>(),
+                                                               in.template Read<2>(), carry));
+    } else {
+      in.template Write<1>(Add8(s, in.template Read<1>(), in.template Read<2>(), carry));
+    }
+  } else if constexpr (kRoutine == R::kSbc) {
+    const unsigned carry = s.f() & kC;
+    if constexpr (kWide) {
+      in.template Write<1>(
+          Arith16<true, true>(s, in.template Read<1>(), in.template Read<2>(), carry));
+    } else {
+      in.template Write<1>(Sub8(s, in.template Read<1>(), in.template Read<2>(), carry));
+    }
+  } else if constexpr (kRoutine == R::kSub) {
+    s.SetA(Sub8(s, s.a(), in.template Read<1>(), 0));
+  } else if constexpr (kRoutine == R::kCp) {
+    Sub8(s, s.a(), in.template Read<1>(), 0);
+  } else if constexpr (kRoutine == R::kAnd || kRoutine == R::kOr || kRoutine == R::kXor) {
+    const unsigned m = in.template Read<1>();
+    const auto result = static_cast<uint8_t>(
+        kRoutine == R::kAnd ? s.a() & m : kRoutine == R::kOr ? s.a() | m : s.a() ^ m);
+    s.SetA(result);
+    SetFlags(s, kArith, static_cast<uint8_t>(kSzp[result] | (kRoutine == R::kAnd ? kH : 0)));
+  } else if constexpr (kRoutine == R::kInc || kRoutine == R::kDec) {
+    constexpr bool kUp = kRoutine == R::kInc;
+    if constexpr (kWide) {
+      in.template Write<1>(static_cast<uint16_t>(in.template Read<1>() + (kUp ? 1 : -1)));
+    } else {
+      in.template Modify8<1>([&s](uint8_t m) {
+        const auto result = static_cast<uint8_t>(kUp ? m + 1 : m - 1);
+        const bool half = kUp ? (m & 0x0F) == 0x0F : (m & 0x0F) == 0;
+        const bool overflow = kUp ? m == 0x7F : m == 0x80;
+        SetFlags(s, kS | kZ | kH | kPV | kN,
+                 static_cast<uint8_t>(Sz(result) | (half ? kH : 0) | (overflow ? kPV : 0) |
+                                      (kUp ? 0 : kN)));
+        return result;
+      });
+    }
+  } else if constexpr (kRoutine == R::kNeg) {
+    s.SetA(Sub8(s, 0, s.a(), 0));
+  } else if constexpr (kRoutine == R::kCpl) {
+    s.SetA(static_cast<uint8_t>(~s.a()));
+    SetFlags(s, kH | kN, kH | kN);
+  } else if constexpr (kRoutine == R::kDaa) {
+    Daa(s);
+  } else if constexpr (kRoutine == R::kCcf) {
+    // H takes the old carry.
+    const uint8_t c = s.f() & kC;
+    SetFlags(s, kH | kN | kC, static_cast<uint8_t>((c ? kH : 0) | (c ^ kC)));
+  } else if constexpr (kRoutine == R::kScf) {
+    SetFlags(s, kH | kN | kC, kC);
+  } else if constexpr (kRoutine == R::kRlca || kRoutine == R::kRla || kRoutine == R::kRrca ||
+                       kRoutine == R::kRra) {
+    const unsigned a = s.a();
+    const unsigned c = s.f() & kC;
+    unsigned result;
+    unsigned out;
+    if constexpr (kRoutine == R::kRlca) {
+      result = a << 1 | a >> 7;
+      out = a >> 7;
+    } else if constexpr (kRoutine == R::kRla) {
+      result = a << 1 | c;
+      out = a >> 7;
+    } else if constexpr (kRoutine == R::kRrca) {
+      result = a >> 1 | a << 7;
+      out = a & 1;
+    } else {
+      result = a >> 1 | c << 7;
+      out = a & 1;
+    }
+    s.SetA(static_cast<uint8_t>(result));
+    SetFlags(s, kH | kN | kC, static_cast<uint8_t>(out));
+  } else if constexpr (kRoutine == R::kRlc || kRoutine == R::kRrc || kRoutine == R::kRl ||
+                       kRoutine == R::kRr || kRoutine == R::kSla || kRoutine == R::kSra ||
+                       kRoutine == R::kSrl) {
+    in.template Modify8<1>([&s](uint8_t m) { return Shift<kRoutine>(s, m); });
+  } else if constexpr (kRoutine == R::kRld || kRoutine == R::kRrd) {
+    const uint16_t hl = s.hl();
+    const unsigned m = memory[hl];
+    const unsigned a = s.a();
+    unsigned stored;
+    unsigned result;
+    if constexpr (kRoutine == R::kRld) {
+      stored = m << 4 | (a & 0x0F);
+      result = (a & 0xF0) | m >> 4;
+    } else {
+      stored = a << 4 | m >> 4;
+      result = (a & 0xF0) | (m & 0x0F);
+    }
+    WriteByteLogged(memory, rec, hl, static_cast<uint8_t>(stored));
+    s.SetA(static_cast<uint8_t>(result));
+    SetFlags(s, kS | kZ | kH | kPV | kN, kSzp[static_cast<uint8_t>(result)]);
+  } else if constexpr (kRoutine == R::kBit) {
+    const bool zero = (in.template Read<2, false>() & in.template Read<1, false>()) == 0;
+    SetFlags(s, kZ | kH | kN, static_cast<uint8_t>((zero ? kZ : 0) | kH));
+  } else if constexpr (kRoutine == R::kSet || kRoutine == R::kRes) {
+    const auto mask = static_cast<uint8_t>(in.template Read<1, false>());
+    in.template Modify8<2>([mask](uint8_t m) {
+      return static_cast<uint8_t>(kRoutine == R::kSet ? m | mask : m & ~mask);
+    });
+  } else if constexpr (kRoutine == R::kEx) {
+    if constexpr (I::template IsMemory<1>()) {
+      // EX (SP),HL / IX / IY: the word at SP changes through the logged write.
+      const uint16_t address = in.template Address<1>();
+      const uint16_t old = ReadWordZ80(memory, address);
+      in.template WriteAt<1, true>(address, in.template Read<2, true>());
+      in.template Write<2, true>(old);
+    } else {
+      const uint16_t first = in.template Read<1, true>();
+      in.template Write<1, true>(in.template Read<2, true>());
+      in.template Write<2, true>(first);
+    }
+  } else if constexpr (kRoutine == R::kExx) {
+    for (const auto& [main, alt] : {std::pair{kZ80BC, kZ80AltBC}, std::pair{kZ80DE, kZ80AltDE},
+                                   std::pair{kZ80HL, kZ80AltHL}}) {
+      const uint16_t t = s.Get(main);
+      s.Set(main, s.Get(alt));
+      s.Set(alt, t);
+    }
+  } else if constexpr (kRoutine == R::kPush) {
+    in.Push(in.template Read<1, true>());
+  } else if constexpr (kRoutine == R::kPop) {
+    in.template Write<1, true>(in.Pop());
+  } else if constexpr (kRoutine == R::kJp || kRoutine == R::kCall) {
+    constexpr int kTarget = kTwo ? 2 : 1;
+    bool taken = true;
+    if constexpr (kTwo) taken = in.template Read<1, false>() != 0;
+    if (taken) {
+      const uint16_t target = in.template Read<kTarget, true>();
+      if constexpr (kRoutine == R::kCall) in.Push(s.pc());
+      s.SetPc(target);
+    }
+  } else if constexpr (kRoutine == R::kJr) {
+    constexpr int kTarget = kTwo ? 2 : 1;
+    bool taken = true;
+    if constexpr (kTwo) taken = in.template Read<1, false>() != 0;
+    if (taken) {
+      const auto d = static_cast<int8_t>(in.template Read<kTarget, false>());
+      s.SetPc(static_cast<uint16_t>(s.pc() + d));
+    }
+  } else if constexpr (kRoutine == R::kDjnz) {
+    const auto b = static_cast<uint8_t>(s.b() - 1);
+    s.SetB(b);
+    if (b != 0) {
+      const auto d = static_cast<int8_t>(in.template Read<1, false>());
+      s.SetPc(static_cast<uint16_t>(s.pc() + d));
+    }
+  } else if constexpr (kRoutine == R::kRst) {
+    in.Push(s.pc());
+    s.SetPc(in.template Read<1, false>());
+  } else if constexpr (kRoutine == R::kRet) {
+    if constexpr (kRow.first.present) {
+      if (in.template Read<1, false>() != 0) s.SetPc(in.Pop());
+    } else {
+      s.SetPc(in.Pop());
+    }
+  } else if constexpr (kRoutine == R::kReti || kRoutine == R::kRetn) {
+    s.SetPc(in.Pop());
+    if constexpr (kRoutine == R::kRetn) s.SetIff1(s.iff2());
+  } else if constexpr (kRoutine == R::kDi || kRoutine == R::kEi) {
+    const uint8_t on = kRoutine == R::kEi ? 1 : 0;
+    s.SetIff1(on);
+    s.SetIff2(on);
+  } else if constexpr (kRoutine == R::kIn) {
+    // Every port reads FF. IN r,(C) (the ED forms) sets S Z P from it.
+    in.template Write<1, false>(0xFF);
+    if constexpr (kPrefix == kZ80PrefixEd) SetFlags(s, kS | kZ | kH | kPV | kN, kSzp[0xFF]);
+  } else if constexpr (kRoutine == R::kLdi || kRoutine == R::kLdd || kRoutine == R::kLdir ||
+                       kRoutine == R::kLddr) {
+    constexpr int kStep = kRoutine == R::kLdi || kRoutine == R::kLdir ? 1 : -1;
+    const uint16_t hl = s.hl();
+    const uint16_t de = s.de();
+    WriteByteLogged(memory, rec, de, memory[hl]);
+    s.SetHl(static_cast<uint16_t>(hl + kStep));
+    s.SetDe(static_cast<uint16_t>(de + kStep));
+    const auto bc = static_cast<uint16_t>(s.bc() - 1);
+    s.SetBc(bc);
+    SetFlags(s, kH | kPV | kN, bc != 0 ? kPV : 0);
+    if constexpr (kRoutine == R::kLdir || kRoutine == R::kLddr) {
+      if (bc != 0) in.Repeat();
+    }
+  } else if constexpr (kRoutine == R::kCpi || kRoutine == R::kCpd || kRoutine == R::kCpir ||
+                       kRoutine == R::kCpdr) {
+    constexpr int kStep = kRoutine == R::kCpi || kRoutine == R::kCpir ? 1 : -1;
+    const uint16_t hl = s.hl();
+    const uint8_t t = memory[hl];
+    s.SetHl(static_cast<uint16_t>(hl + kStep));
+    CompareBlock(s, s.a(), t);
+    const auto bc = static_cast<uint16_t>(s.bc() - 1);
+    s.SetBc(bc);
+    SetFlags(s, kPV, bc != 0 ? kPV : 0);
+    if constexpr (kRoutine == R::kCpir || kRoutine == R::kCpdr) {
+      if (bc != 0 && t != s.a()) in.Repeat();
+    }
+  } else if constexpr (kRoutine == R::kIni || kRoutine == R::kInd || kRoutine == R::kInir ||
+                       kRoutine == R::kIndr || kRoutine == R::kOuti || kRoutine == R::kOutd ||
+                       kRoutine == R::kOtir || kRoutine == R::kOtdr) {
+    constexpr bool kInput = kRoutine == R::kIni || kRoutine == R::kInd ||
+                            kRoutine == R::kInir || kRoutine == R::kIndr;
+    constexpr int kStep = kRoutine == R::kIni || kRoutine == R::kInir || kRoutine == R::kOuti ||
+                                  kRoutine == R::kOtir
+                              ? 1
+                              : -1;
+    constexpr bool kRepeat = kRoutine == R::kInir || kRoutine == R::kIndr ||
+                             kRoutine == R::kOtir || kRoutine == R::kOtdr;
+    const uint16_t hl = s.hl();
+    if constexpr (kInput) WriteByteLogged(memory, rec, hl, 0xFF);
+    s.SetHl(static_cast<uint16_t>(hl + kStep));
+    const auto b = static_cast<uint8_t>(s.b() - 1);
+    s.SetB(b);
+    SetFlags(s, kZ | kN, static_cast<uint8_t>((b == 0 ? kZ : 0) | kN));
+    if constexpr (kRepeat) {
+      if (b != 0) in.Repeat();
+    }
+  } else {
+    static_assert(kRoutine == R::kNone, "routine without code");
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch: the first byte selects the unprefixed row or the prefix; CB, ED,
+// DD and FD then switch on the byte that indexes their table.
+
+#define TZ_Z80_RET(p, n) \
+  case n:                \
+    return Execute<p, n>(s, memory, r);
+#define TZ_Z80_RET4(p, n) TZ_Z80_RET(p, n) TZ_Z80_RET(p, n + 1) TZ_Z80_RET(p, n + 2) TZ_Z80_RET(p, n + 3)
+#define TZ_Z80_RET16(p, n) \
+  TZ_Z80_RET4(p, n) TZ_Z80_RET4(p, n + 4) TZ_Z80_RET4(p, n + 8) TZ_Z80_RET4(p, n + 12)
+#define TZ_Z80_RET64(p, n) \
+  TZ_Z80_RET16(p, n) TZ_Z80_RET16(p, n + 16) TZ_Z80_RET16(p, n + 32) TZ_Z80_RET16(p, n + 48)
+#define TZ_Z80_RET256(p) \
+  TZ_Z80_RET64(p, 0) TZ_Z80_RET64(p, 64) TZ_Z80_RET64(p, 128) TZ_Z80_RET64(p, 192)
+
+template <Z80Prefix kPrefix>
+[[gnu::always_inline]] inline bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r,
+                                               uint8_t opcode) {
+  switch (opcode) { TZ_Z80_RET256(kPrefix) }
+  return false;
+}
+
+template <int kFirstByte>
+[[gnu::always_inline]] inline bool ExecuteFirst(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
+  const uint16_t pc = s.pc();
+  if constexpr (kFirstByte == 0xCB) {
+    return ExecutePage<kZ80PrefixCb>(s, memory, r, memory[static_cast<uint16_t>(pc + 1)]);
+  } else if constexpr (kFirstByte == 0xED) {
+    return ExecutePage<kZ80PrefixEd>(s, memory, r, memory[static_cast<uint16_t>(pc + 1)]);
+  } else if constexpr (kFirstByte == 0xDD || kFirstByte == 0xFD) {
+    constexpr bool kIy = kFirstByte == 0xFD;
+    const uint8_t b1 = memory[static_cast<uint16_t>(pc + 1)];
+    if (b1 == 0xCB) {
+      return ExecutePage<kIy ? kZ80PrefixFdCb : kZ80PrefixDdCb>(
+          s, memory, r, memory[static_cast<uint16_t>(pc + 3)]);
+    }
+    return ExecutePage<kIy ? kZ80PrefixFd : kZ80PrefixDd>(s, memory, r, b1);
+  } else {
+    return Execute<kZ80NoPrefix, kFirstByte>(s, memory, r);
+  }
+}
+
+#define TZ_Z80_CASE(n)                              \
+  case n:                                           \
+    if (ExecuteFirst<n>(s, memory, r)) goto stopped; \
+    break;
+#define TZ_Z80_CASE4(n) TZ_Z80_CASE(n) TZ_Z80_CASE(n + 1) TZ_Z80_CASE(n + 2) TZ_Z80_CASE(n + 3)
+#define TZ_Z80_CASE16(n) \
+  TZ_Z80_CASE4(n) TZ_Z80_CASE4(n + 4) TZ_Z80_CASE4(n + 8) TZ_Z80_CASE4(n + 12)
+#define TZ_Z80_CASE64(n) \
+  TZ_Z80_CASE16(n) TZ_Z80_CASE16(n + 16) TZ_Z80_CASE16(n + 32) TZ_Z80_CASE16(n + 48)
+
+// Steps until the run loop must leave its fast path: the control's budget,
+// at most until the record that would wrap round the ring. At the wrap the
+// position restarts one record before 0, so the next opening lands on 0.
+inline uint64_t NextBudget(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
+  constexpr uint32_t kSize = sizeof(Z80UndoRecord);
+  uint64_t untilWrap = (limit - kSize - newest) / kSize;
+  if (untilWrap == 0) {
+    newest = 0u - kSize;
+    untilWrap = limit / kSize;
+  }
+  return std::min(controlLeft, untilWrap);
+}
+
+// Executes instructions until the control says stop or a HALT comes, and
+// returns the number executed (the HALT not counted). The registers, the
+// newest undo position and one step budget live in locals for the whole
+// loop; the ring's other bookkeeping is brought up to date only when the
+// budget ends (see the M6800 engine, which this loop mirrors).
+//
+// Control:
+//   uint64_t FirstBudget()  steps before the first call of SlowPath (> 0);
+//   StopTest()  a small value whose operator()(pc) is tested after every step;
+//   uint64_t SlowPath(uint16_t pc, uint64_t steps)  called when its budget is
+//     used up or the stop test said so, with the registers written back: the
+//     next budget, or 0 to stop.
+// (core/run_control.h has the trace screen's and the counted run's.)
+template <class Control>
+inline uint64_t RunEngine(Core& core, Control& control) {
+  constexpr uint32_t kSize = sizeof(Z80UndoRecord);
+  UndoHistory& history = core.undo;
+  if (history.ring.recordSize != kSize) OpenUndoHistory(history, kSize, history.blockBytes);
+  uint8_t* const block = history.ring.block;
+  const uint32_t limit = history.ring.limit;
+  const uint32_t maxHeld = limit / kSize - 1;
+  uint32_t newest = history.ring.newest;
+  uint64_t held = history.Count();
+
+  Z80State& state = Z80Of(core);
+  Z80State s = state;
+  uint8_t* const memory = core.Memory();
+  const auto stopsAt = control.StopTest();
+  uint64_t done = 0;
+  uint64_t controlLeft = control.FirstBudget();
+  uint64_t granted = NextBudget(newest, limit, controlLeft);
+  uint64_t budget = granted;
+  bool halted = false;
+  uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
+  for (;;) {
+    slot += kSize;
+    Z80UndoRecord& r = *reinterpret_cast<Z80UndoRecord*>(slot);
+    FillUndoRecordZ80(r, s);
+    switch (memory[s.pc()]) {
+      TZ_Z80_CASE64(0)
+      TZ_Z80_CASE64(64)
+      TZ_Z80_CASE64(128)
+      TZ_Z80_CASE64(192)
+    }
+    if (--budget != 0 && !stopsAt(s.pc())) [[likely]]
+      continue;
+    {
+      const uint64_t steps = granted - budget;
+      done += steps;
+      controlLeft -= steps;
+      held = std::min<uint64_t>(held + steps, maxHeld);
+      if (controlLeft == 0 || stopsAt(s.pc())) {
+        state = s;
+        controlLeft = control.SlowPath(s.pc(), done);
+        if (controlLeft == 0) break;
+      }
+      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+      granted = budget = NextBudget(newest, limit, controlLeft);
+      slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
+    }
+    continue;
+  stopped:
+    // The HALT's record was opened and is dropped again, and PC stays on it;
+    // a record that opening it pushed out of a full ring stays lost.
+    s.bytes = r.registers;
+    done += granted - budget;
+    held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
+    if (held > 0) --held;
+    newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+    newest = (newest == 0 ? limit : newest) - kSize;
+    halted = true;
+    break;
+  }
+  if (!halted) newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+  state = s;
+  history.ring.newest = newest;
+  history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
+  if (halted) {
+    core.abortState = kAbortStopInstruction;
+    if (core.hooks != nullptr) core.hooks->Message(text::kZ80HaltStop);
+  }
+  return done;
+}
+
+#undef TZ_Z80_RET
+#undef TZ_Z80_RET4
+#undef TZ_Z80_RET16
+#undef TZ_Z80_RET64
+#undef TZ_Z80_RET256
+#undef TZ_Z80_CASE
+#undef TZ_Z80_CASE4
+#undef TZ_Z80_CASE16
+#undef TZ_Z80_CASE64
+
+}  // namespace tz::z80
