@@ -308,6 +308,37 @@ TEST(CheckRunExample, ExpectationsAndEndsOfTheExampleProcessor) {
             CheckItemKind::kRegister);
 }
 
+// The Z80: C and H are registers unless "bayrak" says, words lie low byte
+// first, and HALT ends a run.
+TEST(CheckRunZ80, RegistersFlagsWordsAndHalt) {
+  auto base = std::make_unique<Core>();
+  AttachProcessors(*base);
+  FillSourceTextFromBytes(base->text,
+                          "         ORG   4000H\n"
+                          "BASLA    LD    A,C\n"
+                          "         ADD   A,B\n"
+                          "         LD    (SONUC),A\n"
+                          "         LD    (KELIME),HL\n"
+                          "         HALT\n"
+                          "SONUC    DEFB  0\n"
+                          "KELIME   DEFS  2\n");
+  struct Case {
+    const char* lines;
+    const char* mismatch;
+  } cases[] = {
+      {"kur C = 2 B = 3 HL = 1234H\nbekle A = 5 bellek SONUC = 5 kelime KELIME = 1234H bitiş HALT", ""},
+      {"kur C = 2 B = 3 HL = 1234H\nbekle bellek KELIME = 34H 12H adım = 4", ""},
+      {"kur C = 0FFH B = 1\nbekle bayrak C = 1 bayrak Z = 1 A = 0 C = 0FFH", ""},
+      {"kur C = 1 B = 1\nbekle bayrak C = 1 H = 1", "C=0, beklenen 1; H=00, beklenen 01"},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(std::string("işlemci z80\ndurum A\n") + c.lines + "\n");
+    ASSERT_TRUE(p.errors.empty()) << c.lines << ": " << p.errors[0].second;
+    const CheckCaseResult r = RunCheckCase(*base, base->text, p.file, p.file.cases[0]);
+    EXPECT_EQ(Cp857ToUtf8(JoinMismatches(r)), c.mismatch) << c.lines;
+  }
+}
+
 // --- the command line ------------------------------------------------------
 
 // A case name with what TAP and XML must escape.
