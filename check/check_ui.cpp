@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/core.h"
-#include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -110,7 +109,7 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
   CheckUiState& st = cv.state;
   st.rows.clear();
   st.top = 0;
-  st.selected = 0;
+  st.selected = -1;  // nothing to choose until a case is listed
   const std::string name = Utf8ToCp857(FileName(checkPath));
   std::string source;
   std::string why;

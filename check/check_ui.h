@@ -28,7 +28,7 @@ struct CheckUiState {
   CheckFile file;
   std::vector<CheckWindowRow> rows;
   int top = 0;       // first row shown
-  int selected = 0;  // the row under the highlight (a verdict row)
+  int selected = -1;  // the row under the highlight (a verdict row); -1: none
 };
 
 struct CheckView {

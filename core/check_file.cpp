@@ -422,13 +422,15 @@ class Parser {
     return true;
   }
 
-  // NUMBER, SYMBOL, SYMBOL+NUMBER or SYMBOL-NUMBER.
+  // NUMBER, SYMBOL, SYMBOL+NUMBER or SYMBOL-NUMBER, also written as the
+  // example processor's memory operand (<SAYI>, <$0100>).
   bool Address(CheckAddress& a) {
     if (AtEnd()) {
       Error(text::kCheckMissingValue);
       return false;
     }
-    const std::string& t = Next();
+    std::string t = Next();
+    if (t.size() > 2 && t.front() == '<' && t.back() == '>') t = t.substr(1, t.size() - 2);
     int32_t v = 0;
     if (IsNameStart(t[0])) {
       const size_t sign = t.find_first_of("+-");

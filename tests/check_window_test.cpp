@@ -107,6 +107,7 @@ TEST_F(CheckWindowTest, TheFilesErrorsAreShownWithTheirLines) {
   WriteChecks("işlemci m6800\ndurum A\n bekle ACCQ = 1\n");
   Keys([](ScriptedTerminal& t) { t.Ext(scan::kAltR).Type("a"); });
   EXPECT_EQ(h.Row(3, 4, 66), "odev.tzk:3: Bu işlemcide böyle bir yazmaç ya da bayrak yok: ACCQ  ");
+  EXPECT_EQ(h.Attr(3, 10), h.wb->kit.screen.pal.PickerList);  // nothing to choose
 }
 
 TEST_F(CheckWindowTest, ALongListScrollsWithTheSelection) {

@@ -292,6 +292,7 @@ TEST(CheckRunExample, ExpectationsAndEndsOfTheExampleProcessor) {
       {"kur B = 3 bellek SAYI = 2\nbekle A = 5 AB = $0503 bellek $0200 = 5 bitiş SON", ""},
       {"kur B = 3 bellek SAYI = 2\nbekle A = 6 bayrak S = 1", "A=05, beklenen 06; S=0, beklenen 1"},
       {"kur B = 3 kelime SAYI = $0200\nbekle A = 5 PS = 9", ""},
+      {"kur B = 3 bellek <SAYI> = 2\nbekle bellek <$0200> = 5", ""},
       {"kur B = 1 bellek SAYI = $FD\nbekle bitiş SON", "bitiş DUR, beklenen SON"},
       {"kur B = 1 bellek SAYI = $FC\nbekle bitiş DIŞARI", ""},
       {"kur B = 1 bellek SAYI = $FE\nsınır 100\nbekle bitiş sınır adım = 100", ""},
