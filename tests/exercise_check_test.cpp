@@ -47,7 +47,7 @@ TEST(CheckFileParse, EveryKindOfLine) {
       "sinir 500\n"
       "yığın $7000\n"
       "\n"
-      "durum  İlk durum  \n"
+      "durum  İlk durum  \r\n"  // a DOS line end too
       "  kur ACCA=$05 ACCB = 7 IX=TABLO+2 C=1 bayrak Z = 1\n"
       "  kur bellek $40 = 1 2 3 kelime 50H = $1234 bellek $60..$6F = -1\n"
       "  sınır 20\n"
