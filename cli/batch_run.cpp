@@ -213,7 +213,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->run == nullptr ||
       (!o.saveState.empty() && processor->saveMachine == nullptr)) {
-    PrintBatchText(err, text::kBatchRunNeedsM6800);
+    PrintBatchText(err, text::kBatchNoMachineState);
     return 2;
   }
   if (!o.saveState.empty() && SameFile(o.saveState, o.runFile)) {
@@ -240,7 +240,7 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
   core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : kCpuM6800);
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->loadMachine == nullptr || processor->run == nullptr) {
-    PrintBatchText(err, text::kBatchRunNeedsM6800);
+    PrintBatchText(err, text::kBatchNoMachineState);
     return 2;
   }
   OpenUndoHistory(core.undo, processor->undoRecordSize);

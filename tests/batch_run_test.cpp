@@ -197,7 +197,7 @@ TEST_F(BatchRun, UnreadableStateAndBadOptions) {
       {{"--load-state", PathOf("missing.bin")},
        "tezgah: " + PathOf("missing.bin") + ": Dosyayı açamadım!\n"},
       {{"--cpu", "example", "--load-state", PathOf("short.bin")},
-       "tezgah: programı çalıştırmak yalnız M6800 ile olur / running needs the M6800\n"},
+       "tezgah: bu işlemcinin makine durumu dosyası yok / this processor has no machine-state file\n"},
       {{"--load-state", PathOf("short.bin"), "--steps", "x1"},
        "tezgah: geçersiz sayı / invalid number: x1\n"},
       {{"--load-state", PathOf("short.bin"), "--dump", "4000"},
