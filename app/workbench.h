@@ -10,6 +10,7 @@
 #include <string>
 
 #include "asm/compile_ui.h"
+#include "check/check_ui.h"
 #include "core/core.h"
 #include "editor/edit_ui.h"
 #include "help/help_viewer.h"
@@ -43,6 +44,7 @@ struct Workbench final : AppCalls {
   CompileUiState compile;
   TraceUiState trace;
   PickerState picker;
+  CheckUiState checks;
 
   bool showAboutAtStart = true;
   // The help file's index, read at start-up; F1 shows its sections.
@@ -53,6 +55,7 @@ struct Workbench final : AppCalls {
   // What each screen works on.
   EditorView Editor() { return {core, kit, edit}; }
   CompileView Compile() { return {core, kit, compile}; }
+  CheckView Checks() { return {core, kit, checks}; }
   // The trace screen of the selected processor; false when it has none.
   bool HasTraceScreen() const;
   TraceView Trace();
@@ -67,6 +70,7 @@ struct Workbench final : AppCalls {
   void ResetTraceLayout() override;
   int PickFile(const char* title, std::string& path, bool saving) override;
   void CompileInTrace() override;
+  void TraceWithSetUp(const std::function<void(Core&)>& setUp) override;
 };
 
 // Points the workbench at a terminal (screen output and keys).

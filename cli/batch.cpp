@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/batch_checks.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
 #include "core/core.h"
@@ -113,6 +114,7 @@ bool IsBatchCommand(int argc, char** argv) {
 
 int RunBatch(int argc, char** argv) {
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
+  if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
   BatchOptions o;
   if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {

@@ -49,6 +49,7 @@ TEST(FirstRun, ExampleProgramsAssembleCleanly) {
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string path = entry.path().string();
+    if (entry.path().extension() == ".tzk") continue;  // the exercise checks beside them
     const CommandLineRun r = RunCommandLine({"--check", path});
     EXPECT_EQ(r.rc, 0) << path << "\n" << r.err;
     EXPECT_EQ(r.err, "") << path;

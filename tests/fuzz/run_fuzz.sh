@@ -13,6 +13,10 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
+  # Seed the check-file corpus with the examples' check files.
+  if [[ "$name" == check_file_fuzz ]]; then
+    cp "$here"/examples/*.tzk "$corpus"/ 2>/dev/null || true
+  fi
   # Seed the assemblers' corpora with their golden programs.
   if [[ "$name" == m6800_* ]]; then
     cp "$here"/tests/golden/m6800/*.m68 "$corpus"/ 2>/dev/null || true
