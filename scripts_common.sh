@@ -16,7 +16,16 @@ tz_install_missing() {
     [ -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz ] || fonts+=(console-setup-linux)
   if [ ${#need[@]} -gt 0 ] || [ ${#fonts[@]} -gt 0 ]; then
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+      if ! command -v sudo >/dev/null; then
+        echo "Eksik Debian paketleri var; root olarak bir kez kurun, sonra yeniden deneyin:" >&2
+        echo "Some Debian packages are missing; install them once as root, then try again:" >&2
+        [ ${#need[@]} -gt 0 ] && echo "  apt-get install ${need[*]}" >&2
+        [ ${#fonts[@]} -gt 0 ] && echo "  apt-get install --no-install-recommends ${fonts[*]}" >&2
+        exit 1
+      fi
+      sudo=sudo
+    fi
     $sudo apt-get update -qq
     if [ ${#need[@]} -gt 0 ]; then
       $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "asm/compile_ui.h"
+#include "check/check_ui.h"
+#include "core/check_file.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -42,6 +44,17 @@ void ChangeDirectoryCommand(Workbench& wb) {
 void AssembleAndTraceCommand(Workbench& wb) {
   HideCursor(wb.kit.screen);
   if (QuietCompileForTrace(wb.Compile()) && wb.HasTraceScreen()) EnterTrace(wb.Trace());
+  DrawEditorScreen(wb);
+}
+
+// "Alıştırmayı denetle": the cases of the check file beside the source
+// against the program in the editor, in the check window.
+void CheckExerciseCommand(Workbench& wb) {
+  const std::string path = CheckFilePathFor(wb.core.file.fsPath);
+  if (path.empty()) return;
+  HideCursor(wb.kit.screen);
+  RunExerciseChecks(wb.Checks(), path);
+  CheckWindowLoop(wb.Checks());
   DrawEditorScreen(wb);
 }
 
@@ -100,6 +113,9 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
       break;
     case C::kAssembleAndTrace:
       AssembleAndTraceCommand(wb);
+      break;
+    case C::kCheckExercise:
+      CheckExerciseCommand(wb);
       break;
     case C::kChangeDirectory:
       ChangeDirectoryCommand(wb);
@@ -174,6 +190,7 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kPreviousError:
     case C::kNextError:
     case C::kAssembleAndTrace:
+    case C::kCheckExercise:
     case C::kToggleLineMode:
     case C::kTraceDosShell:
       LaterCommand(wb, command);

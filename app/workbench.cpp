@@ -4,6 +4,9 @@
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
+#include "core/check_file.h"
+#include "kit/dialogs.h"
+#include "text/texts.h"
 #include "targets/registry.h"
 
 namespace tz {
@@ -19,6 +22,9 @@ Workbench::Workbench() {
   menus.noMachineCode = [this] {
     const ProcessorDescriptor* p = CurrentProcessor(core);
     return p == nullptr || !p->machineCode;
+  };
+  menus.unavailable = [this](MenuCommandId command) {
+    return command == MenuCommandId::kCheckExercise && CheckFilePathFor(core.file.fsPath).empty();
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
     if (set == MenuSetId::kMain && menu == 3) {
@@ -40,7 +46,11 @@ TraceView Workbench::Trace() {
 }
 
 void Workbench::OpenHelp(int helpContext) {
-  if (openHelp) openHelp(*this, helpContext);
+  if (openHelp) {
+    openHelp(*this, helpContext);
+  } else {
+    ShowContextHelp(kit, help, helpContext);
+  }
 }
 
 void Workbench::EndProgram(bool saveRecovery) {
@@ -70,6 +80,16 @@ int Workbench::PickFile(const char* title, std::string& path, bool saving) {
 void Workbench::CompileInTrace() {
   OpenCompileWindow(Compile());
   CompileWithWindow(Compile());
+}
+
+void Workbench::TraceWithSetUp(const std::function<void(Core&)>& setUp) {
+  HideCursor(kit.screen);
+  if (!QuietCompileForTrace(Compile())) return;
+  if (!HasTraceScreen()) {
+    MessageBox(kit, text::kCheckWindowNoTrace);
+    return;
+  }
+  EnterTrace(Trace(), &setUp);
 }
 
 void AttachTerminal(Workbench& wb, Terminal* term) {

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "asm/compile_ui.h"
+#include "check/check_ui.h"
 #include "core/core.h"
 #include "editor/edit_ui.h"
+#include "help/help_viewer.h"
 #include "help/picker.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
@@ -42,14 +44,18 @@ struct Workbench final : AppCalls {
   CompileUiState compile;
   TraceUiState trace;
   PickerState picker;
+  CheckUiState checks;
 
   bool showAboutAtStart = true;
-  // Context help; null until the help viewer exists.
+  // The help file's index, read at start-up; F1 shows its sections.
+  HelpIndex help;
+  // Takes the place of the help viewer when set (tests watch F1 through it).
   std::function<void(Workbench&, int)> openHelp;
 
   // What each screen works on.
   EditorView Editor() { return {core, kit, edit}; }
   CompileView Compile() { return {core, kit, compile}; }
+  CheckView Checks() { return {core, kit, checks}; }
   // The trace screen of the selected processor; false when it has none.
   bool HasTraceScreen() const;
   TraceView Trace();
@@ -64,6 +70,7 @@ struct Workbench final : AppCalls {
   void ResetTraceLayout() override;
   int PickFile(const char* title, std::string& path, bool saving) override;
   void CompileInTrace() override;
+  void TraceWithSetUp(const std::function<void(Core&)>& setUp) override;
 };
 
 // Points the workbench at a terminal (screen output and keys).

@@ -1,16 +1,20 @@
 #include "app/workbench_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
 
 #include "core/source_file.h"
 #include "editor/source_file_ui.h"
+#include "help/help_viewer.h"
 #include "platform/curses_terminal.h"
+#include "platform/data_files.h"
 #include "app/editor_screen.h"
 #include "app/workbench.h"
 #include "text/convert.h"
+#include "text/edition.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -22,9 +26,10 @@ void SaveRecoveryAfterSignal(Core& core) {
   if (!core.text.textModified) return;
   std::string written;
   if (WriteRecoveryFile(core, &written)) {
-    std::fprintf(stderr, "%s%s\n", Cp857ToUtf8(text::kRecoveryWritten).c_str(), written.c_str());
+    std::fprintf(stderr, "%s%s\n", InEditionsName(Cp857ToUtf8(text::kRecoveryWritten)).c_str(),
+                 written.c_str());
   } else {
-    std::fprintf(stderr, "%s\n", Cp857ToUtf8(text::kRecoveryFailed).c_str());
+    std::fprintf(stderr, "%s\n", InEditionsName(Cp857ToUtf8(text::kRecoveryFailed)).c_str());
   }
 }
 }  // namespace
@@ -38,12 +43,27 @@ int RunWorkbench(int argc, char** argv) {
     return 255;
   }
   OpenResult result;
-  std::unique_ptr<Terminal> term =
-      OpenCursesTerminal(result, Cp857ToUtf8(text::kTerminalTooSmallNotice));
+  std::unique_ptr<Terminal> term = OpenCursesTerminal(
+      result, Cp857ToUtf8(text::kTerminalTooSmallNotice), Cp857ToUtf8(text::kTerminalTooSmallHint));
   if (!term) {
-    const char* why =
-        result == OpenResult::kTooSmall ? text::kTerminalTooSmall : text::kNoTerminalAvailable;
-    std::fprintf(stderr, "%s\n", Cp857ToUtf8(why).c_str());
+    std::string why;
+    switch (result) {
+      case OpenResult::kNotATerminal:
+        why = Cp857ToUtf8(text::kNotATerminal);
+        break;
+      case OpenResult::kUnknownTerminal: {
+        const char* name = std::getenv("TERM");
+        why = Cp857ToUtf8(text::kUnknownTerminal) + (name != nullptr ? name : "");
+        break;
+      }
+      case OpenResult::kTooSmall:
+        why = Cp857ToUtf8(text::kTerminalTooSmall);
+        break;
+      default:
+        why = Cp857ToUtf8(text::kNoTerminalAvailable);
+        break;
+    }
+    std::fprintf(stderr, "%s\n", InEditionsName(why).c_str());
     return 2;
   }
   AttachTerminal(*wb, term.get());
@@ -53,6 +73,7 @@ int RunWorkbench(int argc, char** argv) {
   bool lost = false;
   try {
     if (argc > 1) OpenFromCommandLine(wb->Editor(), argv[1]);
+    LoadHelpIndex(wb->kit, wb->help, FindDataFile(kHelpFileName, ExecutableDirectory()));
     RunEditor(*wb);
   } catch (const ProgramExit& e) {
     code = e.code;

@@ -1,9 +1,9 @@
 #include "cli/batch.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "cli/batch_checks.h"
 #include "cli/batch_common.h"
 #include "cli/batch_run.h"
 #include "core/core.h"
@@ -17,7 +17,7 @@ namespace tz {
 
 namespace {
 
-enum class BatchMode { kNone, kCheck, kListing, kSrec, kIhex, kHelp };
+enum class BatchMode { kNone, kCheck, kListing, kSrec, kIhex, kHelp, kVersion };
 
 struct BatchOptions {
   BatchMode mode = BatchMode::kNone;
@@ -34,6 +34,10 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
                             arg == "--ihex" || arg == "-o" || arg == "--cpu";
     if (arg == "--help" || arg == "-h") {
       o.mode = BatchMode::kHelp;
+      continue;
+    }
+    if (arg == "--version" || arg == "-V") {
+      if (o.mode != BatchMode::kHelp) o.mode = BatchMode::kVersion;
       continue;
     }
     if (!takesValue) {
@@ -54,7 +58,7 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
         return 2;
       }
     } else {
-      if (o.mode != BatchMode::kHelp) {
+      if (o.mode != BatchMode::kHelp && o.mode != BatchMode::kVersion) {
         o.mode = arg == "--check"     ? BatchMode::kCheck
                  : arg == "--listing" ? BatchMode::kListing
                  : arg == "--ihex"    ? BatchMode::kIhex
@@ -104,15 +108,21 @@ int FinishBatchOutput(int rc) {
 }
 
 bool IsBatchCommand(int argc, char** argv) {
-  return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
+  // Any option, "-h" and "-V" among them; a lone "-" is a file name.
+  return argc > 1 && argv[1][0] == '-' && argv[1][1] != 0;
 }
 
 int RunBatch(int argc, char** argv) {
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
+  if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
   BatchOptions o;
   if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {
     PrintBatchText(stdout, text::kBatchHelp);
+    return 0;
+  }
+  if (o.mode == BatchMode::kVersion) {
+    PrintBatchText(stdout, text::kVersionText);
     return 0;
   }
   Core core;

@@ -9,6 +9,7 @@
 #include "targets/registry.h"
 #include "cli/batch_source.h"
 #include "text/convert.h"
+#include "text/edition.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -29,7 +30,7 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
 }  // namespace
 
 void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tail) {
-  std::fputs((Cp857ToUtf8(cp857) + tail + "\n").c_str(), stream);
+  std::fputs((InEditionsName(Cp857ToUtf8(cp857)) + tail + "\n").c_str(), stream);
 }
 
 int CpuForPath(const std::string& path) {

@@ -21,6 +21,30 @@ namespace tz {
 struct Core;
 struct ReservedWordTable;
 
+// A register by the name the trace panel gives it, as the exercise checks set
+// and compare it.
+struct ProcessorRegister {
+  const char* name;  // upper-case ASCII ("ACCA", "SK")
+  uint8_t bits;      // 8 or 16
+  uint16_t (*read)(const Core&);
+  void (*write)(Core&, uint16_t);
+};
+
+// A flag: its name, the register holding it (an index into the register
+// table) and its bit.
+struct ProcessorFlag {
+  const char* name;  // upper-case ASCII ("C", "Z")
+  uint8_t registerIndex;
+  uint16_t mask;
+};
+
+// How a 16-bit value lies in memory.
+enum class WordOrder : uint8_t {
+  kUnknown,    // not given: the checks cannot write or compare words
+  kHighFirst,  // the high byte at the lower address
+  kLowFirst,
+};
+
 struct ProcessorDescriptor {
   int16_t cpu;             // TargetCpu index
   const char* batchName;   // the --cpu value
@@ -72,6 +96,21 @@ struct ProcessorDescriptor {
 
   // The register line of a batch run, without the line end.
   std::string (*batchRegisterLine)(const Core&, uint64_t steps);
+
+  // What the exercise checks (core/check_run.h) need; each may be left out
+  // (null or 0), and a check that needs it then says so.
+  // The registers and flags a check can set and compare.
+  const ProcessorRegister* registers = nullptr;
+  uint8_t registerCount = 0;
+  const ProcessorFlag* flags = nullptr;
+  uint8_t flagCount = 0;
+  // The names of the ways a run can end at a stopping instruction ("SWI",
+  // "HALT", "SON"), upper-case ASCII; stopKind tells, after a run that ended
+  // at one (RunEnd::kStopInstruction), which: an index into stopNames, or -1.
+  const char* const* stopNames = nullptr;
+  uint8_t stopCount = 0;
+  int (*stopKind)(const Core&) = nullptr;
+  WordOrder wordOrder = WordOrder::kUnknown;
 };
 
 // A processor's own state (registers and whatever else it keeps), held by the

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "kit/keys.h"
@@ -14,6 +15,7 @@
 namespace tz {
 
 class Terminal;
+struct Core;
 struct LetterTable;
 
 // What the screens ask of the application. Each call stands for a screen or a
@@ -47,6 +49,10 @@ class AppCalls {
   virtual int PickFile(const char* /*title*/, std::string& /*path*/, bool /*saving*/) { return -1; }
   // The compile window over the trace screen (Ctrl-F2 and the DERLE menu).
   virtual void CompileInTrace() {}
+  // The trace screen of the selected processor after a quiet compile, with
+  // setUp run once the entry has set PC and SP (a case of the exercise
+  // checks); returns when the user leaves it.
+  virtual void TraceWithSetUp(const std::function<void(Core&)>& /*setUp*/) {}
 };
 
 struct Kit {

@@ -48,6 +48,7 @@ constexpr MenuItem kEditItems[] = {
 constexpr MenuItem kCompileItems[] = {
     {&kMenuCompileAssemble, &kHintCompileAssemble, C::kAssemble, false},
     {&kMenuCompileToFile, &kHintCompileToFile, C::kAssembleToFile, true},
+    {&kMenuCompileCheck, &kHintCompileCheck, C::kCheckExercise, false},
     TZ_SEPARATOR(kMenuCompileSeparator),
     {&kMenuCompileM6800, &kHintCompileM6800, C::kUseM6800, false},
     {&kMenuCompileZ80, &kHintCompileZ80, C::kUseZ80, false},
@@ -277,6 +278,7 @@ const MenuDescriptor& MenuOf(MenuSetId set, int menu) {
 }
 
 bool MenuItemGreyed(const MenuState& ms, const MenuItem& item) {
+  if (ms.unavailable && ms.unavailable(item.command)) return true;
   return item.needsMachineCode && ms.noMachineCode && ms.noMachineCode();
 }
 

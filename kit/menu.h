@@ -40,6 +40,7 @@ enum class MenuCommandId : uint8_t {
   kUseExample,
   kPreviousError,
   kNextError,
+  kCheckExercise,
   // İZLE, SEÇENEKLER.
   kStackAddress,
   kAssembleAndTrace,
@@ -100,6 +101,9 @@ struct MenuState {
   std::function<void(MenuSetId, MenuCommandId)> perform;
   std::function<bool()> noMachineCode;
   std::function<void(Screen&, MenuSetId, int menu)> drawValues;
+  // Says whether a command cannot be chosen now (its item is grey): the
+  // exercise check without a check file beside the source.
+  std::function<bool(MenuCommandId)> unavailable;
 };
 
 const MenuDescriptor& MenuOf(MenuSetId set, int menu);

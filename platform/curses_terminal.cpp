@@ -5,7 +5,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -190,16 +189,40 @@ class CursesTerminal final : public Terminal {
     return COLS >= TextPage::kCols && LINES >= (lastRow < 24 ? 24 : lastRow) + 1;
   }
 
-  void ShowTooSmallNotice() {
+  void ShowTooSmallNotice(const std::string& hint = {}) {
     erase();
-    const std::string notice = TooSmallNoticeFor(notice_, (lastRow_ < 24 ? 24 : lastRow_) + 1);
-    int width = 0;
-    for (unsigned char c : notice) width += (c & 0xC0) != 0x80;
-    mvaddstr(LINES / 2, COLS > width ? (COLS - width) / 2 : 0, notice.c_str());
+    char line[256];
+    const int rows = (lastRow_ < 24 ? 24 : lastRow_) + 1;
+    std::snprintf(line, sizeof line, notice_.c_str(), TextPage::kCols, rows, COLS, LINES);
+    auto centred = [](int row, const char* text) {
+      int width = 0;
+      for (const char* p = text; *p != 0; ++p) width += (*p & 0xC0) != 0x80;
+      mvaddstr(row, COLS > width ? (COLS - width) / 2 : 0, text);
+    };
+    centred(LINES / 2, line);
+    if (!hint.empty() && LINES > 2) centred(LINES / 2 + 1, hint.c_str());
     curs_set(0);
     refresh();
     full_ = true;
   }
+
+ public:
+  // At start-up: the notice until the terminal has grown to the page; false
+  // when the user ends the wait with Esc or Ctrl-C, or a signal ends it.
+  bool WaitUntilBigEnough(const std::string& hint) {
+    while (!BigEnough(lastRow_)) {
+      ShowTooSmallNotice(hint);
+      if (g_pendingSignal != 0) return false;
+      long value = 0;
+      const Input kind = NextInput(100, value);
+      if (kind == Input::kCodePoint && (value == 27 || value == 3)) return false;
+    }
+    full_ = true;
+    erase();
+    return true;
+  }
+
+ private:
 
   void HandleResize() {
     full_ = true;
@@ -407,41 +430,24 @@ bool DecodeCursesKey(int code, KeyEvent& key) {
   return false;
 }
 
-namespace {
-
-bool TerminalSizeKnown(int& rows, int& cols) {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
-  rows = ws.ws_row;
-  cols = ws.ws_col;
-  return true;
-}
-
-}  // namespace
-
-std::string TooSmallNoticeFor(const std::string& notice, int rows) {
-  std::string out = notice;
-  const std::size_t at = out.find("%d");
-  if (at != std::string::npos) out.replace(at, 2, std::to_string(rows));
-  return out;
-}
-
-std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
-                                             const std::string& tooSmallNotice) {
+std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result, const std::string& tooSmallNotice,
+                                             const std::string& startHint) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    result = OpenResult::kNoTerminal;
+    result = OpenResult::kNotATerminal;
     return nullptr;
   }
-  int rows = 0, cols = 0;
-  if (TerminalSizeKnown(rows, cols) && (rows < 25 || cols < 80)) {
-    result = OpenResult::kTooSmall;
+  // Ask terminfo first, so that an unknown TERM gets our message, not curses'.
+  int known = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &known) != OK) {
+    result = OpenResult::kUnknownTerminal;
     return nullptr;
   }
+  del_curterm(cur_term);
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   SCREEN* scr = newterm(nullptr, stdout, stdin);
   if (scr == nullptr) {
-    result = OpenResult::kNoTerminal;
+    result = OpenResult::kUnknownTerminal;
     return nullptr;
   }
   set_term(scr);
@@ -450,11 +456,6 @@ std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
   if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
     endwin();
     result = OpenResult::kNoTerminal;
-    return nullptr;
-  }
-  if (LINES < 25 || COLS < 80) {
-    endwin();
-    result = OpenResult::kTooSmall;
     return nullptr;
   }
   g_open = true;
@@ -470,8 +471,15 @@ std::unique_ptr<Terminal> OpenCursesTerminal(OpenResult& result,
   sigemptyset(&sa.sa_mask);
   for (int sig : kEndingSignals) sigaction(sig, &sa, nullptr);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
+  auto term = std::make_unique<CursesTerminal>(tooSmallNotice);
+  if (!term->WaitUntilBigEnough(startHint)) {
+    term.reset();
+    CloseCursesTerminal();
+    result = OpenResult::kTooSmall;
+    return nullptr;
+  }
   result = OpenResult::kOk;
-  return std::make_unique<CursesTerminal>(tooSmallNotice);
+  return term;
 }
 
 void CloseCursesTerminal() {

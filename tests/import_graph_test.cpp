@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first. The screens (editor, asm, trace, help) share a floor and so
+// Lowest first. The screens (editor, asm, trace, help, check) share a floor and so
 // never import one another; each processor's folder sits above them, the
 // registry above the processors, the application and the command line (and the
 // web edition's entry) on top; the web edition's terminal is platform.
 const std::map<std::string, int> kFloors = {
     {"text", 0},          {"platform", 1},   {"core", 2},         {"kit", 3},
     {"editor", 4},        {"asm", 4},        {"trace", 4},        {"help", 4},
+    {"check", 4},
     {"targets/m6800", 5}, {"targets/z80", 5}, {"targets/example", 5}, {"targets", 6},
     {"app", 7},           {"cli", 8},        {"platform/web", 1}, {"web", 8},
 };

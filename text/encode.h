@@ -1,7 +1,8 @@
 // Compile-time encoding of the workbench's texts: UTF-8 source literals become
 // code page 857 bytes, or, for the ASCII edition, bytes with the Turkish letters
-// transliterated. Used by text/textset.cpp; the menus read AsciiForTurkish for
-// the US-layout key of a hotkey.
+// transliterated. Used by text/textset.cpp; the help viewer spells the help
+// file's Turkish letters the ASCII edition's way with AsciiForTurkish, and the
+// menus read it for the US-layout key of a hotkey.
 #pragma once
 
 #include <array>

@@ -11,5 +11,7 @@ namespace tz::text {
 
 // True in the edition whose letter table knows the Turkish letters.
 extern const bool kTurkishLetters;
+// The edition's program name, as its messages call it: "tezgah" or "tezgah-ascii".
+extern const char* const kProgramName;
 
 }  // namespace tz::text

@@ -17,5 +17,6 @@ constexpr bool kAscii = TEZGAH_ASCII != 0;
 #undef TZ_TEXT
 
 const bool kTurkishLetters = !kAscii;
+const char* const kProgramName = kAscii ? "tezgah-ascii" : "tezgah";
 
 }  // namespace tz::text

@@ -252,7 +252,7 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
 
 }  // namespace
 
-void EnterTrace(const TraceView& tv) {
+void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
   const TraceCpuItems* cpu = &tv.items;
   if (cpu->canEnter != nullptr && !cpu->canEnter(tv)) return;
   Core& core = tv.core;
@@ -264,6 +264,7 @@ void EnterTrace(const TraceView& tv) {
   OpenUndoHistory(core.undo, tv.processor.undoRecordSize);
   t.displayMode = 1;
   tv.processor.resetPcSp(core);
+  if (setUp != nullptr && *setUp) (*setUp)(core);
   t.codeTopLine = 0;
   t.hScroll = 0;
   t.pcLine = 0;

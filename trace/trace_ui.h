@@ -7,16 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "kit/menu.h"
 #include "trace/trace_view_ui.h"
 
 namespace tz {
 
+struct Core;
+
 // "Simülasyon-İzle" after a clean compile: opens the trace screen of the
 // processor and returns when the user leaves it (the caller then redraws the
-// editor). A processor that refuses (its canEnter) returns at once.
-void EnterTrace(const TraceView& tv);
+// editor). A processor that refuses (its canEnter) returns at once. setUp,
+// when given, runs once the entry has set PC and SP from the start (the set-up
+// of an exercise check's case).
+void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp = nullptr);
 
 void TraceKeyLoop(const TraceView& tv);
 

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "app/editor_screen.h"
 #include "app/workbench.h"
 #include "core/source_file.h"
+#include "help/help_viewer.h"
+#include "platform/data_files.h"
 #include "platform/web/web_terminal.h"
 
 namespace {
@@ -45,8 +48,13 @@ int main() {
   tz::AttachTerminal(*wb, term.get());
   tz::SetupPalette(wb->kit.screen, !tz::WebWantsMonochrome());
   tz::ResetTraceLayout(*wb);
+  // The help file: the working folder's own first, else the one shipped with
+  // the page (a folder made before the page shipped it has none).
+  std::string help = tz::FindDataFile(tz::kHelpFileName, "");
+  if (help.empty()) help = tz::FindDataFile(std::string(kShipped) + "/" + tz::kHelpFileName, "");
   int code = 0;
   try {
+    tz::LoadHelpIndex(wb->kit, wb->help, help);
     tz::RunEditor(*wb);
   } catch (const tz::ProgramExit& e) {
     code = e.code;

@@ -1,10 +1,12 @@
 #include "targets/example/example_processor.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/core.h"
 #include "core/undo.h"
 #include "targets/example/example_asm.h"
+#include "targets/example/example_cpu.h"
 #include "targets/example/example_exec.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
@@ -57,6 +59,42 @@ std::string BatchRegisterLineExample(const Core& core, uint64_t steps) {
   return line;
 }
 
+// The registers as the panel names them, for the exercise checks.
+template <ExampleReg R>
+constexpr ProcessorRegister ExampleRegister(const char* name) {
+  return {name, IsWordRegister(R) ? uint8_t{16} : uint8_t{8},
+          [](const Core& c) -> uint16_t { return ReadExampleRegister(ExampleOf(c).regs, R); },
+          [](Core& c, uint16_t v) { WriteExampleRegister(ExampleOf(c).regs, R, v); }};
+}
+constexpr ProcessorRegister kExampleRegisters[] = {
+    ExampleRegister<ExampleReg::kA>("A"),   ExampleRegister<ExampleReg::kB>("B"),
+    ExampleRegister<ExampleReg::kC>("C"),   ExampleRegister<ExampleReg::kD>("D"),
+    ExampleRegister<ExampleReg::kAb>("AB"), ExampleRegister<ExampleReg::kCd>("CD"),
+    ExampleRegister<ExampleReg::kSk>("SK"), ExampleRegister<ExampleReg::kYg>("YG"),
+    ExampleRegister<ExampleReg::kPs>("PS"), ExampleRegister<ExampleReg::kDk>("DK"),
+};
+constexpr uint8_t kDkIndex = 9;
+
+constexpr ProcessorFlag kExampleFlags[] = {
+    {"K", kDkIndex, kExampleFlagK}, {"T", kDkIndex, kExampleFlagT}, {"N", kDkIndex, kExampleFlagN},
+    {"S", kDkIndex, kExampleFlagS}, {"Y", kDkIndex, kExampleFlagY}, {"E", kDkIndex, kExampleFlagE},
+};
+
+// How a run stops, in the order ExampleStopKind counts them: DUR, SON, or
+// leaving the text ("Kaynak kodu dışına çıkıldı").
+constexpr const char* kExampleStopNames[] = {"DUR", "SON", "DISARI"};
+
+// A run that stopped at DUR or SON leaves PS on that line; one that left the
+// text, on the last line, which holds neither.
+int ExampleStopKind(const Core& core) {
+  const uint16_t ps = ExampleOf(core).regs.ps;
+  if (ps >= core.text.lineCount || !HasInstruction(core, ps)) return 2;
+  const int row = FindExampleMnemonic(core.letters, core.text.Line(ps) + 9);
+  if (row < 0) return 2;
+  const ExampleOp op = ExampleMnemonics().rows[row].op;
+  return op == ExampleOp::kDur ? 0 : op == ExampleOp::kSon ? 1 : 2;
+}
+
 }  // namespace
 
 // No machine code, no machine-state file: the program runs from its lines.
@@ -86,6 +124,14 @@ const ProcessorDescriptor kExampleProcessor = {
     .formatCodeLine = nullptr,
     .longestInstruction = 0,
     .batchRegisterLine = BatchRegisterLineExample,
+    .registers = kExampleRegisters,
+    .registerCount = std::size(kExampleRegisters),
+    .flags = kExampleFlags,
+    .flagCount = std::size(kExampleFlags),
+    .stopNames = kExampleStopNames,
+    .stopCount = std::size(kExampleStopNames),
+    .stopKind = ExampleStopKind,
+    .wordOrder = WordOrder::kHighFirst,
 };
 
 }  // namespace tz

@@ -1,6 +1,7 @@
 #include "targets/m6800/m6800_processor.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/core.h"
 #include "targets/m6800/m6800_asm.h"
@@ -26,6 +27,45 @@ std::string BatchRegisterLineM6800(const Core& core, uint64_t steps) {
   std::snprintf(line, sizeof line, "ACCA=%02X ACCB=%02X IX=%04X SP=%04X PC=%04X CCR=%02X STEPS=%llu",
                 s.acca, s.accb, s.ix, s.sp, s.pc, s.ccr, static_cast<unsigned long long>(steps));
   return line;
+}
+
+// The registers as the panel names them, for the exercise checks.
+constexpr ProcessorRegister kM6800Registers[] = {
+    {"ACCA", 8, [](const Core& c) -> uint16_t { return M6800Of(c).acca; },
+     [](Core& c, uint16_t v) { M6800Of(c).acca = static_cast<uint8_t>(v); }},
+    {"ACCB", 8, [](const Core& c) -> uint16_t { return M6800Of(c).accb; },
+     [](Core& c, uint16_t v) { M6800Of(c).accb = static_cast<uint8_t>(v); }},
+    {"IX", 16, [](const Core& c) -> uint16_t { return M6800Of(c).ix; },
+     [](Core& c, uint16_t v) { M6800Of(c).ix = v; }},
+    {"SP", 16, [](const Core& c) -> uint16_t { return M6800Of(c).sp; },
+     [](Core& c, uint16_t v) { M6800Of(c).sp = v; }},
+    {"PC", 16, [](const Core& c) -> uint16_t { return M6800Of(c).pc; },
+     [](Core& c, uint16_t v) { M6800Of(c).pc = v; }},
+    {"CCR", 8, [](const Core& c) -> uint16_t { return M6800Of(c).ccr; },
+     [](Core& c, uint16_t v) { M6800Of(c).ccr = static_cast<uint8_t>(v); }},
+};
+constexpr uint8_t kCcrIndex = 5;
+
+constexpr ProcessorFlag kM6800Flags[] = {
+    {"H", kCcrIndex, kM6800FlagH}, {"I", kCcrIndex, kM6800FlagI}, {"N", kCcrIndex, kM6800FlagN},
+    {"Z", kCcrIndex, kM6800FlagZ}, {"V", kCcrIndex, kM6800FlagV}, {"C", kCcrIndex, kM6800FlagC},
+};
+
+// The stopping instructions, in the order stopKind counts them.
+constexpr const char* kM6800StopNames[] = {"SWI", "WAI", "TANIMSIZ"};
+
+// A run that ended at a stopping instruction leaves PC on its opcode.
+int M6800StopKind(const Core& core) {
+  switch (M6800KindOf(core.Memory()[M6800Of(core).pc])) {
+    case M6800Kind::kSwi:
+      return 0;
+    case M6800Kind::kWai:
+      return 1;
+    case M6800Kind::kUndefined:
+      return 2;
+    default:
+      return -1;
+  }
 }
 
 }  // namespace
@@ -61,6 +101,14 @@ const ProcessorDescriptor kM6800Processor = {
     },
     .longestInstruction = 3,
     .batchRegisterLine = BatchRegisterLineM6800,
+    .registers = kM6800Registers,
+    .registerCount = std::size(kM6800Registers),
+    .flags = kM6800Flags,
+    .flagCount = std::size(kM6800Flags),
+    .stopNames = kM6800StopNames,
+    .stopCount = std::size(kM6800StopNames),
+    .stopKind = M6800StopKind,
+    .wordOrder = WordOrder::kHighFirst,
 };
 
 }  // namespace tz

@@ -1,6 +1,7 @@
 #include "targets/z80/z80_processor.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/core.h"
 #include "targets/z80/z80_asm.h"
@@ -31,6 +32,43 @@ std::string BatchRegisterLineZ80(const Core& core, uint64_t steps) {
   return line;
 }
 
+// The registers as the panel and the assembler name them, for the exercise
+// checks: the halves, the pairs, the index and special registers and the
+// alternate pairs.
+template <Z80Reg8 R>
+constexpr ProcessorRegister Z80Register8(const char* name) {
+  return {name, 8, [](const Core& c) -> uint16_t { return Z80Of(c).Get(R); },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(R, static_cast<uint8_t>(v)); }};
+}
+template <Z80Reg16 R>
+constexpr ProcessorRegister Z80Register16(const char* name) {
+  return {name, 16, [](const Core& c) -> uint16_t { return Z80Of(c).Get(R); },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(R, v); }};
+}
+constexpr ProcessorRegister kZ80Registers[] = {
+    Z80Register8<kZ80A>("A"),        Z80Register8<kZ80F>("F"),
+    Z80Register8<kZ80B>("B"),        Z80Register8<kZ80C>("C"),
+    Z80Register8<kZ80D>("D"),        Z80Register8<kZ80E>("E"),
+    Z80Register8<kZ80H>("H"),        Z80Register8<kZ80L>("L"),
+    Z80Register8<kZ80I>("I"),        Z80Register8<kZ80R>("R"),
+    Z80Register16<kZ80AF>("AF"),     Z80Register16<kZ80BC>("BC"),
+    Z80Register16<kZ80DE>("DE"),     Z80Register16<kZ80HL>("HL"),
+    Z80Register16<kZ80IX>("IX"),     Z80Register16<kZ80IY>("IY"),
+    Z80Register16<kZ80SP>("SP"),     Z80Register16<kZ80PC>("PC"),
+    Z80Register16<kZ80AltAF>("AF'"), Z80Register16<kZ80AltBC>("BC'"),
+    Z80Register16<kZ80AltDE>("DE'"), Z80Register16<kZ80AltHL>("HL'"),
+};
+constexpr uint8_t kFIndex = 1;
+
+// C and H are also registers: a check names these two flags with "bayrak".
+constexpr ProcessorFlag kZ80Flags[] = {
+    {"S", kFIndex, kZ80FlagS}, {"Z", kFIndex, kZ80FlagZ}, {"H", kFIndex, kZ80FlagH},
+    {"P", kFIndex, kZ80FlagPV}, {"N", kFIndex, kZ80FlagN}, {"C", kFIndex, kZ80FlagC},
+};
+
+// HALT is the one stopping instruction.
+constexpr const char* kZ80StopNames[] = {"HALT"};
+
 }  // namespace
 
 const ProcessorDescriptor kZ80Processor = {
@@ -59,6 +97,14 @@ const ProcessorDescriptor kZ80Processor = {
     },
     .longestInstruction = 4,
     .batchRegisterLine = BatchRegisterLineZ80,
+    .registers = kZ80Registers,
+    .registerCount = std::size(kZ80Registers),
+    .flags = kZ80Flags,
+    .flagCount = std::size(kZ80Flags),
+    .stopNames = kZ80StopNames,
+    .stopCount = std::size(kZ80StopNames),
+    .stopKind = [](const Core&) { return 0; },
+    .wordOrder = WordOrder::kLowFirst,
 };
 
 }  // namespace tz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and exit: about box, editor screen, Alt-X back to a working shell;
-# the ASCII edition's screen; a terminal that is too small.
+# the ASCII edition's screen; a terminal too small at start (the notice waits
+# for it to grow); an unknown TERM, a dumb terminal, output to a file.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
@@ -50,12 +51,45 @@ tz_send M-x
 tz_wait_for "RC=0" || tz_fail "ASCII edition did not exit with 0"
 tz_finish
 
-# Too small: exit code 2 and a one-line message.
+# Too small at start: the centred notice names both sizes and waits; when the
+# window grows the workbench starts. Esc during the wait ends it with 2.
 tz_start 70 20
 tz_send -l "clear; '$tezgah' 2>err.txt; echo RC=\$?; cat err.txt"
 tz_send Enter
-tz_wait_for "RC=2" || tz_fail "too small terminal accepted"
-tz_wait_for "80 sütun" || tz_fail "no message for a small terminal"
+tz_wait_for "en az 80x25 olmalı, şu an 70x20" || tz_fail "no size notice for a small terminal"
+tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 25
+tz_wait_for "Sürüm 2.00" || tz_fail "the workbench did not start once the window grew"
+tz_send Space
+tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor after the wait"
+tz_send M-x
+tz_wait_for "RC=0" || tz_fail "Alt-X after the wait"
+tz_finish
+tz_start 79 30
+tz_send -l "clear; '$tezgah' 2>err.txt; echo RC=\$?; cat err.txt"
+tz_send Enter
+tz_wait_for "şu an 79x30" || tz_fail "no size notice for 79 columns"
+tz_wait_for "Esc ile çıkın" || tz_fail "no hint under the notice"
+tz_send Escape
+tz_wait_for "RC=2" || tz_fail "Esc did not end the wait with 2"
+tz_wait_for "80 sütun" || tz_fail "no message after the wait was ended"
+tz_send -l "clear; '$tezgah'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "şu an 79x30" || tz_fail "no size notice the second time"
+tz_send C-c
+tz_wait_for "RC=2" || tz_fail "Ctrl-C did not end the wait with 2"
+tz_finish
+
+# A terminal type terminfo does not know, and output that is not a terminal.
+tz_start
+tz_send -l "clear; TERM=nosuchterm '$tezgah' 2>err.txt; echo RC=\$?; cat err.txt"
+tz_send Enter
+tz_wait_for "RC=2" || tz_fail "an unknown TERM was accepted"
+tz_wait_for "TERM=nosuchterm" || tz_fail "no message naming the unknown TERM"
+tz_send -l "clear; '$tezgah_ascii' >out.txt 2>err.txt; echo RC=\$?; cat err.txt"
+tz_send Enter
+tz_wait_for "RC=2" || tz_fail "output to a file was accepted"
+tz_wait_for "tezgah-ascii: standart giris ya da cikis bir ucbirim degil" ||
+  tz_fail "no message for output that is not a terminal"
 tz_finish
 
 # A terminal that cannot place the cursor: exit code 2 and a message.

@@ -13,6 +13,10 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
+  # Seed the check-file corpus with the examples' check files.
+  if [[ "$name" == check_file_fuzz ]]; then
+    cp "$here"/examples/*.tzk "$corpus"/ 2>/dev/null || true
+  fi
   # Seed the assemblers' corpora with their golden programs.
   if [[ "$name" == m6800_* ]]; then
     cp "$here"/tests/golden/m6800/*.m68 "$corpus"/ 2>/dev/null || true
@@ -23,6 +27,12 @@ for src in "$here"/tests/fuzz/*_fuzz.cpp; do
   fi
   if [[ "$name" == z80_asm* ]]; then
     cp "$here"/tests/golden/z80/*.z80 "$corpus"/ 2>/dev/null || true
+  fi
+  # The help file's corpus starts from the shipped one (code page 857) and its
+  # UTF-8 source.
+  if [[ "$name" == help_file* ]]; then
+    cp "$build/data/TEZ.YRD" "$corpus"/ 2>/dev/null || true
+    cp "$here/help/tez_yrd.txt" "$corpus"/ 2>/dev/null || true
   fi
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/$name" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus"

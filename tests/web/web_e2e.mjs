@@ -1,5 +1,5 @@
 // The web edition in a real browser (Debian's chromium, driven by
-// playwright-core): the about box, an M6800 program typed into the field
+// playwright-core): the about box, F1's help, an M6800 program typed into the field
 // columns, F9, F8, F7, F6, a save, a reload of the page, and the file found
 // again with its text. The screen is read from the grid's text, as the tmux
 // tests read the terminal.
@@ -75,6 +75,17 @@ async function waitFor(page, text, why) {
   fail(why + ` (waited for "${text}")`, screen);
 }
 
+async function waitGone(page, text, why) {
+  const end = Date.now() + deadlineMs;
+  let screen = "";
+  while (Date.now() < end) {
+    screen = await screenText(page);
+    if (!screen.includes(text)) return;
+    await page.waitForTimeout(50);
+  }
+  fail(why + ` (waited for "${text}" to go)`, screen);
+}
+
 try {
   const page = context.pages()[0] || (await context.newPage());
   page.on("pageerror", (e) => console.error("page error: " + e.message));
@@ -82,6 +93,12 @@ try {
   await waitFor(page, "Sürüm 2.00", "no about box");
   await page.keyboard.press("Space");
   await waitFor(page, " İSİMSİZ (ÖRNEK MİB) ", "no editor");
+
+  // F1: the editor's help, shipped with the page.
+  await page.keyboard.press("F1");
+  await waitFor(page, "Sembolik programınızı bu ekranda yazarsınız", "no help on F1");
+  await page.keyboard.press("Escape");
+  await waitGone(page, "Sembolik programınızı", "the help did not close");
 
   // DERLE, "M6800 dilini kullan".
   await page.keyboard.press("Alt+r");
