@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/hex_digit.h"
 #include "core/breakpoints.h"
 #include "core/core.h"
 #include "kit/dialogs.h"
@@ -47,20 +48,27 @@ void ShowExampleRegisters(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const ExampleRegisters& r = ExampleOf(tv.core).regs;
   const uint8_t a = s.pal.TraceText;
-  char v[16];
-  std::snprintf(v, sizeof v, "%02X", r.A());
+  char v[16] = {};
+  PutHex2(v, r.A());
+  v[2] = 0;
   PutText(s, 2, 74, v, a);
-  std::snprintf(v, sizeof v, "%02X", r.B());
+  PutHex2(v, r.B());
+  v[2] = 0;
   PutText(s, 2, 76, v, a);
-  std::snprintf(v, sizeof v, "%02X", r.C());
+  PutHex2(v, r.C());
+  v[2] = 0;
   PutText(s, 3, 74, v, a);
-  std::snprintf(v, sizeof v, "%02X", r.D());
+  PutHex2(v, r.D());
+  v[2] = 0;
   PutText(s, 3, 76, v, a);
-  std::snprintf(v, sizeof v, "%04X", r.sk);
+  PutHex4(v, r.sk);
+  v[4] = 0;
   PutText(s, 4, 74, v, a);
-  std::snprintf(v, sizeof v, "%04X", r.yg);
+  PutHex4(v, r.yg);
+  v[4] = 0;
   PutText(s, 5, 74, v, a);
-  std::snprintf(v, sizeof v, "%04X", r.ps);
+  PutHex4(v, r.ps);
+  v[4] = 0;
   PutText(s, 6, 74, v, a);
   auto bit = [&](uint8_t mask) { return (r.dk & mask) != 0 ? 1 : 0; };
   std::snprintf(v, sizeof v, "%d T=%d", bit(kExampleFlagK), bit(kExampleFlagT));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hex_digit.h"
 #include "targets/z80/z80_decode.h"
 
 namespace tz {
@@ -32,10 +33,10 @@ uint16_t FormatCodeLineZ80(const uint8_t* memory, uint16_t address, char* line68
     d.immValue = static_cast<uint16_t>(address + static_cast<int8_t>(d.immValue & 0xFF) + 2);
     d.immWidth = 2;
   }
-  std::snprintf(line, 5, "%04X", address);
-  line[4] = 0;
+  PutHex4(line, address);
   for (int i = 0; i < d.length && i < 4; ++i) {
-    std::snprintf(line + 6 + 3 * i, 4, "%02X ", memory[static_cast<uint16_t>(address + i)]);
+    PutHex2(line + 6 + 3 * i, memory[static_cast<uint16_t>(address + i)]);
+    line[8 + 3 * i] = ' ';
   }
   int column = 20;
   for (char c : text) {

@@ -8,12 +8,21 @@
 
 namespace tz {
 
+namespace {
+template <class Control>
+RunResult RunWith(Core& core, RunObserver* observer, uint64_t maxSteps) {
+  Control control(core.breakpoints, observer, maxSteps);
+  const uint64_t steps = z80::RunEngine(core, control);
+  return {control.end(), steps};
+}
+}  // namespace
+
 RunResult RunProgramZ80(Core& core, RunObserver* observer, uint64_t maxSteps) {
   core.abortState = kAbortNone;
   if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
-  RunControl control(core.breakpoints, observer, maxSteps);
-  const uint64_t steps = z80::RunEngine(core, control);
-  return {control.end(), steps};
+  // Without a breakpoint the loop tests nothing after each step.
+  if (!AnyBreakpoint(core.breakpoints)) return RunWith<FreeRunControl>(core, observer, maxSteps);
+  return RunWith<RunControl>(core, observer, maxSteps);
 }
 
 RunResult StepOverZ80(Core& core, RunObserver* observer) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/hex_digit.h"
 #include "core/core.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -46,9 +47,9 @@ void ShowZ80Registers(const TraceView& tv) {
   const Z80State& z = Z80Of(tv.core);
   const uint8_t a = s.pal.TraceText;
   const uint16_t values[] = {z.af(), z.bc(), z.de(), z.hl(), z.ix(), z.iy(), z.sp(), z.pc()};
-  char v[16];
+  char v[16] = {};
   for (int i = 0; i < 8; ++i) {
-    std::snprintf(v, sizeof v, "%04X", values[i]);
+    PutHex4(v, values[i]);
     PutText(s, kFirstRegisterRow + i, kValueColumn, v, a);
   }
   auto bit = [&](uint8_t mask) { return (z.f() & mask) != 0 ? 1 : 0; };
