@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,26 +104,42 @@ std::string CasePath() {
   return std::string(TEZGAH_SOURCE_DIR) + "/../shared/conformance/z80/singlestep.jsonl";
 }
 
-// The cases grouped by opcode, in file order.
-const std::map<std::string, std::vector<Json>>& Cases() {
-  static const std::map<std::string, std::vector<Json>> cases = [] {
-    std::map<std::string, std::vector<Json>> byOp;
-    std::ifstream in(CasePath());
-    std::string line;
-    while (std::getline(in, line)) {
-      Json j;
-      JsonReader reader(line);
-      if (reader.Read(j)) byOp[j["op"].string].push_back(std::move(j));
-    }
-    return byOp;
-  }();
-  return cases;
+// The opcode a case line is for, read without parsing the line: each test
+// process needs only its own opcode's cases, and parsing the whole file in
+// every one of them would dominate the run (most of all under the sanitizers).
+std::string OpOfLine(const std::string& line) {
+  const std::string key = "\"op\":\"";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return {};
+  const size_t start = at + key.size();
+  const size_t end = line.find('"', start);
+  return end == std::string::npos ? std::string() : line.substr(start, end - start);
 }
 
+// Every opcode of the file, in byte order of their names.
 std::vector<std::string> Opcodes() {
-  std::vector<std::string> ops;
-  for (const auto& [op, cases] : Cases()) ops.push_back(op);
-  return ops;
+  std::set<std::string> ops;
+  std::ifstream in(CasePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string op = OpOfLine(line);
+    if (!op.empty()) ops.insert(std::move(op));
+  }
+  return {ops.begin(), ops.end()};
+}
+
+// The cases of one opcode, in file order.
+std::vector<Json> CasesOf(const std::string& op) {
+  std::vector<Json> cases;
+  std::ifstream in(CasePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (OpOfLine(line) != op) continue;
+    Json j;
+    JsonReader reader(line);
+    if (reader.Read(j) && j["op"].string == op) cases.push_back(std::move(j));
+  }
+  return cases;
 }
 
 struct Field {
@@ -160,7 +177,8 @@ Z80State StateOf(const Json& j) {
 class Z80Conformance : public testing::TestWithParam<std::string> {};
 
 TEST_P(Z80Conformance, MatchesTheChip) {
-  const std::vector<Json>& cases = Cases().at(GetParam());
+  const std::vector<Json> cases = CasesOf(GetParam());
+  ASSERT_FALSE(cases.empty()) << GetParam();
   for (size_t n = 0; n < cases.size(); ++n) {
     const Json& c = cases[n];
     const Json& initial = c["initial"];
@@ -207,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(SingleStep, Z80Conformance, testing::ValuesIn(Opcodes()
                          });
 
 TEST(Z80ConformanceFile, HoldsEveryOpcode) {
-  EXPECT_EQ(Cases().size(), 682u) << CasePath();
+  EXPECT_EQ(Opcodes().size(), 682u) << CasePath();
 }
 
 }  // namespace
