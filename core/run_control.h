@@ -2,7 +2,8 @@
 // breakpoint, the step limit, the user's request) and when to show the running
 // window. A processor's run loop is a template over the control, so the
 // control's per-step part (the stop test) inlines into it; everything else
-// runs only every few thousand steps. Included by the processors' run loops.
+// runs only every few thousand steps. Included by the processors' run loops,
+// with the free, counted and run-to-address runs built on them.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "core/breakpoints.h"
+#include "core/core.h"
 #include "core/run.h"
 
 namespace tz {
@@ -45,12 +47,17 @@ class RunControl {
   static constexpr auto kStopPollInterval = std::chrono::milliseconds(2);
   static constexpr auto kShowInterval = std::chrono::milliseconds(100);
   // The running window is due once the run has lasted this many steps.
+  // (The example processor's is due after the 100th.)
   static constexpr uint64_t kRunningWindowSteps = 101;
 
-  RunControl(const BreakpointList& breakpoints, RunObserver* observer, uint64_t maxSteps)
-      : breakpoints_(breakpoints), observer_(observer), maxSteps_(maxSteps) {}
+  RunControl(const BreakpointList& breakpoints, RunObserver* observer, uint64_t maxSteps,
+             uint64_t runningWindowSteps = kRunningWindowSteps)
+      : breakpoints_(breakpoints),
+        observer_(observer),
+        maxSteps_(maxSteps),
+        runningWindowSteps_(runningWindowSteps) {}
 
-  uint64_t FirstBudget() const { return std::min(kRunningWindowSteps, maxSteps_); }
+  uint64_t FirstBudget() const { return std::min(runningWindowSteps_, maxSteps_); }
   BreakpointStopTest StopTest() const { return {breakpoints_.map.data()}; }
 
   uint64_t SlowPath(uint16_t pc, uint64_t steps) {
@@ -86,6 +93,7 @@ class RunControl {
   const BreakpointList& breakpoints_;
   RunObserver* observer_;
   uint64_t maxSteps_;
+  uint64_t runningWindowSteps_;
   bool started_ = false;  // the running window is up
   std::chrono::steady_clock::time_point lastPoll_{};
   std::chrono::steady_clock::time_point lastShow_{};
@@ -121,5 +129,56 @@ class CountControl {
   uint64_t maxSteps_;
   RunEnd end_ = RunEnd::kStopInstruction;
 };
+
+// Stops after the first instruction: the single step.
+struct SingleStepControl {
+  uint64_t FirstBudget() const { return 1; }
+  NoStopTest StopTest() const { return {}; }
+  uint64_t SlowPath(uint16_t, uint64_t) { return 0; }
+};
+
+// The runs every processor with machine code builds the same way around its
+// own run loop: Loop::Run(Core&, Control&) executes with any control above and
+// returns the steps executed (a stopping instruction not counted). The
+// control, and so the loop's instantiation, is chosen once per call.
+template <class Loop, class Control>
+RunResult RunLoopWith(Core& core, Control& control) {
+  const uint64_t steps = Loop::Run(core, control);
+  return {control.end(), steps};
+}
+
+// Clears AbortState and runs until a stopping instruction, a breakpoint, the
+// observer's request or maxSteps; without a breakpoint set, the loop tests
+// nothing after each step.
+template <class Loop>
+RunResult FreeRunWith(Core& core, RunObserver* observer, uint64_t maxSteps) {
+  core.abortState = kAbortNone;
+  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
+  if (!AnyBreakpoint(core.breakpoints)) {
+    FreeRunControl control(core.breakpoints, observer, maxSteps);
+    return RunLoopWith<Loop>(core, control);
+  }
+  RunControl control(core.breakpoints, observer, maxSteps);
+  return RunLoopWith<Loop>(core, control);
+}
+
+// At most maxSteps steps, stopping early at a stopping instruction; no
+// breakpoints, no observer.
+template <class Loop>
+RunResult CountedRunWith(Core& core, uint64_t maxSteps) {
+  core.abortState = kAbortNone;
+  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
+  CountControl control(maxSteps);
+  return RunLoopWith<Loop>(core, control);
+}
+
+// Runs until PC reaches the address, through the temporary breakpoint.
+template <class Loop>
+RunResult RunToAddressWith(Core& core, uint16_t address, RunObserver* observer) {
+  SetTemporaryBreakpoint(core.breakpoints, address);
+  const RunResult result = FreeRunWith<Loop>(core, observer, kNoStepLimit);
+  ClearTemporaryBreakpoint(core.breakpoints);
+  return result;
+}
 
 }  // namespace tz

@@ -57,6 +57,20 @@ struct UndoRing {
   }
 };
 
+// Steps a run loop may take, at most controlLeft, before its next record would
+// wrap round the ring. At the wrap the position restarts one record before 0,
+// so the next opening lands on 0. The run loops keep the newest position in a
+// local and come here only when their budget ends.
+template <uint32_t kRecordSize>
+inline uint64_t NextRingBudget(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
+  uint64_t untilWrap = (limit - kRecordSize - newest) / kRecordSize;
+  if (untilWrap == 0) {
+    newest = 0u - kRecordSize;
+    untilWrap = limit / kRecordSize;
+  }
+  return controlLeft < untilWrap ? controlLeft : untilWrap;
+}
+
 struct UndoHistory {
   UndoHistory();
 

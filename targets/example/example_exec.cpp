@@ -1,9 +1,9 @@
 #include "targets/example/example_exec.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "core/core.h"
+#include "core/run_control.h"
 #include "text/texts.h"
 #include "core/breakpoints.h"
 #include "core/undo.h"
@@ -11,6 +11,9 @@
 namespace tz {
 
 namespace {
+
+// This processor shows the running window once a run has passed 100 steps.
+constexpr uint64_t kExampleRunningWindowSteps = 100;
 
 // Undo record layout (see example_exec.h).
 constexpr int kRecA = 0, kRecB = 1, kRecC = 2, kRecD = 3, kRecDk = 4, kRecSk = 5, kRecYg = 7,
@@ -421,50 +424,38 @@ bool IsCallLine(const Core& core, int line) {
   return true;
 }
 
-// Steps between two looks at the clock, and the pauses between the looks.
-constexpr uint64_t kPollInterval = 4096;
-constexpr auto kStopPollInterval = std::chrono::milliseconds(10);
-constexpr auto kShowInterval = std::chrono::milliseconds(100);
-constexpr uint64_t kRunningWindowSteps = 100;
+// The example processor's run loop, over the same controls as the machine-code
+// processors' (core/run_control.h): a step is a line, PS plays the part of PC.
+template <class Control>
+RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
+  const auto stopsAt = control.StopTest();
+  uint64_t steps = 0;
+  uint64_t budget = control.FirstBudget();
+  for (;;) {
+    const uint16_t ps = state.regs.ps;
+    StepLine(core, state, ps < kMaxLines ? state.lines[ps] : ExampleLine{});
+    if (core.abortState != kAbortNone) return {RunEnd::kStopInstruction, steps};
+    ++steps;
+    if (--budget == 0 || stopsAt(state.regs.ps)) {
+      budget = control.SlowPath(state.regs.ps, steps);
+      if (budget == 0) return {control.end(), steps};
+    }
+  }
+}
 
+// With breakpoints: the free run (the running window after the 100th step);
+// without: a counted run of single steps.
 RunResult RunLoop(Core& core, ExampleState& state, RunObserver* observer, uint64_t maxSteps,
                   bool breakpoints) {
   core.abortState = kAbortNone;
   EnsureExampleHistory(core);
-  RunResult result{RunEnd::kStepLimit, 0};
-  std::chrono::steady_clock::time_point lastPoll{};
-  std::chrono::steady_clock::time_point lastShow{};
-  uint64_t nextLook = kRunningWindowSteps;
-  while (result.steps < maxSteps) {
-    const uint16_t ps = state.regs.ps;
-    StepLine(core, state, ps < kMaxLines ? state.lines[ps] : ExampleLine{});
-    if (core.abortState != kAbortNone) {
-      result.end = RunEnd::kStopInstruction;
-      return result;
-    }
-    ++result.steps;
-    if (breakpoints && core.breakpoints.Contains(state.regs.ps)) {
-      result.end = RunEnd::kBreakpoint;
-      return result;
-    }
-    if (observer != nullptr && result.steps >= nextLook) {
-      nextLook = result.steps + kPollInterval;
-      const auto now = std::chrono::steady_clock::now();
-      const bool first = result.steps == kRunningWindowSteps;
-      if (first || now - lastPoll >= kStopPollInterval) {
-        lastPoll = now;
-        if (observer->StopRequested()) {
-          result.end = RunEnd::kUserStop;
-          return result;
-        }
-      }
-      if (first || now - lastShow >= kShowInterval) {
-        lastShow = now;
-        observer->ShowRunning(result.steps);
-      }
-    }
+  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
+  if (breakpoints) {
+    RunControl control(core.breakpoints, observer, maxSteps, kExampleRunningWindowSteps);
+    return RunLinesWith(core, state, control);
   }
-  return result;
+  CountControl control(maxSteps);
+  return RunLinesWith(core, state, control);
 }
 
 }  // namespace

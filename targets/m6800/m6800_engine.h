@@ -405,19 +405,6 @@ inline const char* StopMessage(uint8_t opcode) {
   }
 }
 
-// Steps until the run loop must leave its fast path: the control's budget,
-// at most until the record that would wrap round the ring. At the wrap the
-// position restarts one record before 0, so the next opening lands on 0.
-inline uint64_t NextBudgetM6800(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
-  constexpr uint32_t kSize = sizeof(M6800UndoRecord);
-  uint64_t untilWrap = (limit - kSize - newest) / kSize;
-  if (untilWrap == 0) {
-    newest = 0u - kSize;
-    untilWrap = limit / kSize;
-  }
-  return std::min(controlLeft, untilWrap);
-}
-
 // Executes instructions until the control says stop or a stopping
 // instruction comes, and returns the number executed (the stopping one not
 // counted).
@@ -429,7 +416,7 @@ inline uint64_t NextBudgetM6800(uint32_t& newest, uint32_t limit, uint64_t contr
 // wrap round the ring; the ring's other bookkeeping (the record count, from
 // which the oldest position follows) is brought up to date only then.
 //
-// Control: one of core/run_control.h's (or the single step's own).
+// Control: one of core/run_control.h's.
 template <class Control>
 inline uint64_t RunEngine(Core& core, Control& control) {
   constexpr uint32_t kSize = sizeof(M6800UndoRecord);
@@ -447,11 +434,11 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   const auto stopsAt = control.StopTest();
   uint64_t done = 0;  // steps executed before the current budget
   uint64_t controlLeft = control.FirstBudget();
-  uint64_t granted = NextBudgetM6800(newest, limit, controlLeft);
+  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
   uint64_t budget = granted;
   bool stoppedByInstruction = false;
   // The newest record's address; it may stand one record before the block
-  // when the next opening wraps (see NextBudgetM6800).
+  // when the next opening wraps (see NextRingBudget).
   uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
   for (;;) {
     slot += kSize;
@@ -480,7 +467,7 @@ inline uint64_t RunEngine(Core& core, Control& control) {
         if (controlLeft == 0) break;
       }
       newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-      granted = budget = NextBudgetM6800(newest, limit, controlLeft);
+      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
       slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
     }
     continue;

@@ -5,17 +5,6 @@
 
 namespace tz {
 
-namespace {
-
-// Stops after the first instruction.
-struct SingleStepControl {
-  uint64_t FirstBudget() { return 1; }
-  NoStopTest StopTest() const { return {}; }
-  uint64_t SlowPath(uint16_t, uint64_t) { return 0; }
-};
-
-}  // namespace
-
 void StepM6800(Core& core) {
   SingleStepControl control;
   m6800::RunEngine(core, control);

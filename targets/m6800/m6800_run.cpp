@@ -8,20 +8,18 @@
 namespace tz {
 
 namespace {
-template <class Control>
-RunResult RunWith(Core& core, RunObserver* observer, uint64_t maxSteps) {
-  Control control(core.breakpoints, observer, maxSteps);
-  const uint64_t steps = m6800::RunEngine(core, control);
-  return {control.end(), steps};
-}
+
+struct M6800Loop {
+  template <class Control>
+  static uint64_t Run(Core& core, Control& control) {
+    return m6800::RunEngine(core, control);
+  }
+};
+
 }  // namespace
 
 RunResult RunProgramM6800(Core& core, RunObserver* observer, uint64_t maxSteps) {
-  core.abortState = kAbortNone;
-  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
-  // Without a breakpoint the loop tests nothing after each step.
-  if (!AnyBreakpoint(core.breakpoints)) return RunWith<FreeRunControl>(core, observer, maxSteps);
-  return RunWith<RunControl>(core, observer, maxSteps);
+  return FreeRunWith<M6800Loop>(core, observer, maxSteps);
 }
 
 RunResult StepOverM6800(Core& core, RunObserver* observer) {
@@ -34,18 +32,11 @@ RunResult StepOverM6800(Core& core, RunObserver* observer) {
 }
 
 RunResult RunToAddressM6800(Core& core, uint16_t address, RunObserver* observer) {
-  SetTemporaryBreakpoint(core.breakpoints, address);
-  const RunResult result = RunProgramM6800(core, observer);
-  ClearTemporaryBreakpoint(core.breakpoints);
-  return result;
+  return RunToAddressWith<M6800Loop>(core, address, observer);
 }
 
 RunResult StepCountM6800(Core& core, uint64_t maxSteps) {
-  core.abortState = kAbortNone;
-  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
-  CountControl control(maxSteps);
-  const uint64_t steps = m6800::RunEngine(core, control);
-  return {control.end(), steps};
+  return CountedRunWith<M6800Loop>(core, maxSteps);
 }
 
 }  // namespace tz

@@ -593,32 +593,13 @@ template <int kFirstByte>
 #define TZ_Z80_CASE64(n) \
   TZ_Z80_CASE16(n) TZ_Z80_CASE16(n + 16) TZ_Z80_CASE16(n + 32) TZ_Z80_CASE16(n + 48)
 
-// Steps until the run loop must leave its fast path: the control's budget,
-// at most until the record that would wrap round the ring. At the wrap the
-// position restarts one record before 0, so the next opening lands on 0.
-inline uint64_t NextBudget(uint32_t& newest, uint32_t limit, uint64_t controlLeft) {
-  constexpr uint32_t kSize = sizeof(Z80UndoRecord);
-  uint64_t untilWrap = (limit - kSize - newest) / kSize;
-  if (untilWrap == 0) {
-    newest = 0u - kSize;
-    untilWrap = limit / kSize;
-  }
-  return std::min(controlLeft, untilWrap);
-}
-
 // Executes instructions until the control says stop or a HALT comes, and
 // returns the number executed (the HALT not counted). The registers, the
 // newest undo position and one step budget live in locals for the whole
 // loop; the ring's other bookkeeping is brought up to date only when the
 // budget ends (see the M6800 engine, which this loop mirrors).
 //
-// Control:
-//   uint64_t FirstBudget()  steps before the first call of SlowPath (> 0);
-//   StopTest()  a small value whose operator()(pc) is tested after every step;
-//   uint64_t SlowPath(uint16_t pc, uint64_t steps)  called when its budget is
-//     used up or the stop test said so, with the registers written back: the
-//     next budget, or 0 to stop.
-// (core/run_control.h has the trace screen's and the counted run's.)
+// Control: one of core/run_control.h's.
 template <class Control>
 inline uint64_t RunEngine(Core& core, Control& control) {
   constexpr uint32_t kSize = sizeof(Z80UndoRecord);
@@ -636,7 +617,7 @@ inline uint64_t RunEngine(Core& core, Control& control) {
   const auto stopsAt = control.StopTest();
   uint64_t done = 0;
   uint64_t controlLeft = control.FirstBudget();
-  uint64_t granted = NextBudget(newest, limit, controlLeft);
+  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
   uint64_t budget = granted;
   bool halted = false;
   uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
@@ -663,7 +644,7 @@ inline uint64_t RunEngine(Core& core, Control& control) {
         if (controlLeft == 0) break;
       }
       newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-      granted = budget = NextBudget(newest, limit, controlLeft);
+      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
       slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
     }
     continue;

@@ -1,6 +1,5 @@
 #include "targets/z80/z80_run.h"
 
-#include "core/breakpoints.h"
 #include "core/core.h"
 #include "core/run_control.h"
 #include "targets/z80/z80_decode.h"
@@ -9,20 +8,18 @@
 namespace tz {
 
 namespace {
-template <class Control>
-RunResult RunWith(Core& core, RunObserver* observer, uint64_t maxSteps) {
-  Control control(core.breakpoints, observer, maxSteps);
-  const uint64_t steps = z80::RunEngine(core, control);
-  return {control.end(), steps};
-}
+
+struct Z80Loop {
+  template <class Control>
+  static uint64_t Run(Core& core, Control& control) {
+    return z80::RunEngine(core, control);
+  }
+};
+
 }  // namespace
 
 RunResult RunProgramZ80(Core& core, RunObserver* observer, uint64_t maxSteps) {
-  core.abortState = kAbortNone;
-  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
-  // Without a breakpoint the loop tests nothing after each step.
-  if (!AnyBreakpoint(core.breakpoints)) return RunWith<FreeRunControl>(core, observer, maxSteps);
-  return RunWith<RunControl>(core, observer, maxSteps);
+  return FreeRunWith<Z80Loop>(core, observer, maxSteps);
 }
 
 RunResult StepOverZ80(Core& core, RunObserver* observer) {
@@ -33,18 +30,11 @@ RunResult StepOverZ80(Core& core, RunObserver* observer) {
 }
 
 RunResult RunToAddressZ80(Core& core, uint16_t address, RunObserver* observer) {
-  SetTemporaryBreakpoint(core.breakpoints, address);
-  const RunResult result = RunProgramZ80(core, observer);
-  ClearTemporaryBreakpoint(core.breakpoints);
-  return result;
+  return RunToAddressWith<Z80Loop>(core, address, observer);
 }
 
 RunResult StepCountZ80(Core& core, uint64_t maxSteps) {
-  core.abortState = kAbortNone;
-  if (maxSteps == 0) return {RunEnd::kStepLimit, 0};
-  CountControl control(maxSteps);
-  const uint64_t steps = z80::RunEngine(core, control);
-  return {control.end(), steps};
+  return CountedRunWith<Z80Loop>(core, maxSteps);
 }
 
 }  // namespace tz
