@@ -14,6 +14,7 @@
 #include "cli/batch_source.h"
 #include "core/buffer.h"
 #include "tests/support/harness.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace tz {
@@ -21,30 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public BatchFilesTest {
  protected:
-  void SetUp() override { dir_ = MakeTestDirectory("tezgah_batch_"); }
-  void TearDown() override { fs::remove_all(dir_); }
+  BatchTest() : BatchFilesTest("tezgah_batch_") {}
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  // Runs the batch command line; out and err receive what it printed.
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tezgah");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int rc = RunBatch(static_cast<int>(argv.size()), argv.data());
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return rc;
-  }
-  fs::path dir_;
-  std::string out, err;
 };
 
 const char kGoodProgram[] =

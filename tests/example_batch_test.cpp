@@ -10,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "tests/example_test_support.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace tz {
@@ -17,31 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExampleBatch : public ::testing::Test {
+class ExampleBatch : public BatchFilesTest {
  protected:
-  void SetUp() override { dir_ = MakeTestDirectory("tezgah_exm_"); }
-  void TearDown() override { fs::remove_all(dir_); }
+  ExampleBatch() : BatchFilesTest("tezgah_exm_") {}
 
   // A UTF-8 source file of the lines.
   std::string Source(const std::string& name, const std::vector<std::string>& lines) {
     const fs::path p = dir_ / name;
-    std::ofstream out(p, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\n";
+    std::ofstream file(p, std::ios::binary);
+    for (const std::string& l : lines) file << l << "\n";
     return p.string();
   }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tezgah");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int rc = RunBatch(static_cast<int>(argv.size()), argv.data());
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return rc;
-  }
-  fs::path dir_;
-  std::string out, err;
 };
 
 TEST_F(ExampleBatch, RunFromTheStartLabelToSon) {

@@ -17,6 +17,7 @@
 #include "core/check_run.h"
 #include "core/core.h"
 #include "targets/registry.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 #include "text/convert.h"
 
@@ -345,27 +346,10 @@ TEST(CheckRunZ80, RegistersFlagsWordsAndHalt) {
 // A case name with what TAP and XML must escape.
 const std::string kOddName = "Sonsuz \"<&>\\";
 
-class CheckBatchTest : public ::testing::Test {
+class CheckBatchTest : public BatchFilesTest {
  protected:
-  void SetUp() override { dir_ = MakeTestDirectory("tezgah_checks_"); }
-  void TearDown() override { fs::remove_all(dir_); }
+  CheckBatchTest() : BatchFilesTest("tezgah_checks_") {}
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tezgah");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int rc = RunBatch(static_cast<int>(argv.size()), argv.data());
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return rc;
-  }
   // Two programs (one right, one wrong) and a check file of two cases.
   void WriteExercise() {
     checks = Write("odev.tzk",
@@ -377,8 +361,7 @@ class CheckBatchTest : public ::testing::Test {
     wrong.replace(wrong.find("SAYI     FCB   2"), 16, "SAYI     FCB   4");
     bad = Write("ayse.m68", wrong);
   }
-  fs::path dir_;
-  std::string out, err, checks, good, bad;
+  std::string checks, good, bad;
 };
 
 TEST_F(CheckBatchTest, OneLinePerCaseAndASummaryPerProgram) {

@@ -30,6 +30,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "text/texts.h"
+#include "tests/support/command_line.h"
 
 namespace tz {
 namespace {
@@ -542,33 +543,13 @@ TEST_F(FileSafety, EditorOutputsAreWrittenWholeOrNotAtAllAndNeverOverTheSource) 
   }
 }
 
-struct Batch {
-  int rc;
-  std::string out, err;
-};
-
-// Runs the batch command line in the process; its standard output and error
-// are captured.
-Batch RunCommandLine(std::vector<std::string> args) {
-  args.insert(args.begin(), "tezgah");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  Batch b;
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  b.rc = RunBatch(static_cast<int>(argv.size()), argv.data());
-  b.out = ::testing::internal::GetCapturedStdout();
-  b.err = ::testing::internal::GetCapturedStderr();
-  return b;
-}
-
 // Runs --run / --load-state with standard output at out.
-Batch RunExecution(std::vector<std::string> args, std::FILE* out) {
+CommandLineRun RunExecution(std::vector<std::string> args, std::FILE* out) {
   args.insert(args.begin(), "tezgah");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   std::FILE* err = std::tmpfile();
-  Batch b;
+  CommandLineRun b;
   b.rc = RunBatchExecutionTo(static_cast<int>(argv.size()), argv.data(), out, err);
   std::rewind(err);
   char buf[4096];
@@ -648,7 +629,7 @@ TEST_F(FileSafety, BatchOutputsAndInputsAreCheckedAndNeverHarmAFile) {
     TearDown();
     SetUp();
     const std::vector<std::string> args = c.arrange(*this);
-    Batch b;
+    CommandLineRun b;
     if (c.fileLimit != 0) {
       WithFileSizeLimit(c.fileLimit, [&] { b = RunCommandLine(args); });
     } else {
@@ -695,7 +676,7 @@ TEST_F(FileSafety, RunOutputsAreCheckedAndStateMessagesNameTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Batch b = RunExecution(c.args, c.out);
+    const CommandLineRun b = RunExecution(c.args, c.out);
     EXPECT_EQ(b.rc, c.rc);
     EXPECT_NE(b.err.find(c.errHas), std::string::npos) << b.err;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace tz {
@@ -16,29 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Z80BatchTest : public ::testing::Test {
+class Z80BatchTest : public BatchFilesTest {
  protected:
-  void SetUp() override { dir_ = MakeTestDirectory("tezgah_z80_batch_"); }
-  void TearDown() override { fs::remove_all(dir_); }
+  Z80BatchTest() : BatchFilesTest("tezgah_z80_batch_") {}
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tezgah");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int rc = RunBatch(static_cast<int>(argv.size()), argv.data());
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return rc;
-  }
-  fs::path dir_;
-  std::string out, err;
 };
 
 fs::path Golden(const char* name) {
