@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "core/errors.h"
+#include "core/sorted_search.h"
 
 namespace tz {
 
@@ -85,19 +86,9 @@ bool IsReservedWord(const char* text, int length, const ReservedWordTable& table
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
     word[i] = c;
   }
-  int low = 0;
-  int high = table.count - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int cmp = CompareNameFields(word, table.words[mid]);
-    if (cmp == 0) return true;
-    if (cmp < 0) {
-      high = mid - 1;
-    } else {
-      low = mid + 1;
-    }
-  }
-  return false;
+  return FindByHalving(table.count, [&](int mid) {
+           return CompareNameFields(word, table.words[mid]);
+         }) >= 0;
 }
 
 void AddForwardRef(Core& core, int line, uint16_t location) {

@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "core/errors.h"
 #include "core/hex_digit.h"
+#include "core/sorted_search.h"
 #include "core/symbols.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
@@ -195,19 +196,9 @@ int FindExampleMnemonic(const LetterTable& letters, const char* field) {
     folded[i] = static_cast<char>(ToUpperTr(letters, static_cast<uint8_t>(field[i])));
   }
   const ExampleMnemonicTable& t = ExampleMnemonics();
-  int low = 0;
-  int high = kExampleMnemonicCount - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int cmp = CompareMnemonic(folded, t.rows[mid].name);
-    if (cmp == 0) return mid;
-    if (cmp < 0) {
-      high = mid - 1;
-    } else {
-      low = mid + 1;
-    }
-  }
-  return -1;
+  return FindByHalving(kExampleMnemonicCount, [&](int mid) {
+    return CompareMnemonic(folded, t.rows[mid].name);
+  });
 }
 
 ExampleOperandText SplitExampleOperands(const char* line) {

@@ -1,5 +1,7 @@
 #include "targets/m6800/m6800_opcodes.h"
 
+#include "core/sorted_search.h"
+
 namespace tz {
 
 namespace {
@@ -34,19 +36,9 @@ static_assert(CountM6800DefinedOpcodes() == 197);
 }  // namespace
 
 int FindM6800Opcode(const char* field) {
-  int low = 0;
-  int high = kM6800OpcodeRows - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int cmp = CompareMnemonic(field, M6800OpcodeTable[mid].mnemonic);
-    if (cmp == 0) return mid;
-    if (cmp < 0) {
-      high = mid - 1;
-    } else {
-      low = mid + 1;
-    }
-  }
-  return -1;
+  return FindByHalving(kM6800OpcodeRows, [&](int mid) {
+    return CompareMnemonic(field, M6800OpcodeTable[mid].mnemonic);
+  });
 }
 
 }  // namespace tz

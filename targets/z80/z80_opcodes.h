@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/sorted_search.h"
 #include "targets/z80/z80_cpu.h"
 
 namespace tz {
@@ -944,24 +945,14 @@ constexpr uint8_t Z80UpperAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? c -
 // Row of a 4-character mnemonic field (compared without regard to case), or
 // -1. `field` must hold at least four characters.
 constexpr int FindMnemonic(const char* field) {
-  int low = 0;
-  int high = kZ80MnemonicRows - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    int cmp = 0;
-    for (int i = 0; i < 4 && cmp == 0; ++i) {
+  return FindByHalving(kZ80MnemonicRows, [&](int mid) {
+    for (int i = 0; i < 4; ++i) {
       const uint8_t a = Z80UpperAscii(static_cast<uint8_t>(field[i]));
       const uint8_t b = static_cast<uint8_t>(Z80MnemonicTable[mid].name[i]);
-      if (a != b) cmp = a < b ? -1 : 1;
+      if (a != b) return a < b ? -1 : 1;
     }
-    if (cmp == 0) return mid;
-    if (cmp < 0) {
-      high = mid - 1;
-    } else {
-      low = mid + 1;
-    }
-  }
-  return -1;
+    return 0;
+  });
 }
 
 // Where an operand of an instruction text lives.
