@@ -10,6 +10,7 @@
 #include "core/compile.h"
 #include "tests/example_test_support.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
 
 namespace tz {
@@ -32,13 +33,9 @@ class ExampleTraceTest : public ::testing::Test {
   void Load(const std::vector<std::string>& lines) {
     Core& core = h.wb->core;
     core.targetCpu = kCpuExample;
-    SourceText& t = core.text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string cp = Cp(lines[i]);
-      std::memset(t.Line(static_cast<int>(i)), ' ', kLineWidth);
-      std::memcpy(t.Line(static_cast<int>(i)), cp.data(), cp.size());
-    }
-    t.lineCount = static_cast<int16_t>(lines.size());
+    std::vector<std::string> cp;
+    for (const std::string& l : lines) cp.push_back(Cp(l));
+    SetSourceLines(core.text, cp);
     CompileSource(core);
     ASSERT_EQ(core.errors.count, 0)
         << "line " << core.errors.records[0].line << " code " << int(core.errors.records[0].code);

@@ -13,6 +13,7 @@
 #include "app/editor_screen.h"
 #include "app/workbench.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
 #include "text/texts.h"
 #include "trace/run_window_ui.h"
 #include "trace/trace_menus_ui.h"
@@ -44,12 +45,7 @@ class TraceTest : public ::testing::Test {
   void Load(const std::vector<std::string>& lines) {
     Core& core = h.wb->core;
     core.targetCpu = kCpuM6800;
-    SourceText& t = core.text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::memset(t.Line(static_cast<int>(i)), ' ', kLineWidth);
-      std::memcpy(t.Line(static_cast<int>(i)), lines[i].data(), lines[i].size());
-    }
-    t.lineCount = static_cast<int16_t>(lines.size());
+    SetSourceLines(core.text, lines);
     CompileSource(core);
     ASSERT_EQ(core.errors.count, 0)
         << "line " << core.errors.records[0].line << " code " << int(core.errors.records[0].code);

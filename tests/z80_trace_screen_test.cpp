@@ -15,6 +15,7 @@
 #include "core/compile.h"
 #include "targets/z80/z80_cpu.h"
 #include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
 #include "trace/trace_view_ui.h"
 
@@ -42,12 +43,7 @@ class Z80TraceTest : public ::testing::Test {
   void Load(const std::vector<std::string>& lines) {
     Core& core = h.wb->core;
     core.targetCpu = kCpuZ80;
-    SourceText& t = core.text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::memset(t.Line(static_cast<int>(i)), ' ', kLineWidth);
-      std::memcpy(t.Line(static_cast<int>(i)), lines[i].data(), lines[i].size());
-    }
-    t.lineCount = static_cast<int16_t>(lines.size());
+    SetSourceLines(core.text, lines);
     CompileSource(core);
     ASSERT_EQ(core.errors.count, 0)
         << "line " << core.errors.records[0].line << " code " << int(core.errors.records[0].code);
