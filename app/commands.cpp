@@ -58,7 +58,8 @@ void CheckExerciseCommand(Workbench& wb) {
   DrawEditorScreen(wb);
 }
 
-void SetCpu(Workbench& wb, TargetCpuId cpu) {
+void SetCpu(Workbench& wb, int cpu) {
+  if (cpu < 0 || cpu >= ProcessorCount(wb.core)) return;
   wb.core.targetCpu = static_cast<int16_t>(cpu);
   DrawEditorScreen(wb);
 }
@@ -138,7 +139,7 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
 
 }  // namespace
 
-void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command) {
+void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command, int value) {
   using C = MenuCommandId;
   switch (command) {
     case C::kNone:
@@ -170,14 +171,8 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kDeleteBlock:
       EditDeleteBlock(wb.Editor());
       break;
-    case C::kUseM6800:
-      SetCpu(wb, kCpuM6800);
-      break;
-    case C::kUseZ80:
-      SetCpu(wb, kCpuZ80);
-      break;
-    case C::kUseExample:
-      SetCpu(wb, kCpuExample);
+    case C::kUseProcessor:
+      SetCpu(wb, value);
       break;
     case C::kStackAddress:
       StackAddressDialog(wb);

@@ -57,7 +57,10 @@ void ShowAboutBox(Workbench& wb) {
   DrawFrame(s, 2, 8, 20, 63, nullptr, s.pal.AboutText, s.pal.AboutFrame, true, false);
   const uint8_t a = s.pal.AboutText;
   PutText(s, 3, 29, text::kAboutTitle, a);
-  PutText(s, 5, 29, text::kAboutCpus, a);
+  const std::string cpus = JoinProcessorTexts(
+      wb.core, [](const ProcessorDescriptor& p) { return *p.fullName; }, text::kListSeparator,
+      text::kListSeparator);
+  PutText(s, 5, 29, cpus.c_str(), a);
   PutText(s, 6, 34, text::kAboutVersion, a);
   const char* const lines[] = {text::kAboutLine1, text::kAboutLine2, text::kAboutLine3,
                                text::kAboutLine4, text::kAboutLine5, text::kAboutLine6,

@@ -1,6 +1,7 @@
 #include "app/workbench.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
@@ -11,13 +12,21 @@
 
 namespace tz {
 
-Workbench::Workbench() {
-  AttachProcessors(core);
+Workbench::Workbench(const ProcessorRegistry& registry) : processors(registry) {
+  processors.Attach(core);
+  std::vector<ProcessorMenuRow> rows;
+  for (const ProcessorDescriptor* p : core.processors) rows.push_back({*p->menuText, *p->menuHint});
+  BuildMenus(menus.tables, rows,
+             JoinProcessorTexts(
+                 core, [](const ProcessorDescriptor& p) { return *p.shortName; },
+                 text::kHintFileExitSeparator, text::kHintFileExitSeparator) +
+                 text::kHintFileExitTail);
+  trace.SetProcessorCount(ProcessorCount(core));
   SetupPalette(kit.screen, true);
   kit.letters = &core.letters;
   kit.app = this;
-  menus.perform = [this](MenuSetId set, MenuCommandId command) {
-    DispatchMenuCommand(*this, set, command);
+  menus.perform = [this](MenuSetId set, const MenuItem& item) {
+    DispatchMenuCommand(*this, set, item.command, item.value);
   };
   menus.noMachineCode = [this] {
     const ProcessorDescriptor* p = CurrentProcessor(core);
@@ -36,12 +45,12 @@ Workbench::Workbench() {
 }
 
 bool Workbench::HasTraceScreen() const {
-  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  const ProcessorEntry& e = processors.Entry(core.targetCpu);
   return e.processor != nullptr && e.trace != nullptr;
 }
 
 TraceView Workbench::Trace() {
-  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  const ProcessorEntry& e = processors.Entry(core.targetCpu);
   return {core, kit, trace, menus, *e.processor, *e.trace};
 }
 

@@ -226,7 +226,7 @@ void ShowCompileResult(const CompileView& cv, bool afterCompile) {
     if (t.topLine + 20 < t.cursorLine) t.topLine = static_cast<int16_t>(t.cursorLine - 20);
     if (t.cursorLine < t.topLine) t.topLine = t.cursorLine;
     if (t.topLine != oldTop) RedrawText(cv.kit.screen, cv.core.text, t.topLine);
-    ShowErrorLine(cv, ErrorMessage(r.code, core.targetCpu));
+    ShowErrorLine(cv, ErrorMessage(r.code, CurrentProcessor(core)).c_str());
     t.cursorColumn = static_cast<int16_t>(ColumnOfClass(ErrorClass(r.code)));
     SetCursor(cv.kit.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
     const uint8_t key = ReadKey(cv.kit, kHelpErrors);

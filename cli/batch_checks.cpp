@@ -197,11 +197,11 @@ std::string JunitReport(const std::string& checkFile, const std::vector<ProgramR
 // Assembles the program for the file's processor and runs every case; the
 // assembler's errors and a read failure go to err. False when the program
 // could not be read.
-bool CheckProgram(const CheckFile& file, const std::string& path, ProgramReport& report,
-                  std::FILE* err) {
+bool CheckProgram(const ProcessorRegistry& processors, const CheckFile& file,
+                  const std::string& path, ProgramReport& report, std::FILE* err) {
   report.path = path;
   auto core = std::make_unique<Core>();
-  AttachProcessors(*core);
+  processors.Attach(*core);
   std::string why;
   const int rc = LoadAndAssembleForBatch(*core, path.c_str(), file.cpu, why);
   if (rc == 2) PrintBatchText(err, text::kBatchCannotRead, path + ": " + why);
@@ -256,7 +256,8 @@ bool IsBatchChecksCommand(int argc, char** argv) {
   return false;
 }
 
-int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                     const ProcessorRegistry& processors) {
   ChecksOptions o;
   if (const int rc = ParseChecksOptions(argc, argv, o, err); rc != 0) return rc;
   std::string source;
@@ -266,7 +267,7 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return 2;
   }
   auto core = std::make_unique<Core>();
-  AttachProcessors(*core);
+  processors.Attach(*core);
   CheckFile file;
   const std::vector<CheckFileError> errors = ParseCheckFile(*core, source, file);
   if (!errors.empty()) {
@@ -278,7 +279,7 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   bool failed = false;
   for (const std::string& program : o.programs) {
     ProgramReport report;
-    unreadable |= !CheckProgram(file, program, report, err);
+    unreadable |= !CheckProgram(processors, file, program, report, err);
     failed |= report.failed != 0;
     reports.push_back(std::move(report));
   }

@@ -119,7 +119,8 @@ bool ParseDecimal(const std::string& text, uint64_t& value) {
 }
 
 // Returns 0 when the options are usable; otherwise prints why and returns 2.
-int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
+int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, RunOptions& o,
+                    std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
@@ -164,11 +165,8 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       }
       o.dumps.push_back({static_cast<uint16_t>(address), length});
     } else {
-      o.cpu = ParseCpuName(value);
-      if (o.cpu < 0) {
-        PrintBatchText(err, text::kBatchBadCpu);
-        return 2;
-      }
+      o.cpu = ParseCpuName(processors, value, err);
+      if (o.cpu < 0) return 2;
     }
   }
   if (!o.runFile.empty() && !o.loadState.empty()) {
@@ -236,8 +234,9 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
 // Loads a machine state, executes N steps (1 unless given), saves it when
 // asked.
 int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
-  // A machine state names no processor: the M6800's unless --cpu says.
-  core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : kCpuM6800);
+  // A machine state names no processor: the registry's default for machine
+  // states unless --cpu says.
+  core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : core.machineStateDefaultCpu);
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->loadMachine == nullptr || processor->run == nullptr) {
     PrintBatchText(err, text::kBatchNoMachineState);
@@ -268,11 +267,12 @@ bool IsBatchRunCommand(int argc, char** argv) {
   return false;
 }
 
-int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                        const ProcessorRegistry& processors) {
   RunOptions o;
-  if (const int rc = ParseRunOptions(argc, argv, o, err); rc != 0) return rc;
+  if (const int rc = ParseRunOptions(argc, argv, processors, o, err); rc != 0) return rc;
   Core core;
-  AttachProcessors(core);
+  processors.Attach(core);
   BatchRunHooks hooks(err);
   core.hooks = &hooks;
   const int rc =

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "targets/registry.h"
+
 namespace tz {
 
 // True when the arguments name one of the run modes.
@@ -12,6 +14,7 @@ bool IsBatchRunCommand(int argc, char** argv);
 // Returns the exit code (0 ok, 1 program errors, 2 usage or unreadable files).
 int RunBatchExecution(int argc, char** argv);
 // The same, writing to the given streams (tests).
-int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err);
+int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                        const ProcessorRegistry& processors = BuiltInProcessors());
 
 }  // namespace tz

@@ -195,7 +195,11 @@ class Parser {
   void Finish(int lastLine) {
     if (file_.cases.empty() && !sawError_) {
       line_ = lastLine < 1 ? 1 : lastLine;
-      Error(file_.cpu < 0 ? text::kCheckNoProcessor : text::kCheckNoCases);
+      if (file_.cpu < 0) {
+        NoProcessorError();
+      } else {
+        Error(text::kCheckNoCases);
+      }
     }
   }
 
@@ -205,6 +209,15 @@ class Parser {
   void Error(const char* message, const std::string& tail = {}) {
     sawError_ = true;
     errors.push_back({line_, std::string(message) + Utf8ToCp857(tail)});
+  }
+
+  // The processor line is missing: the message lists the names it may give.
+  void NoProcessorError() {
+    const std::string names =
+        JoinProcessorTexts(core_, [](const ProcessorDescriptor& p) { return p.batchName; },
+                           text::kListSeparator, text::kListLastOr);
+    sawError_ = true;
+    errors.push_back({line_, FormatText(text::kCheckNoProcessor, names.c_str())});
   }
 
   bool AtEnd() const { return pos_ >= words_.size(); }
@@ -217,7 +230,9 @@ class Parser {
   }
 
   const ProcessorDescriptor* Cpu() const {
-    return file_.cpu < 0 ? nullptr : core_.processors[file_.cpu];
+    return file_.cpu < 0 || file_.cpu >= ProcessorCount(core_)
+               ? nullptr
+               : core_.processors[static_cast<size_t>(file_.cpu)];
   }
 
   void ProcessorLine() {
@@ -234,9 +249,8 @@ class Parser {
       return;
     }
     const std::string name = Fold(Next());
-    for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
-      const ProcessorDescriptor* p = core_.processors[cpu];
-      if (p != nullptr && name == Fold(p->batchName)) file_.cpu = cpu;
+    for (int cpu = 0; cpu < ProcessorCount(core_); ++cpu) {
+      if (name == Fold(core_.processors[static_cast<size_t>(cpu)]->batchName)) file_.cpu = cpu;
     }
     if (file_.cpu < 0) {
       Error(text::kCheckUnknownProcessor, words_[pos_ - 1]);
@@ -291,7 +305,7 @@ class Parser {
 
   void NewCase(const std::string& name) {
     if (file_.cpu == -1) {
-      Error(text::kCheckNoProcessor);
+      NoProcessorError();
       file_.cpu = -2;
     }
     if (name.empty()) {

@@ -251,7 +251,7 @@ CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const Che
   auto core = std::make_unique<Core>();
   QuietHooks hooks;
   core->hooks = &hooks;
-  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) core->processors[cpu] = base.processors[cpu];
+  core->processors = base.processors;
   core->targetCpu = static_cast<int16_t>(file.cpu);
   core->text = text;
   const ProcessorDescriptor* p = CurrentProcessor(*core);

@@ -45,7 +45,7 @@ constexpr MessageEntry kMessages[] = {
     {23, 3, &text::kErr23},   {24, 3, &text::kErr24}, {30, 3, &text::kErr30},
     {31, 3, &text::kErr31},   {32, 3, &text::kErr32}, {33, 3, &text::kErr33},
     {35, 3, &text::kErr35},   {36, 3, &text::kErr36}, {37, 1, &text::kErr37},
-    {40, 1, &text::kErr40Pc},
+    {40, 1, &text::kErr40},
 };
 
 const MessageEntry* FindMessage(int code) {
@@ -56,8 +56,11 @@ const MessageEntry* FindMessage(int code) {
 }
 }  // namespace
 
-const char* ErrorMessage(int code, int targetCpu) {
-  if (code == kErrNoStartLabel) return targetCpu == kCpuExample ? text::kErr40Ps : text::kErr40Pc;
+std::string ErrorMessage(int code, const ProcessorDescriptor* processor) {
+  if (code == kErrNoStartLabel) {
+    return FormatText(text::kErr40, processor != nullptr ? *processor->startRegister
+                                                         : text::kStartRegisterFallback);
+  }
   const MessageEntry* m = FindMessage(code);
   return m != nullptr ? *m->text : text::kErrUnknown;
 }

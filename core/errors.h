@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tz {
 
@@ -27,6 +28,7 @@ struct ErrorList {
 };
 
 struct Core;
+struct ProcessorDescriptor;
 
 // Records (line, code) once; the 100th record sets AbortState to 2. Tells the
 // core's hooks the new count (the compile window shows it).
@@ -39,10 +41,9 @@ void SortErrorsByLine(ErrorList& errors);
 // Makes the list hold only (line 0, code): the editor's state records 7 and 8.
 void SetSingleError(ErrorList& errors, int code);
 
-// The message for a code (code page 857). Error 40 names PS for the example
-// processor (targetCpu 1) and PC otherwise; unknown codes get the "not known"
-// text.
-const char* ErrorMessage(int code, int targetCpu);
+// The message for a code (code page 857). Error 40 names the processor's start
+// register (PC without a processor); unknown codes get the "not known" text.
+std::string ErrorMessage(int code, const ProcessorDescriptor* processor);
 
 // The column class of a code: 0 and 1 put the cursor at column 0, 2 at the
 // mnemonic field, 3 at the operand field.

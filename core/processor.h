@@ -46,10 +46,19 @@ enum class WordOrder : uint8_t {
 };
 
 struct ProcessorDescriptor {
-  int16_t cpu;             // TargetCpu index
-  const char* batchName;   // the --cpu value
+  const char* batchName;   // the --cpu value and a check file's processor name
   const char* const* extension;    // source-file extension, as ".M68"
   const char* const* titleSuffix;  // the editor title's processor name
+  // The row of the DERLE menu choosing the processor, without its frame: the
+  // hotkey letter, upper case, between two "@"; and its status-row hint.
+  const char* const* menuText;
+  const char* const* menuHint;
+  // The name in the about box's list and in the exit command's hint.
+  const char* const* fullName;
+  const char* const* shortName;
+  // The register the start label gives its first value ("PC"), as messages
+  // name it.
+  const char* const* startRegister;
   const ReservedWordTable* reservedWords;
   // Assembles into bytes in memory (the listing to disk, machine states,
   // binary loads and the memory view need it).

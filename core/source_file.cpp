@@ -465,12 +465,9 @@ bool HasExtension(std::string_view path) {
 int CpuForExtension(const Core& core, std::string_view path) {
   const std::string ext = ExtensionOf(path);
   if (ext.empty()) return -1;
-  for (const ProcessorDescriptor* processor : core.processors) {
-    if (processor == nullptr) continue;
-    const char* e = *processor->extension;
-    if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) {
-      return processor->cpu;
-    }
+  for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
+    const char* e = *core.processors[static_cast<size_t>(cpu)]->extension;
+    if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) return cpu;
   }
   return -1;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tz {
 
@@ -35,9 +37,7 @@ enum class MenuCommandId : uint8_t {
   // DERLE.
   kAssemble,
   kAssembleToFile,
-  kUseM6800,
-  kUseZ80,
-  kUseExample,
+  kUseProcessor,  // the item's value: the processor's TargetCpu index
   kPreviousError,
   kNextError,
   kCheckExercise,
@@ -76,8 +76,18 @@ struct MenuItem {
   const char* const* text;
   const char* const* hint;
   MenuCommandId command;
-  bool needsMachineCode;  // grey while the processor has no machine code (the example one)
+  bool needsMachineCode;  // grey while the processor has no machine code
+  int16_t value = 0;      // what the command works on (kUseProcessor: which)
 };
+
+// One processor's row of DERLE as its descriptor gives it (code page 857):
+// the text without the frame, its hotkey letter upper case between two "@",
+// and its hint.
+struct ProcessorMenuRow {
+  const char* text;
+  const char* hint;
+};
+
 
 struct MenuDescriptor {
   int16_t column;      // left column of the drop-down frame
@@ -90,7 +100,30 @@ struct MenuDescriptor {
 
 inline constexpr int kMenuCount = 5;
 
+// The menus as shown: the fixed tables, with DERLE's processor rows and the
+// exit command's hint filled in (BuildMenus). Not copied: the descriptors
+// point into it.
+struct MenuTables {
+  MenuTables();
+  MenuTables(const MenuTables&) = delete;
+  MenuTables& operator=(const MenuTables&) = delete;
+
+  MenuDescriptor main[kMenuCount];
+  MenuDescriptor trace[kMenuCount];
+  std::vector<MenuItem> mainFile;
+  std::vector<MenuItem> compile;
+  std::vector<MenuItem> traceFile;
+  std::vector<std::string> rowTexts;
+  std::vector<const char*> rowTextPointers;
+  std::vector<const char*> rowHints;
+  std::string compileHotkeys;
+  const char* compileHotkeysPointer = nullptr;
+  std::string exitHint;
+  const char* exitHintPointer = nullptr;
+};
+
 struct MenuState {
+  MenuTables tables;
   int16_t currentMenu = 0;  // shared by both sets
   // The item last chosen in each menu: a menu opens on it.
   int8_t selected[2][kMenuCount] = {};
@@ -98,7 +131,7 @@ struct MenuState {
   // selected processor lacks machine code (its needsMachineCode items are
   // grey); draws the values an open drop-down shows (the stack address in
   // SEÇENEKLER).
-  std::function<void(MenuSetId, MenuCommandId)> perform;
+  std::function<void(MenuSetId, const MenuItem&)> perform;
   std::function<bool()> noMachineCode;
   std::function<void(Screen&, MenuSetId, int menu)> drawValues;
   // Says whether a command cannot be chosen now (its item is grey): the
@@ -106,7 +139,12 @@ struct MenuState {
   std::function<bool(MenuCommandId)> unavailable;
 };
 
-const MenuDescriptor& MenuOf(MenuSetId set, int menu);
+// Puts the processors' rows into DERLE (in TargetCpu order) and sets the exit
+// command's hint.
+void BuildMenus(MenuTables& tables, const std::vector<ProcessorMenuRow>& processors,
+                const std::string& exitHint);
+
+const MenuDescriptor& MenuOf(const MenuState& ms, MenuSetId set, int menu);
 // True when item is shown grey and skipped by the selection.
 bool MenuItemGreyed(const MenuState& ms, const MenuItem& item);
 

@@ -18,6 +18,7 @@
 #include "targets/m6800/m6800_asm.h"
 #include "targets/z80/z80_reserved_words.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -214,12 +215,12 @@ TEST(CompileSource, MissingStartLabelIsError40OnTheLastLine) {
   EXPECT_EQ(core.errors.records[0].line, 2);
   EXPECT_EQ(core.errors.records[0].code, 40);
   EXPECT_EQ(core.startAddress, 0xFFFF);
-  EXPECT_EQ(std::string(ErrorMessage(40, kCpuM6800)),
+  EXPECT_EQ(ErrorMessage(40, &kM6800Processor),
             Cp("BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)"));
-  EXPECT_EQ(std::string(ErrorMessage(40, kCpuExample)),
+  EXPECT_EQ(ErrorMessage(40, &kExampleProcessor),
             Cp("BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)"));
-  EXPECT_EQ(std::string(ErrorMessage(0, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
-  EXPECT_EQ(std::string(ErrorMessage(41, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
+  EXPECT_EQ(ErrorMessage(0, &kM6800Processor), Cp("HATA BELLİ DEĞİL!"));
+  EXPECT_EQ(ErrorMessage(41, &kM6800Processor), Cp("HATA BELLİ DEĞİL!"));
 }
 
 TEST(CompileSource, MemoryOutsideTheProgramIsKept) {

@@ -16,6 +16,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -121,9 +122,12 @@ TEST_F(BatchTest, ProcessorFromExtensionOrOption) {
   EXPECT_NE(err.find("PS'nin"), std::string::npos);
   EXPECT_EQ(Run({"--check", txt, "--cpu", "m6800"}), 0);
   EXPECT_EQ(Run({"--cpu", "m6800", "--check", txt}), 0);
-  EXPECT_EQ(CpuForPath("a.Z80"), kCpuZ80);
-  EXPECT_EQ(CpuForPath("a.exm"), kCpuExample);
-  EXPECT_EQ(CpuForPath("a.M68"), kCpuM6800);
+  Core core;
+  AttachProcessors(core);
+  EXPECT_EQ(CpuForPath(core, "a.Z80"), kCpuZ80);
+  EXPECT_EQ(CpuForPath(core, "a.exm"), kCpuExample);
+  EXPECT_EQ(CpuForPath(core, "a.M68"), kCpuM6800);
+  EXPECT_EQ(CpuForPath(core, "a.txt"), kCpuExample);
 }
 
 TEST_F(BatchTest, BadUsageAndUnreadableFilesExitWith2) {

@@ -8,6 +8,7 @@
 #include "cli/batch_source.h"
 #include "text/texts.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

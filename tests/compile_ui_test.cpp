@@ -15,6 +15,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "tests/support/test_files.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/posix.h"
 #include "tests/support/harness.h"
 #include "text/convert.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

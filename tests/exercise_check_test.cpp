@@ -20,6 +20,7 @@
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 #include "text/convert.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

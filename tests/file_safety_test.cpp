@@ -31,6 +31,7 @@
 #include "tests/support/test_files.h"
 #include "text/texts.h"
 #include "tests/support/command_line.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -19,6 +19,7 @@
 #include "tests/support/test_files.h"
 #include "text/convert.h"
 #include "text/texts.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

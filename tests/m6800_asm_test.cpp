@@ -10,6 +10,7 @@
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -10,6 +10,7 @@
 #include "tests/support/harness.h"
 #include "text/convert.h"
 #include "text/texts.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -34,9 +35,12 @@ std::string Repeated(const std::string& s, int n) {
 }
 
 TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
+  const MenuState menus;  // without the processors' rows
+  Harness h;
+  for (const MenuState* ms : {&menus, static_cast<const MenuState*>(&h.wb->menus)}) {
   for (MenuSetId set : {MenuSetId::kMain, MenuSetId::kTrace}) {
     for (int m = 0; m < kMenuCount; ++m) {
-      const MenuDescriptor& d = MenuOf(set, m);
+      const MenuDescriptor& d = MenuOf(*ms, set, m);
       SCOPED_TRACE(testing::Message() << "set " << static_cast<int>(set) << " menu " << m);
       const int width = ShownLength(*d.items[0].text);
       EXPECT_LE(width - 1, 47);
@@ -51,6 +55,27 @@ TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
       EXPECT_EQ(d.column, d.barColumn);
     }
   }
+  }
+}
+
+// DERLE has a row per processor, in registry order, each choosing its
+// processor; the exit hint lists their short names.
+TEST(MenuTables, ProcessorRowsComeFromTheDescriptors) {
+  Harness h;
+  const MenuDescriptor& d = MenuOf(h.wb->menus, MenuSetId::kMain, 2);
+  EXPECT_EQ(std::string(*d.hotkeys), Cp("DİA MZÖ NS"));
+  const Core& core = h.wb->core;
+  for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
+    const MenuItem& row = d.items[4 + cpu];
+    EXPECT_EQ(row.command, MenuCommandId::kUseProcessor);
+    EXPECT_EQ(row.value, cpu);
+    EXPECT_EQ(*row.hint, *core.processors[static_cast<size_t>(cpu)]->menuHint);
+  }
+  EXPECT_EQ(Shown(*d.items[4].text), "│ M6800 dilini kullan        │");
+  EXPECT_EQ(Shown(*d.items[5].text), "│ Z80   dilini kullan        │");
+  EXPECT_EQ(Shown(*d.items[6].text), "│ ÖRNEK MİB dilini kullan    │");
+  EXPECT_EQ(Cp857ToUtf8(*MenuOf(h.wb->menus, MenuSetId::kMain, 0).items[10].hint),
+            "6800,Z80,Örnek MİB Tezgah programından çık");
 }
 
 // An editor at rest, with text, then the keys.
@@ -270,7 +295,7 @@ TEST(Menu, TraceMenuItemsPushTheirFunctionKeys) {
 TEST(Menu, TraceScreenCommandsGoToItsHook) {
   Harness h;
   std::vector<MenuCommandId> seen;
-  h.wb->menus.perform = [&](MenuSetId, MenuCommandId id) { seen.push_back(id); };
+  h.wb->menus.perform = [&](MenuSetId, const MenuItem& item) { seen.push_back(item.command); };
   h.wb->core.targetCpu = kCpuZ80;
   h.wb->menus.currentMenu = 1;
   OpenMenu(h.wb->kit, h.wb->menus, 'E', MenuSetId::kTrace);

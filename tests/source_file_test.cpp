@@ -18,6 +18,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

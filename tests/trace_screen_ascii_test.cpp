@@ -8,6 +8,7 @@
 #include "app/workbench.h"
 #include "tests/support/harness.h"
 #include "trace/trace_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

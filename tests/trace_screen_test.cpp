@@ -19,6 +19,7 @@
 #include "trace/trace_menus_ui.h"
 #include "trace/trace_ui.h"
 #include "targets/m6800/m6800_cpu.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

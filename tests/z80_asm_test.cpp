@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -18,6 +18,7 @@
 #include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
 #include "trace/trace_view_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -129,19 +129,33 @@ void RegisterEditor(const TraceView& tv) {
 void FlagEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
-  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const ProcessorDescriptor& p = tv.processor;
+  const int rows = FlagRows(tv);
+  // The grid follows the panel: flag i at row i / 2, column i % 2.
+  auto flagAt = [&](int row, int column) { return 2 * row + column; };
+  auto exists = [&](int row, int column) {
+    return row >= 0 && row < rows && column >= 0 && column < 2 &&
+           flagAt(row, column) < p.flagCount;
+  };
+  if (!exists(sel.flagRow, sel.flagColumn)) {
+    sel.flagRow = 0;
+    sel.flagColumn = 0;
+  }
   RunDataEditor(
       tv, 2, kHelpFlags, kOpenFlags,
       [&](uint8_t attr) {
-        PaintCells(s, cpu.flagTopRow + sel.flagRow, 70 + 4 * sel.flagColumn,
+        PaintCells(s, FlagTopRow(tv) + sel.flagRow, 70 + 4 * sel.flagColumn,
                    74 + 4 * sel.flagColumn, attr);
       },
       [&](EditorKey k) {
         if (k.ch == ' ') {
           // The complement stays in this panel: the Space handed back is
           // ignored by the key loop, Ctrl-A re-opens the panel.
-          cpu.writeFlags(tv.core, static_cast<uint8_t>(cpu.readFlags(tv.core) ^
-                                                       cpu.flagMasks[sel.flagRow][sel.flagColumn]));
+          if (exists(sel.flagRow, sel.flagColumn)) {
+            const ProcessorFlag& f = p.flags[flagAt(sel.flagRow, sel.flagColumn)];
+            const ProcessorRegister& r = p.registers[f.registerIndex];
+            r.write(tv.core, static_cast<uint16_t>(r.read(tv.core) ^ f.mask));
+          }
           ShowTraceValues(tv);
           return After::kHandBack;
         }
@@ -154,13 +168,13 @@ void FlagEditor(const TraceView& tv) {
               if (sel.flagRow > 0) --sel.flagRow;
               return After::kStay;
             case scan::kDown:
-              if (sel.flagRow < 2) ++sel.flagRow;
+              if (exists(sel.flagRow + 1, sel.flagColumn)) ++sel.flagRow;
               return After::kStay;
             case scan::kLeft:
               if (sel.flagColumn > 0) --sel.flagColumn;
               return After::kStay;
             case scan::kRight:
-              if (sel.flagColumn < 1) ++sel.flagColumn;
+              if (exists(sel.flagRow, sel.flagColumn + 1)) ++sel.flagColumn;
               return After::kStay;
             default:
               break;
@@ -173,7 +187,7 @@ void FlagEditor(const TraceView& tv) {
 void StackEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
-  const int top = CurrentTraceItems(tv).stackTopRow;
+  const int top = StackTopRow(tv);
   const int span = StackSpan(tv);
   auto moveView = [&](int delta) {
     sel.stackViewFixed = true;
@@ -397,10 +411,9 @@ void AddWatch(const TraceView& tv) {
   w.address = value;
   w.size = static_cast<uint16_t>(sizeKey[0] - '0');
 
-  const int16_t cpu = tv.core.targetCpu >= 0 && tv.core.targetCpu <= 2 ? tv.core.targetCpu : 1;
   if (tr.watchCount > 2 * DataRows(tv)) {
     // Both columns are full: the code window gives up its last row.
-    --tr.divideRow[cpu];
+    --DivideRow(tv);
     DrawTraceScreen(tv);
     TraceSession& t = CurrentSession(tv);
     if (t.codeTopLine + SplitRow(tv) - 2 <= t.codeCursorLine) {

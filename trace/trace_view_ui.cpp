@@ -17,9 +17,12 @@ namespace tz {
 
 namespace {
 
-int CpuIndex(const TraceView& tv) {
-  const int c = tv.core.targetCpu;
-  return c >= 0 && c <= 2 ? c : kCpuExample;
+// The selected processor's index into the per-processor state, which grows
+// to hold it.
+size_t CpuIndex(const TraceView& tv) {
+  const int c = tv.core.targetCpu < 0 ? 0 : tv.core.targetCpu;
+  tv.trace.SetProcessorCount(c + 1);
+  return static_cast<size_t>(c);
 }
 
 }  // namespace
@@ -32,6 +35,10 @@ const LineCode& CodeOfLine(const Core& core, int line) {
 
 TraceSession& CurrentSession(const TraceView& tv) {
   return tv.trace.sessions[CpuIndex(tv)];
+}
+
+int16_t& DivideRow(const TraceView& tv) {
+  return tv.trace.divideRow[CpuIndex(tv)];
 }
 
 int SplitRow(const TraceView& tv) {
@@ -56,6 +63,77 @@ void ShowTraceStatus(const TraceView& tv, int variant) {
   PutMarked(s, s.lastRow, 0, *kStatus[variant], s.pal.MenuBarText, s.pal.MenuBarHotkey);
 }
 
+int FlagRows(const TraceView& tv) {
+  const int flags = tv.processor.flagCount < kMaxPanelFlags ? tv.processor.flagCount : kMaxPanelFlags;
+  return (flags + 1) / 2;
+}
+
+int FlagTopRow(const TraceView& tv) {
+  return kPanelFirstRow + CurrentTraceItems(tv).panelRowCount + 1;
+}
+
+int StackTopRow(const TraceView& tv) {
+  return FlagTopRow(tv) + FlagRows(tv) + 1;
+}
+
+namespace {
+
+constexpr int kPanelLabelColumn = 71;
+constexpr int kPanelValueEnd = 78;  // one past the last digit
+
+// The labels and the two lines of the panel (the frame is drawn already).
+void DrawPanel(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  for (int i = 0; i < cpu.panelRowCount; ++i) {
+    PutText(s, kPanelFirstRow + i, kPanelLabelColumn, *cpu.panelRows[i].label, a);
+  }
+  JoinHorizontal(s, FlagTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
+  const ProcessorDescriptor& p = tv.processor;
+  for (int row = 0; row < FlagRows(tv); ++row) {
+    std::string labels = std::string(p.flags[2 * row].name) + "=";
+    if (2 * row + 1 < p.flagCount) labels += std::string("  ") + p.flags[2 * row + 1].name + "=";
+    PutText(s, FlagTopRow(tv) + row, kPanelLabelColumn, labels.c_str(), a);
+  }
+  JoinHorizontal(s, StackTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
+}
+
+// The register and flag values.
+void ShowPanelValues(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const ProcessorDescriptor& p = tv.processor;
+  char v[8] = {};
+  for (int i = 0; i < cpu.panelRowCount; ++i) {
+    const ProcessorRegister& r = p.registers[cpu.panelRows[i].registerIndex];
+    const uint16_t value = r.read(tv.core);
+    const int digits = r.bits > 8 ? 4 : 2;
+    if (digits == 4) {
+      PutHex4(v, value);
+    } else {
+      PutHex2(v, static_cast<uint8_t>(value));
+    }
+    v[digits] = 0;
+    PutText(s, kPanelFirstRow + i, kPanelValueEnd - digits, v, a);
+  }
+  auto bit = [&](const ProcessorFlag& f) {
+    return (p.registers[f.registerIndex].read(tv.core) & f.mask) != 0 ? '1' : '0';
+  };
+  // The values after the labels' "=" (the names are one letter).
+  for (int row = 0; row < FlagRows(tv); ++row) {
+    std::string f(1, bit(p.flags[2 * row]));
+    if (2 * row + 1 < p.flagCount) {
+      const ProcessorFlag& right = p.flags[2 * row + 1];
+      f += std::string(" ") + right.name + "=" + bit(right);
+    }
+    PutText(s, FlagTopRow(tv) + row, kPanelLabelColumn + 2, f.c_str(), a);
+  }
+}
+
+}  // namespace
+
 void DrawTraceScreen(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
@@ -69,12 +147,12 @@ void DrawTraceScreen(const TraceView& tv) {
   JoinHorizontal(s, split, 0, 69, 1, s.pal.TraceFrame);
   JoinVertical(s, 14, split, r - 1, 1, s.pal.TraceFrame);
   JoinVertical(s, 28, split, r - 1, 2, s.pal.TraceFrame);
-  cpu.drawPanel(tv);
+  DrawPanel(tv);
   ShowTraceValues(tv);
 }
 
 void ShowTraceValues(const TraceView& tv) {
-  CurrentTraceItems(tv).showRegisters(tv);
+  ShowPanelValues(tv);
   FindPcLine(tv);
   DrawMemoryWindow(tv);
   DrawWatchWindow(tv);
@@ -224,7 +302,7 @@ bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t
 
 // Rows of the stack window below its first row.
 int StackSpan(const TraceView& tv) {
-  return tv.kit.screen.lastRow - 2 - CurrentTraceItems(tv).stackTopRow;
+  return tv.kit.screen.lastRow - 2 - StackTopRow(tv);
 }
 
 // Rows of the watch and memory windows.
@@ -285,7 +363,7 @@ void DrawStackWindow(const TraceView& tv) {
   DataWindowSelection& sel = tv.trace.select;
   const uint16_t sp = tv.processor.readSp(tv.core);
   if (!sel.stackViewFixed) sel.stackViewStart = sp;
-  const int top = CurrentTraceItems(tv).stackTopRow;
+  const int top = StackTopRow(tv);
   const int bottom = s.lastRow - 2;
   for (int row = bottom; row >= top; --row) {
     const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));

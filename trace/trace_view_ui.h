@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/menu.h"
 
@@ -69,15 +70,25 @@ struct DataWindowSelection {
 };
 
 struct TraceUiState {
+  static constexpr int16_t kFirstDivideRow = 19;
   // Row dividing the code window from the data windows (SplitRow), per
-  // processor; kept between stays in the trace screen.
-  int16_t divideRow[3] = {19, 19, 19};
+  // processor (TargetCpu index); kept between stays in the trace screen.
+  std::vector<int16_t> divideRow;
   // Entries of the watch list in use (shared by the processors' screens).
   int16_t watchCount = 0;
   WatchEntry watches[kMaxWatches];
-  TraceSession sessions[3];
+  // Each processor's session, by TargetCpu index.
+  std::vector<TraceSession> sessions;
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
+
+  // A session and a dividing row for each of count processors (those there
+  // already stay as they are).
+  void SetProcessorCount(int count) {
+    if (count <= static_cast<int>(sessions.size())) return;
+    sessions.resize(static_cast<size_t>(count));
+    divideRow.resize(static_cast<size_t>(count), kFirstDivideRow);
+  }
 };
 
 // What every trace-screen function works on: the core, the screen kit, the
@@ -92,9 +103,16 @@ struct TraceView {
   const TraceCpuItems& items;
 };
 
+// The rows of the panel's flags and of the stack window's first line.
+int FlagTopRow(const TraceView& tv);
+int FlagRows(const TraceView& tv);
+int StackTopRow(const TraceView& tv);
+
 // The session and split row of the processor being traced.
 TraceSession& CurrentSession(const TraceView& tv);
 int SplitRow(const TraceView& tv);
+// The split row, to be moved.
+int16_t& DivideRow(const TraceView& tv);
 // The trace items of the processor being traced.
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv);
 // The line-code entry of a source line (an empty one outside the text).

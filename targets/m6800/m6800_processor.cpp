@@ -16,7 +16,7 @@
 namespace tz {
 
 M6800State& M6800Of(const Core& core) {
-  return ProcessorStateIn<M6800State>(core, kCpuM6800);
+  return ProcessorStateIn<M6800State>(core, kM6800Processor);
 }
 
 namespace {
@@ -71,10 +71,14 @@ int M6800StopKind(const Core& core) {
 }  // namespace
 
 const ProcessorDescriptor kM6800Processor = {
-    .cpu = kCpuM6800,
     .batchName = "m6800",
     .extension = &text::kExtM6800,
     .titleSuffix = &text::kCpuSuffixM6800,
+    .menuText = &text::kMenuCompileM6800,
+    .menuHint = &text::kHintCompileM6800,
+    .fullName = &text::kFullNameM6800,
+    .shortName = &text::kShortNameM6800,
+    .startRegister = &text::kStartRegisterM6800,
     .reservedWords = &kM6800ReservedWords,
     .machineCode = true,
     .assemble = AssembleM6800,

@@ -17,7 +17,7 @@
 namespace tz {
 
 Z80State& Z80Of(const Core& core) {
-  return ProcessorStateIn<Z80State>(core, kCpuZ80);
+  return ProcessorStateIn<Z80State>(core, kZ80Processor);
 }
 
 namespace {
@@ -72,10 +72,14 @@ constexpr const char* kZ80StopNames[] = {"HALT"};
 }  // namespace
 
 const ProcessorDescriptor kZ80Processor = {
-    .cpu = kCpuZ80,
     .batchName = "z80",
     .extension = &text::kExtZ80,
     .titleSuffix = &text::kCpuSuffixZ80,
+    .menuText = &text::kMenuCompileZ80,
+    .menuHint = &text::kHintCompileZ80,
+    .fullName = &text::kFullNameZ80,
+    .shortName = &text::kShortNameZ80,
+    .startRegister = &text::kStartRegisterZ80,
     .reservedWords = &kZ80ReservedWords,
     .machineCode = true,
     .assemble = AssembleZ80,

@@ -1,6 +1,6 @@
 // What the Z80 puts into the shared trace screen beside its descriptor: its
-// panel of registers and flags, the code-window geometry, the register and
-// flag editor tables and the stack window's place below the flags.
+// panel's register rows, the code-window geometry and the register editor's
+// table.
 #include <cstdio>
 #include <iterator>
 
@@ -18,48 +18,12 @@ namespace tz {
 
 namespace {
 
-constexpr int kRegisterColumn = 71;
-constexpr int kValueColumn = 74;
-constexpr int kFirstRegisterRow = 2;
-constexpr int kFlagTopRow = 11;
-constexpr int kStackTopRow = 15;
-
-// The frame (titled with the editor's title) and the shared dividing lines
-// are the trace screen's; the labels and the panel's two lines are these.
-void DrawZ80Panel(const TraceView& tv) {
-  Screen& s = tv.kit.screen;
-  const uint8_t a = s.pal.TraceText;
-  const char* const* labels[] = {&text::kZ80PanelAf, &text::kZ80PanelBc, &text::kZ80PanelDe,
-                                 &text::kZ80PanelHl, &text::kZ80PanelIx, &text::kZ80PanelIy,
-                                 &text::kZ80PanelSp, &text::kZ80PanelPc};
-  for (int i = 0; i < 8; ++i) PutText(s, kFirstRegisterRow + i, kRegisterColumn, *labels[i], a);
-  JoinHorizontal(s, 10, 69, 79, 1, s.pal.TraceFrame);
-  PutText(s, kFlagTopRow, kRegisterColumn, text::kZ80PanelFlagsSz, a);
-  PutText(s, kFlagTopRow + 1, kRegisterColumn, text::kZ80PanelFlagsHp, a);
-  PutText(s, kFlagTopRow + 2, kRegisterColumn, text::kZ80PanelFlagsNc, a);
-  JoinHorizontal(s, 14, 69, 79, 1, s.pal.TraceFrame);
-}
-
-// The register and flag values (AF as one word, A high); the trace screen then
-// redraws its windows.
-void ShowZ80Registers(const TraceView& tv) {
-  Screen& s = tv.kit.screen;
-  const Z80State& z = Z80Of(tv.core);
-  const uint8_t a = s.pal.TraceText;
-  const uint16_t values[] = {z.af(), z.bc(), z.de(), z.hl(), z.ix(), z.iy(), z.sp(), z.pc()};
-  char v[16] = {};
-  for (int i = 0; i < 8; ++i) {
-    PutHex4(v, values[i]);
-    PutText(s, kFirstRegisterRow + i, kValueColumn, v, a);
-  }
-  auto bit = [&](uint8_t mask) { return (z.f() & mask) != 0 ? 1 : 0; };
-  std::snprintf(v, sizeof v, "%d Z=%d", bit(kZ80FlagS), bit(kZ80FlagZ));
-  PutText(s, kFlagTopRow, 73, v, a);
-  std::snprintf(v, sizeof v, "%d P=%d", bit(kZ80FlagH), bit(kZ80FlagPV));
-  PutText(s, kFlagTopRow + 1, 73, v, a);
-  std::snprintf(v, sizeof v, "%d C=%d", bit(kZ80FlagN), bit(kZ80FlagC));
-  PutText(s, kFlagTopRow + 2, 73, v, a);
-}
+// The panel's rows: the pairs AF to PC of the descriptor's table.
+constexpr TracePanelRow kZ80PanelRows[] = {
+    {&text::kZ80PanelAf, 10}, {&text::kZ80PanelBc, 11}, {&text::kZ80PanelDe, 12},
+    {&text::kZ80PanelHl, 13}, {&text::kZ80PanelIx, 14}, {&text::kZ80PanelIy, 15},
+    {&text::kZ80PanelSp, 16}, {&text::kZ80PanelPc, 17},
+};
 
 template <Z80Reg16 kReg>
 constexpr TraceRegisterRow PairRow(const char* const* label) {
@@ -80,30 +44,19 @@ constexpr TraceRegisterRow RegisterEditTable[] = {
     PairRow<kZ80PC>(&text::kZ80RegPc),
 };
 
-// The flag editor's grid, read row by row: S Z / H P/V / N C.
-constexpr uint8_t FlagMaskTable[3][2] = {
-    {kZ80FlagS, kZ80FlagZ}, {kZ80FlagH, kZ80FlagPV}, {kZ80FlagN, kZ80FlagC}};
-
 }  // namespace
 
 const TraceCpuItems kZ80TraceItems = {
     .title = nullptr,  // the editor's title: file name and processor
     .canEnter = nullptr,
-    .drawPanel = DrawZ80Panel,
-    .showRegisters = ShowZ80Registers,
+    .panelRows = kZ80PanelRows,
+    .panelRowCount = static_cast<int>(std::size(kZ80PanelRows)),
     .byteColumnWidth = 19,
     .byteColumnBytes = 4,
     .pcMarkerColumn = 28,
     .maxHScroll = 29,
     .registers = RegisterEditTable,
     .registerCount = static_cast<int>(std::size(RegisterEditTable)),
-    .flagMasks = {{FlagMaskTable[0][0], FlagMaskTable[0][1]},
-                  {FlagMaskTable[1][0], FlagMaskTable[1][1]},
-                  {FlagMaskTable[2][0], FlagMaskTable[2][1]}},
-    .readFlags = [](const Core& c) -> uint8_t { return Z80Of(c).f(); },
-    .writeFlags = [](Core& c, uint8_t v) { Z80Of(c).SetF(v); },
-    .flagTopRow = kFlagTopRow,
-    .stackTopRow = kStackTopRow,
     .drawCodeWindow = nullptr,
     .toggleAtCursor = nullptr,
     .breakpointDialog = nullptr,
