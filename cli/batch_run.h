@@ -1,4 +1,4 @@
-// Batch runs of a program on the simulated M6800 (--run, --load-state), with
+// Batch runs of a program on a simulated processor (--run, --load-state), with
 // the register line and memory dumps on standard output. Called by the batch
 // option dispatcher (cli/batch.cpp).
 #pragma once

@@ -108,7 +108,7 @@ void ResetCompileTables(Core& core) {
   core.firstPass = true;
 }
 
-void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine, int /*progressOffset*/) {
+void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine) {
   core.firstPass = true;
   for (int line = 0; line < core.text.lineCount; ++line) {
     core.currentLine = static_cast<int16_t>(line);

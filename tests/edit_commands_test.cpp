@@ -2,6 +2,7 @@
 // scripted keys: one table row per behaviour.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "app/editor_screen.h"
@@ -77,6 +78,11 @@ struct EditCase {
   bool insertMode = true;
   int afterCount = -1;  // line count after, when the lines are not listed
 };
+
+// A case shows as its description.
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class EditTable : public ::testing::TestWithParam<EditCase> {};
 
@@ -738,7 +744,24 @@ const EditCase kCases[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Editing, EditTable, ::testing::ValuesIn(kCases));
+// A case's test name: its description in CamelCase ("typing on a separator"
+// gives TypingOnASeparator), so a failure names what broke.
+std::string CaseName(const ::testing::TestParamInfo<EditCase>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = info.param.what; *p != 0; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (std::isalnum(c) == 0) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    wordStart = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editing, EditTable, ::testing::ValuesIn(kCases), CaseName);
 
 // Runs keys on a fresh editor and returns the workbench.
 struct Edited {

@@ -145,7 +145,7 @@ const ReservedWordTable kM6800ReservedWords = {kM6800Words, 1};
 
 void AssembleM6800(Core& core) {
   ResetCompileTables(core);
-  RunAssemblerPasses(core, AssembleLineM6800, 0);
+  RunAssemblerPasses(core, AssembleLineM6800);
 }
 
 void AssembleLineM6800(Core& core) {

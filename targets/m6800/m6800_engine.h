@@ -1,7 +1,7 @@
 // The M6800 execution engine: every routine with its flag rules, and the
 // loop that opens an undo record, dispatches on the opcode and asks its
 // control after each instruction whether to go on. Included only by the
-// single step (m6800_exec.cpp) and the run loop (trace/run.cpp), which
+// single step (m6800_exec.cpp) and the runs (m6800_run.cpp), which
 // instantiate it with their own controls.
 #pragma once
 

@@ -491,7 +491,7 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
 
 void AssembleZ80(Core& core) {
   ResetCompileTables(core);
-  RunAssemblerPasses(core, AssembleLineZ80, 0);
+  RunAssemblerPasses(core, AssembleLineZ80);
 }
 
 void AssembleLineZ80(Core& core) {
