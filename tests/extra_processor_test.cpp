@@ -1,9 +1,10 @@
 // A processor that lives only in this test, added through the registry as a
-// fourth processor is: a one-accumulator machine with two instructions
-// (YUK #n loads A, TOPLA #n adds to it) and a zero byte that stops it, seven
-// flags of which it sets Z and C. It is assembled in batch mode, checked by
-// an exercise check, shown in DERLE, and stepped and stepped back on the trace
-// screen, with nothing outside this file knowing it.
+// fourth processor is: a one-accumulator machine with two instructions (YUK #n
+// loads A, TOPLA #n adds to it; any other byte, as the zeros after the
+// program, stops it) and seven flags, of which it sets Z and C. It is
+// assembled in batch mode, checked by an exercise check, shown in DERLE, and
+// stepped and stepped back on the trace screen, with nothing outside this
+// file knowing it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,7 +40,6 @@ namespace {
 
 constexpr uint8_t kOpLoad = 0x01;
 constexpr uint8_t kOpAdd = 0x02;
-constexpr uint8_t kOpStop = 0x00;
 constexpr uint8_t kFlagZ = 0x02;
 constexpr uint8_t kFlagC = 0x01;
 constexpr uint16_t kOrigin = 0x0200;
@@ -109,7 +109,7 @@ void AssembleTek(Core& core) {
 
 // --- execution ---------------------------------------------------------------
 
-// One instruction, its undo record first; the stop byte leaves the machine
+// One instruction, its undo record first; a stopping byte leaves the machine
 // and the history as they were.
 void StepTek(Core& core) {
   TekState& s = TekOf(core);

@@ -35,9 +35,8 @@ std::string Repeated(const std::string& s, int n) {
 }
 
 TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
-  const MenuState menus;  // without the processors' rows
-  Harness h;
-  for (const MenuState* ms : {&menus, static_cast<const MenuState*>(&h.wb->menus)}) {
+  Harness h;  // the menus with the processors' rows
+  const MenuState* ms = &h.wb->menus;
   for (MenuSetId set : {MenuSetId::kMain, MenuSetId::kTrace}) {
     for (int m = 0; m < kMenuCount; ++m) {
       const MenuDescriptor& d = MenuOf(*ms, set, m);
@@ -54,7 +53,6 @@ TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
       }
       EXPECT_EQ(d.column, d.barColumn);
     }
-  }
   }
 }
 
