@@ -76,8 +76,8 @@ std::string BatchHelpText(const ProcessorRegistry& processors) {
   return FormatText(text::kBatchHelp, stateCpu != nullptr ? stateCpu->batchName : "",
                     JoinProcessorTexts(core, BatchNameOf, text::kBatchHelpCpuSeparator,
                                        text::kBatchHelpCpuSeparator)
-                        .c_str(), extensions.c_str(),
-                    extensions.c_str());
+                        .c_str(),
+                    extensions.c_str(), extensions.c_str());
 }
 
 int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err) {

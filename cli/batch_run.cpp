@@ -236,7 +236,8 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
 int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
   // A machine state names no processor: the registry's default for machine
   // states unless --cpu says.
-  core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : core.machineStateDefaultCpu);
+  core.targetCpu =
+      static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : core.machineStateDefaultCpu);
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->loadMachine == nullptr || processor->run == nullptr) {
     PrintBatchText(err, text::kBatchNoMachineState);

@@ -163,7 +163,7 @@ constexpr ProcessorRegister kTekRegisters[] = {
      [](Core& c, uint16_t v) { TekOf(c).sp = v; }},
 };
 constexpr ProcessorFlag kTekFlags[] = {
-    {"N", 1, 0x80}, {"V", 1, 0x40}, {"B", 1, 0x10}, {"D", 1, 0x08},
+    {"N", 1, 0x80}, {"V", 1, 0x40},   {"B", 1, 0x10},   {"D", 1, 0x08},
     {"I", 1, 0x04}, {"Z", 1, kFlagZ}, {"C", 1, kFlagC},
 };
 constexpr const char* kTekStopNames[] = {"DUR"};
@@ -246,8 +246,7 @@ const ProcessorDescriptor kTekProcessor = {
     .wordOrder = WordOrder::kLowFirst,
 };
 
-constexpr TracePanelRow kTekPanelRows[] = {
-    {&kTekPanelA, 0}, {&kTekPanelPc, 2}, {&kTekPanelSp, 3}};
+constexpr TracePanelRow kTekPanelRows[] = {{&kTekPanelA, 0}, {&kTekPanelPc, 2}, {&kTekPanelSp, 3}};
 const char* const kTekRegA = "A";
 constexpr TraceRegisterRow kTekRegisterRows[] = {
     {&kTekRegA, 1, [](const Core& c) -> uint16_t { return TekOf(c).a; },
@@ -305,7 +304,11 @@ TEST_F(ExtraProcessorTest, BatchAssemblyFindsItByExtensionAndName) {
   const std::string good = Write("topla.tek", kProgram);
   CommandLineRun r = RunBatchCaptured({"--srec", good}, processors);
   EXPECT_EQ(r.rc, 0) << r.err;
-  EXPECT_NE(r.out.find("0200" "01C8" "0264"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0200"
+                       "01C8"
+                       "0264"),
+            std::string::npos)
+      << r.out;
   r = RunBatchCaptured({"--run", good}, processors);
   EXPECT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.out, "A=2C F=01 PC=0204 STEPS=2\n");
@@ -366,7 +369,7 @@ TEST_F(ExtraProcessorTest, TheTraceScreenStepsAndStepsBack) {
   EXPECT_EQ(h.Row(6, 71, 7), "N=0 V=0");
   EXPECT_EQ(h.Row(8, 71, 7), "I=0 Z=0");
   EXPECT_EQ(h.Row(9, 71, 7), "C=1    ");
-  EXPECT_EQ(h.Ch(10, 72), 0xC4);  // the line above the stack window
+  EXPECT_EQ(h.Ch(10, 72), 0xC4);        // the line above the stack window
   EXPECT_EQ(h.Row(22, 71, 4), "5FFF");  // SP on the stack window's last row
 
   // Entering again starts from BASLA: two steps, then one back.

@@ -55,7 +55,8 @@ bool IsSource(const fs::path& p) {
 }
 
 // Every folder of the tree holding C++ sources, relative to root, without build
-// trees (they hold a CMakeCache.txt), hidden folders and installed packages.
+// trees (they hold a CMakeCache.txt, or are the top-level build* and out
+// folders the repository ignores), hidden folders and installed packages.
 std::vector<std::string> SourceFolders(const fs::path& root) {
   std::vector<std::string> out;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
@@ -63,7 +64,8 @@ std::vector<std::string> SourceFolders(const fs::path& root) {
     if (!it->is_directory()) continue;
     const fs::path& dir = it->path();
     const std::string name = dir.filename().string();
-    if (name.empty() || name[0] == '.' || name == "node_modules" ||
+    const bool ignoredTop = it.depth() == 0 && (name.rfind("build", 0) == 0 || name == "out");
+    if (name.empty() || name[0] == '.' || name == "node_modules" || ignoredTop ||
         fs::exists(dir / "CMakeCache.txt")) {
       it.disable_recursion_pending();
       continue;

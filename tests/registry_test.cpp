@@ -49,7 +49,8 @@ TEST(Registry, PanelRowsNameTheirRegistersAndTheFlagsFit) {
     for (int i = 0; i < items->panelRowCount; ++i) {
       const uint8_t index = items->panelRows[i].registerIndex;
       ASSERT_LT(index, p.registerCount);
-      EXPECT_EQ(std::string(*items->panelRows[i].label), std::string(p.registers[index].name) + "=");
+      EXPECT_EQ(std::string(*items->panelRows[i].label),
+                std::string(p.registers[index].name) + "=");
     }
     EXPECT_LE(p.flagCount, kMaxPanelFlags);
     for (int i = 0; i < p.flagCount; ++i) EXPECT_EQ(std::strlen(p.flags[i].name), 1u);
