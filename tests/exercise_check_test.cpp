@@ -554,6 +554,179 @@ TEST_F(CheckBatchTest, JunitReadsBack) {
   EXPECT_EQ(Properties(root.children[0].children[0]), "points=11 possible=11");
 }
 
+// A folder of submissions: sources of the check file's processor in any case
+// of extension, a folder per student (its one source at any depth), other
+// files left out, everything in name order.
+TEST_F(CheckBatchTest, FoldersOfSubmissions) {
+  WriteExercise();
+  std::string wrong = kProgram;
+  wrong.replace(wrong.find("SAYI     FCB   2"), 16, "SAYI     FCB   4");
+  const fs::path root = dir_ / "ogrenciler";
+  for (const char* folder : {"ali", "can/odev3", "deniz", "emre", "veli"}) {
+    fs::create_directories(root / folder);
+  }
+  Write("ogrenciler/deniz.M68", kProgram);  // a file directly in the folder
+  Write("ogrenciler/ali/Odev3.M68", kProgram);
+  Write("ogrenciler/ali/notlar.txt", "not a program");
+  Write("ogrenciler/can/odev3/son.m68", wrong);
+  Write("ogrenciler/veli/a.m68", kProgram);
+  Write("ogrenciler/veli/b.M68", kProgram);
+  Write("ogrenciler/bilgi.z80", "not this processor's");
+  Write("ogrenciler/.gizli.m68", "hidden");
+  const std::string r = root.string();
+  EXPECT_EQ(Run({"--test", checks, r + "/"}), 2);  // veli's folder is ambiguous
+  const std::string expected =
+      r + "/ali: Toplam: GEÇTİ\n" +
+      r + "/ali: " + kOddName + ": GEÇTİ\n" +
+      r + "/ali: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n" +
+      r + "/can: Toplam: KALDI: ACCA=07, beklenen 05\n" +
+      r + "/can: " + kOddName + ": GEÇTİ\n" +
+      r + "/can: 2 durum, 1 geçti, 1 kaldı, 1/11 puan\n" +
+      r + "/deniz: klasörde program yok / no program in the folder\n" +
+      r + "/deniz: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n" +
+      r + "/deniz.M68: Toplam: GEÇTİ\n" +
+      r + "/deniz.M68: " + kOddName + ": GEÇTİ\n" +
+      r + "/deniz.M68: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n" +
+      r + "/emre: klasörde program yok / no program in the folder\n" +
+      r + "/emre: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n" +
+      r + "/veli: klasörde birden çok program var / several programs in the folder: a.m68, b.M68\n" +
+      r + "/veli: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n";
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(err, "");
+  // Without the ambiguous folder: a failing case, and an empty folder, give 1.
+  fs::remove(root / "veli/b.M68");
+  EXPECT_EQ(Run({"--test", checks, r}), 1);
+  EXPECT_NE(out.find(r + "/veli: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n"), std::string::npos);
+  // A folder that holds no program of the processor is an error of the run.
+  fs::create_directories(dir_ / "bos");
+  Write("bos/x.z80", "");
+  EXPECT_EQ(Run({"--test", checks, (dir_ / "bos").string(), good}), 2);
+  EXPECT_EQ(err, "tezgah: klasörde denetim dosyasının işlemcisine ait program yok / no program "
+                 "for the check file's processor in: " + (dir_ / "bos").string() + "\n");
+  EXPECT_NE(out.find(good + ": 2 durum, 2 geçti"), std::string::npos);
+}
+
+// A program that cannot be read: one line naming it and why, every case
+// failed; a program whose extension names another processor: one warning for
+// all of them, and it is assembled for the check file's processor.
+TEST_F(CheckBatchTest, UnreadableProgramsAndOtherProcessorsExtensions) {
+  WriteExercise();
+  const std::string missing = (dir_ / "yok.m68").string();
+  EXPECT_EQ(Run({"--test", checks, missing, good}), 2);
+  EXPECT_EQ(out.substr(0, out.find(good)),
+            missing + ": program okunamadı: No such file or directory\n" + missing +
+                ": 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n");
+  EXPECT_EQ(err, "");
+  // In a report for tools, standard error says it once.
+  EXPECT_EQ(Run({"--test", checks, missing, "--format", "tap"}), 2);
+  EXPECT_EQ(err, missing + ": program okunamadı: No such file or directory\n");
+  EXPECT_NE(out.find("not ok 1 - " + missing + ": Toplam\n  ---\n  message: \"program okunamadı: "),
+            std::string::npos)
+      << out;
+
+  const std::string z1 = Write("ali.z80", kProgram);
+  const std::string z2 = Write("ayse.EXM", kProgram);
+  const std::string other = Write("veli.asm", kProgram);  // no processor's: no word
+  EXPECT_EQ(Run({"--test", checks, z1, good, z2, other}), 0);
+  EXPECT_EQ(err, "tezgah: uyarı: denetim dosyası m6800 için; uzantısı başka bir işlemciyi "
+                 "gösteren programlar da m6800 için derlenir / warning: the check file is for "
+                 "m6800; programs with another processor's extension are assembled for it: " +
+                     z1 + ", " + z2 + "\n");
+  EXPECT_NE(out.find(z2 + ": 2 durum, 2 geçti, 0 kaldı, 11/11 puan"), std::string::npos);
+}
+
+// A reader of RFC 4180 written apart from the writer: fields split at commas,
+// quoted fields with doubled quotes, commas and line ends inside, records
+// ended by CR LF.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& s, bool& wellFormed) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  wellFormed = true;
+  size_t i = 0;
+  bool atFieldStart = true;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (atFieldStart && c == '"') {
+      ++i;
+      for (;;) {
+        if (i >= s.size()) {
+          wellFormed = false;
+          return rows;
+        }
+        if (s[i] == '"') {
+          if (i + 1 < s.size() && s[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += s[i++];
+      }
+      atFieldStart = false;
+      if (i < s.size() && s[i] != ',' && s[i] != '\r') wellFormed = false;
+      continue;
+    }
+    if (c == ',') {
+      row.push_back(std::move(field));
+      field.clear();
+      atFieldStart = true;
+      ++i;
+    } else if (c == '\r') {
+      if (i + 1 >= s.size() || s[i + 1] != '\n') wellFormed = false;
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+      atFieldStart = true;
+      i += 2;
+    } else {
+      if (c == '"' || c == '\n') wellFormed = false;  // only inside quotes
+      field += c;
+      atFieldStart = false;
+      ++i;
+    }
+  }
+  if (!row.empty() || !field.empty()) wellFormed = false;  // the last record ends in CR LF
+  return rows;
+}
+
+// The gradebook read back: a header of the program, the cases and the total;
+// a row per program; the names with commas and quotes kept whole.
+TEST_F(CheckBatchTest, CsvGradebookReadsBack) {
+  WriteExercise();
+  fs::create_directories(dir_ / "sınıf/Öz, \"Can\"");
+  Write("sınıf/Öz, \"Can\"/odev.M68", kProgram);
+  const std::string student = (dir_ / "sınıf/Öz, \"Can\"").string();
+  const std::string csv = (dir_ / "notlar.csv").string();
+  EXPECT_EQ(Run({"--test", checks, good, bad, (dir_ / "sınıf").string(), "--format", "csv", "-o",
+                 csv}),
+            1);
+  const std::string text = FileContents(csv);
+  ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);  // UTF-8, said for spreadsheets
+  bool ok = false;
+  const auto rows = ReadCsv(text.substr(3), ok);
+  EXPECT_TRUE(ok) << text;
+  using Row = std::vector<std::string>;
+  ASSERT_EQ(rows.size(), 4u) << text;
+  EXPECT_EQ(rows[0], (Row{"Program", "Toplam", kOddName, "Toplam puan"}));
+  EXPECT_EQ(rows[1], (Row{good, "10", "1", "11"}));
+  EXPECT_EQ(rows[2], (Row{bad, "0", "1", "1"}));
+  EXPECT_EQ(rows[3], (Row{student, "10", "1", "11"}));
+
+  // With details: after each program's row, a row per case with its verdict
+  // in the case's column.
+  EXPECT_EQ(Run({"--test", checks, bad, "--format", "csv", "--details"}), 1);
+  const auto detailed = ReadCsv(out.substr(3), ok);
+  EXPECT_TRUE(ok) << out;
+  ASSERT_EQ(detailed.size(), 4u) << out;
+  EXPECT_EQ(detailed[1], (Row{bad, "0", "1", "1"}));
+  EXPECT_EQ(detailed[2], (Row{bad, "KALDI: ACCA=07, beklenen 05", "", ""}));
+  EXPECT_EQ(detailed[3], (Row{bad, "", "GEÇTİ", ""}));
+}
+
 // The examples' own check files pass against the examples.
 TEST(ExampleChecks, EveryExampleProgramPassesItsCheckFile) {
   const fs::path examples = fs::path(TEZGAH_SOURCE_DIR) / "examples";
