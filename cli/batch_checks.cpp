@@ -200,8 +200,12 @@ std::string Property(int indent, const char* name, int value) {
 }
 
 // One field of RFC 4180: quoted when it holds a comma, a quote, a line end or
-// outer blanks, its quotes doubled.
-std::string CsvField(const std::string& s) {
+// outer blanks, its quotes doubled. A text a spreadsheet would take for a
+// formula (a folder's name is the student's choice) gets a leading "'".
+std::string CsvField(std::string s) {
+  if (!s.empty() && s.front() != '\0' && std::strchr("=+-@\t\r", s.front()) != nullptr) {
+    s.insert(0, 1, '\'');
+  }
   const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
                      (!s.empty() && (s.front() == ' ' || s.back() == ' '));
   if (!quote) return s;

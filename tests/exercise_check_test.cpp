@@ -725,6 +725,14 @@ TEST_F(CheckBatchTest, CsvGradebookReadsBack) {
   EXPECT_EQ(detailed[1], (Row{bad, "0", "1", "1"}));
   EXPECT_EQ(detailed[2], (Row{bad, "KALDI: ACCA=07, beklenen 05", "", ""}));
   EXPECT_EQ(detailed[3], (Row{bad, "", "GEÇTİ", ""}));
+
+  // A name a spreadsheet would take for a formula stays text.
+  const std::string formula = Write("formul.tzk", "işlemci m6800\ndurum =HYPERLINK(\"x\",1)\n");
+  EXPECT_EQ(Run({"--test", formula, good, "--format", "csv"}), 0);
+  const auto quoted = ReadCsv(out.substr(3), ok);
+  EXPECT_TRUE(ok) << out;
+  ASSERT_EQ(quoted.size(), 2u);
+  EXPECT_EQ(quoted[0], (Row{"Program", "'=HYPERLINK(\"x\",1)", "Toplam puan"}));
 }
 
 // The examples' own check files pass against the examples.
