@@ -101,7 +101,7 @@ class JsonReader {
 
 std::string CasePath() {
   if (const char* dir = std::getenv("TEZGAH_CONFORMANCE_DIR")) return std::string(dir) + "/singlestep.jsonl";
-  return std::string(TEZGAH_SOURCE_DIR) + "/../shared/conformance/z80/singlestep.jsonl";
+  return std::string(TEZGAH_Z80_CASES_DIR) + "/singlestep.jsonl";
 }
 
 // The opcode a case line is for, read without parsing the line: each test
