@@ -336,7 +336,7 @@ TEST_F(ExtraProcessorTest, AnExerciseCheckRunsItsCases) {
   EXPECT_EQ(r.rc, 1) << r.err;
   EXPECT_EQ(r.out, program + ": Toplam: GEÇTİ\n" + program +
                        ": Yanlış: KALDI: A=2C, beklenen 01\n" + program +
-                       ": 2 durum, 1 geçti, 1 kaldı\n");
+                       ": 2 durum, 1 geçti, 1 kaldı, 1/2 puan\n");
 }
 
 // Chosen from DERLE by its own letter, traced with its panel (three
