@@ -113,13 +113,20 @@ bool ScanWholeNumber(std::string_view word, const NumberSyntax& syntax, ScannedN
   return number.present && number.digits > 0 && number.error == 0 && number.end == size;
 }
 
-SymbolTerm ScanSymbolTerm(Core& core, const uint8_t* t, int pos, int end) {
+SymbolTerm ScanSymbolTerm(Core& core, const uint8_t* t, int pos, int end,
+                          const ReservedWordTable* reserved) {
   SymbolTerm s;
   s.end = pos;
   if (pos >= end || !IsNameStart(core.letters, t[pos])) return s;
   s.present = true;
   while (s.end < end && IsNameChar(core.letters, t[s.end])) ++s.end;
-  s.value = LookupSymbol(core, reinterpret_cast<const char*>(t) + pos, s.end - pos);
+  const char* name = reinterpret_cast<const char*>(t) + pos;
+  const int length = s.end - pos;
+  if (reserved != nullptr && length <= kNameWidth && IsReservedWord(name, length, *reserved)) {
+    s.reserved = true;
+    return s;
+  }
+  s.value = LookupSymbol(core, name, length);
   s.tooLong = core.symbols.symbolTooLong;
   s.missing = core.symbols.symbolMissing;
   return s;

@@ -12,6 +12,7 @@
 namespace tz {
 
 struct Core;
+struct ReservedWordTable;
 
 // How numbers are written.
 struct NumberSyntax {
@@ -57,13 +58,16 @@ inline bool IsNameChar(const LetterTable& letters, uint8_t c) {
 
 struct SymbolTerm {
   bool present = false;   // a name begins here
+  bool reserved = false;  // a word of the reserved table: not looked up
   int end = 0;            // the position after the name
   uint16_t value = 0;     // the symbol's value when it is known
   bool missing = false;   // no such symbol (yet)
   bool tooLong = false;   // longer than a name can be
 };
 
-// The name at t[pos] looked up in the symbol table.
-SymbolTerm ScanSymbolTerm(Core& core, const uint8_t* t, int pos, int end);
+// The name at t[pos] looked up in the symbol table, unless it is one of the
+// reserved words given (a processor whose registers stand in its operands).
+SymbolTerm ScanSymbolTerm(Core& core, const uint8_t* t, int pos, int end,
+                          const ReservedWordTable* reserved = nullptr);
 
 }  // namespace tz

@@ -142,15 +142,13 @@ void AddTermZ80(Z80Line& z, uint16_t value) {
 // A name at pos: a register or condition goes into the pattern, anything else
 // is a symbol and a term. Returns an error code or 0.
 int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
-  const int start = pos;
-  const SymbolTerm symbol = ScanSymbolTerm(core, t, pos, kOperandEnd);
-  pos = symbol.end;
-  const int length = pos - start;
-  const char* name = reinterpret_cast<const char*>(t) + start;
-  if (length <= kNameWidth && IsReservedWord(name, length, kZ80ReservedWords)) {
-    for (int i = 0; i < length; ++i) z.pattern.Append(AsciiUpper(name[i]));
+  const SymbolTerm symbol = ScanSymbolTerm(core, t, pos, kOperandEnd, &kZ80ReservedWords);
+  if (symbol.reserved) {
+    for (int i = pos; i < symbol.end; ++i) z.pattern.Append(AsciiUpper(static_cast<char>(t[i])));
+    pos = symbol.end;
     return 0;
   }
+  pos = symbol.end;
   if (symbol.tooLong) {
     AddTermZ80(z, 0);
     return kErrNameTooLong;
