@@ -113,9 +113,10 @@ std::string CodeWindowWord(const TraceView& tv) {
   if (t.displayMode == 1 || tv.processor.formatCodeLine == nullptr) {
     return LineMnemonicWord(std::string_view(core.text.Line(t.codeCursorLine), kLineWidth));
   }
-  char line[69] = {};
+  char line[68] = {};
   tv.processor.formatCodeLine(core, tv.processor.readPc(core), line);
-  std::string_view rest(line, std::strlen(line));
+  for (char& c : line) c = c == 0 ? ' ' : c;  // a zero byte is a blank cell
+  std::string_view rest(line, sizeof line);
   bool address = true;
   while (!rest.empty()) {
     const size_t start = rest.find_first_not_of(' ');
