@@ -308,52 +308,6 @@ std::vector<std::string> RenderRefEntry(const RefProcessor& p, const RefEntry& e
     if (!e.summary.empty() || !e.operation.empty()) out.emplace_back();
     for (const std::string& t : e.text) out.push_back(t.substr(0, static_cast<size_t>(width)));
   }
-  if (!e.forms.empty()) {
-    out.emplace_back();
-    size_t modeW = 0, formW = 0, bytesW = 0;
-    bool anyBytes = false;
-    for (const RefForm& f : e.forms) {
-      modeW = std::max(modeW, f.mode.size());
-      formW = std::max(formW, f.form.size());
-      bytesW = std::max(bytesW, f.bytes.size());
-      anyBytes = anyBytes || !f.bytes.empty();
-    }
-    const std::string modeHead = ToCp857("Adresleme");
-    const std::string formHead = ToCp857("Biçim");
-    const std::string bytesHead = ToCp857("Kod");
-    const std::string lenHead = ToCp857("Bayt");
-    if (modeW > 0) modeW = std::max(modeW, modeHead.size());
-    formW = std::max(formW, formHead.size());
-    bytesW = std::max(bytesW, bytesHead.size());
-    std::vector<std::string> cells;
-    for (const RefForm& f : e.forms) {
-      std::string c = modeW > 0 ? Pad(f.mode, modeW + 2) : std::string();
-      c += Pad(f.form, formW + 2);
-      if (anyBytes) c += Pad(f.bytes, bytesW + 2) + std::to_string(f.Length());
-      cells.push_back(c);
-    }
-    std::string head = modeW > 0 ? Pad(modeHead, modeW + 2) : std::string();
-    head += Pad(formHead, formW + 2);
-    if (anyBytes) head += Pad(bytesHead, bytesW + 2) + lenHead;
-    size_t cellW = head.size();
-    for (const std::string& c : cells) cellW = std::max(cellW, c.size());
-    // Long lists of short forms go side by side.
-    const int columns = std::max(1, static_cast<int>((static_cast<size_t>(width) - 1) / (cellW + 3)));
-    const int cols = cells.size() > 8 ? columns : 1;
-    std::string headRow = " ";
-    for (int c = 0; c < cols; ++c) headRow += Pad(head, cellW + 3);
-    out.push_back(Trim(headRow).empty() ? headRow : " " + Trim(headRow));
-    const size_t rows = (cells.size() + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols);
-    for (size_t r = 0; r < rows; ++r) {
-      std::string row = " ";
-      for (int c = 0; c < cols; ++c) {
-        const size_t i = static_cast<size_t>(c) * rows + r;
-        if (i < cells.size()) row += Pad(cells[i], cellW + 3);
-      }
-      while (!row.empty() && row.back() == ' ') row.pop_back();
-      out.push_back(row);
-    }
-  }
   if (!e.page) {
     std::vector<std::string> blocks{""};
     for (const RefForm& f : e.forms) {
@@ -393,6 +347,53 @@ std::vector<std::string> RenderRefEntry(const RefProcessor& p, const RefEntry& e
     out.emplace_back();
     out.push_back(ToCp857(" Örnek:"));
     out.push_back(" " + e.example.substr(0, static_cast<size_t>(width - 1)));
+  }
+  if (!e.forms.empty()) {
+    out.emplace_back();
+    size_t modeW = 0, formW = 0, bytesW = 0;
+    bool anyBytes = false;
+    for (const RefForm& f : e.forms) {
+      modeW = std::max(modeW, f.mode.size());
+      formW = std::max(formW, f.form.size());
+      bytesW = std::max(bytesW, f.bytes.size());
+      anyBytes = anyBytes || !f.bytes.empty();
+    }
+    const std::string modeHead = ToCp857("Adresleme");
+    const std::string formHead = ToCp857("Biçim");
+    const std::string bytesHead = ToCp857("Kod");
+    const std::string lenHead = ToCp857("Bayt");
+    if (modeW > 0) modeW = std::max(modeW, modeHead.size());
+    formW = std::max(formW, formHead.size());
+    bytesW = std::max(bytesW, bytesHead.size());
+    std::vector<std::string> cells;
+    for (const RefForm& f : e.forms) {
+      std::string c = modeW > 0 ? Pad(f.mode, modeW + 2) : std::string();
+      c += Pad(f.form, formW + 2);
+      if (anyBytes) c += Pad(f.bytes, bytesW + 2) + std::to_string(f.Length());
+      cells.push_back(c);
+    }
+    std::string head = modeW > 0 ? Pad(modeHead, modeW + 2) : std::string();
+    head += Pad(formHead, formW + 2);
+    if (anyBytes) head += Pad(bytesHead, bytesW + 2) + lenHead;
+    size_t cellW = head.size();
+    for (const std::string& c : cells) cellW = std::max(cellW, c.size());
+    // Long lists of short forms go side by side.
+    const int columns = std::max(1, static_cast<int>((static_cast<size_t>(width) - 1) / (cellW + 3)));
+    const int cols = cells.size() > 8 ? columns : 1;
+    std::string headRow = " ";
+    for (int c = 0; c < cols; ++c) headRow += Pad(head, cellW + 3);
+    out.push_back(Trim(headRow).empty() ? headRow : " " + Trim(headRow));
+    // Row by row, so that a page shows forms that stand together.
+    const size_t rows = (cells.size() + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols);
+    for (size_t r = 0; r < rows; ++r) {
+      std::string row = " ";
+      for (int c = 0; c < cols; ++c) {
+        const size_t i = r * static_cast<size_t>(cols) + static_cast<size_t>(c);
+        if (i < cells.size()) row += Pad(cells[i], cellW + 3);
+      }
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      out.push_back(row);
+    }
   }
   for (std::string& l : out) {
     if (static_cast<int>(l.size()) > width) l.resize(static_cast<size_t>(width));
