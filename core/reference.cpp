@@ -262,6 +262,58 @@ const RefEntry* FindRefEntry(const RefProcessor& p, std::string_view word) {
   return nullptr;
 }
 
+namespace {
+
+// Upper case without blanks, the mnemonic kept apart by one blank.
+std::string Normalized(std::string_view s, bool keepPlaceholders) {
+  std::string out;
+  const std::vector<std::string> w = Words(s);
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (i == 1) out += ' ';
+    for (char c : w[i]) {
+      const bool small = c >= 'a' && c <= 'z';
+      out.push_back(small && keepPlaceholders ? c : FoldLetter(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+bool ValueChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '$' || c == '%' || c == '_' ||
+         c == '-';
+}
+
+// Whether text matches a form whose runs of small letters stand for values.
+bool MatchesForm(std::string_view form, std::string_view text) {
+  size_t i = 0, j = 0;
+  while (i < form.size()) {
+    if (form[i] >= 'a' && form[i] <= 'z') {
+      while (i < form.size() && form[i] >= 'a' && form[i] <= 'z') ++i;
+      const size_t start = j;
+      while (j < text.size() && ValueChar(text[j])) ++j;
+      if (j == start) return false;
+      continue;
+    }
+    if (j >= text.size() || form[i] != text[j]) return false;
+    ++i;
+    ++j;
+  }
+  return j == text.size();
+}
+
+}  // namespace
+
+const RefForm* FindRefForm(const RefEntry& e, std::string_view instruction) {
+  const std::string text = Normalized(instruction, false);
+  for (const RefForm& f : e.forms) {
+    if (Normalized(f.form, false) == text) return &f;
+  }
+  for (const RefForm& f : e.forms) {
+    if (MatchesForm(Normalized(f.form, true), text)) return &f;
+  }
+  return nullptr;
+}
+
 std::vector<const RefFlagEffect*> FlagsOfForm(const RefEntry& e, const RefForm& f) {
   std::vector<const RefFlagEffect*> out;
   for (const RefFlagEffect& fx : e.flags) {

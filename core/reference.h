@@ -92,6 +92,11 @@ const RefProcessor* FindRefProcessor(const Reference& ref, std::string_view key)
 // The entry of a mnemonic or directive as a line holds it (code page 857, any
 // case, with or without its Turkish letters), or null.
 const RefEntry* FindRefEntry(const RefProcessor& p, std::string_view word);
+// The form of an entry that an instruction as written or decoded matches
+// ("LD A,(IX+5)", "ADDA #$10"): a form without placeholders that equals it,
+// else the first whose placeholders stand for numbers or symbols in it; null
+// when none does. Case and blanks do not count.
+const RefForm* FindRefForm(const RefEntry& e, std::string_view instruction);
 // The flags a form changes: the effects of its block (none for a block of "-").
 std::vector<const RefFlagEffect*> FlagsOfForm(const RefEntry& e, const RefForm& f);
 // The processor's flags that an entry's block leaves alone.

@@ -318,6 +318,39 @@ TEST(InstructionReference, FlagDataSaysWhatEachFormChangesAndWhatItLeavesAlone) 
   EXPECT_EQ(kinds, "N0Z1V0C0");
 }
 
+TEST(InstructionReference, AnInstructionFindsItsFormAndSoTheFlagsItChanges) {
+  const RefProcessor& z80 = ProcessorReference(kCpuZ80);
+  struct Case {
+    const char* instruction;
+    const char* form;
+    size_t flags;
+  };
+  const Case cases[] = {
+      {"LD   A,B", "LD A,B", 0},  // B is a register, not a value
+      {"ld a,(ix+5)", "LD A,(IX+d)", 0},
+      {"LD   A,I", "LD A,I", 5},
+      {"INC  HL", "INC HL", 0},
+      {"INC  (IY+0FEH)", "INC (IY+d)", 5},
+      {"ADD  HL,DE", "ADD HL,DE", 3},
+      {"JR   NZ,DONGU", "JR NZ,e", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string word = c.instruction;
+    const RefEntry* e = FindRefEntry(z80, word.substr(0, word.find(' ')));
+    ASSERT_NE(e, nullptr) << c.instruction;
+    const RefForm* f = FindRefForm(*e, c.instruction);
+    ASSERT_NE(f, nullptr) << c.instruction;
+    EXPECT_EQ(f->form, c.form);
+    EXPECT_EQ(FlagsOfForm(*e, *f).size(), c.flags) << c.instruction;
+  }
+  const RefEntry* ld = FindRefEntry(z80, "LD");
+  EXPECT_EQ(FindRefForm(*ld, "LD   Q,1"), nullptr);
+  const RefEntry* adda = FindRefEntry(ProcessorReference(kCpuM6800), "ADDA");
+  ASSERT_NE(FindRefForm(*adda, "ADDA #$10"), nullptr);
+  EXPECT_EQ(FindRefForm(*adda, "ADDA #$10")->mode, Utf8ToCp857("Anında"));
+  EXPECT_EQ(FindRefForm(*adda, "ADDA 2,X")->bytes, "AB d");
+}
+
 TEST(InstructionReference, LinesNameTheirWordAndEntriesAreFoundInEitherSpelling) {
   EXPECT_EQ(LineMnemonicWord(SourceLine("BASLA", "LDAA", "#1")), "LDAA");
   // The command typed one column too far still names itself.
