@@ -427,10 +427,10 @@ void TraceMenuCommand(const TraceView& tv, MenuCommandId command) {
       ShowTraceValues(tv);
       break;
     case C::kTraceReferenceForLine:
-      tv.kit.app->OpenReference(CodeWindowWord(tv));
+      if (tv.kit.app != nullptr) tv.kit.app->OpenReference(CodeWindowWord(tv));
       break;
     case C::kTraceReferenceIndex:
-      tv.kit.app->OpenReferenceIndex();
+      if (tv.kit.app != nullptr) tv.kit.app->OpenReferenceIndex();
       break;
     case C::kTraceAddWatch:
       AddWatch(tv);
