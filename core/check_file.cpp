@@ -254,6 +254,10 @@ class Parser {
       Error(text::kCheckBadSteps);
       return;
     }
+    if (limit > kMaxCheckStepLimit) {
+      Error(text::kCheckStepLimitTooBig);
+      return;
+    }
     if (!NoExtra()) return;
     (InCase() ? file_.cases.back().stepLimit : file_.stepLimit) = limit;
   }

@@ -246,7 +246,7 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
 }
 
 CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const CheckFile& file,
-                             const CheckCase& c) {
+                             const CheckCase& c, RunObserver* observer) {
   CheckCaseResult result;
   auto core = std::make_unique<Core>();
   QuietHooks hooks;
@@ -268,8 +268,13 @@ CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const Che
   ApplyCheckSetUp(*core, file, c, result.mismatches);
   if (!result.mismatches.empty()) return result;
   const uint64_t limit = c.stepLimit != 0 ? c.stepLimit : file.stepLimit;
-  const RunResult run = p->run(*core, nullptr, limit);
+  const RunResult run = p->run(*core, observer, limit);
   result.steps = run.steps;
+  if (run.end == RunEnd::kUserStop) {
+    result.stopped = true;
+    result.mismatches.push_back(std::string(text::kCheckStoppedByUser) + std::to_string(run.steps));
+    return result;
+  }
   Compare(*core, *p, c, run, limit, result.mismatches);
   result.passed = result.mismatches.empty();
   return result;

@@ -120,6 +120,7 @@ TEST(CheckFileParse, EveryErrorWithItsLine) {
       {"bekle adım < 5", "= işareti bekleniyordu <"},
       {"bekle adım <= 0", "Adım sayısı sıfırdan büyük bir ondalık sayı olmalı"},
       {"sınır lots", "Adım sayısı sıfırdan büyük bir ondalık sayı olmalı"},
+      {"sınır 1000000001", "Adım sınırı en çok 1000000000 olabilir"},
       {"yığın $5FFF 1", "Fazladan yazılmış: 1"},
       {"işlemci z80", "İşlemci bir kez belirtilir"},
       {"durum A", "Bu adda bir durum zaten var: A"},
@@ -259,6 +260,21 @@ TEST_F(CheckRunTest, StepLimitsBoundEndlessPrograms) {
   EXPECT_EQ(Mismatches("durum A\n kur ACCB = 1\n bekle bitiş sınır\n"), "bitiş SWI, beklenen SINIR");
   // An undefined opcode is a stopping instruction of its own.
   EXPECT_EQ(Mismatches("durum A\n kur ACCB = $FE\n bekle bitiş tanımsız PC = $4008\n"), "");
+}
+
+TEST_F(CheckRunTest, TheObserverStopsAnEndlessCase) {
+  struct StopAtOnce : RunObserver {
+    int asked = 0;
+    bool StopRequested() override { return ++asked > 0; }
+  } observer;
+  const Parsed p = Parse("işlemci m6800\nsınır 1000000000\ndurum A\n kur ACCB = $FF\n bekle ACCA = 0\n");
+  ASSERT_TRUE(p.errors.empty());
+  const CheckCaseResult r = RunCheckCase(*base_, base_->text, p.file, p.file.cases[0], &observer);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.passed);
+  EXPECT_GT(observer.asked, 0);
+  EXPECT_LT(r.steps, 1000000u);
+  EXPECT_EQ(Cp857ToUtf8(JoinMismatches(r)), "kullanıcı durdurdu, işletilen komut: " + std::to_string(r.steps));
 }
 
 TEST_F(CheckRunTest, AProgramWithErrorsFailsEveryCase) {
