@@ -23,6 +23,9 @@ struct SourceFileState {
   // The file the text came from when it was not loaded whole: saving over it
   // asks first. Empty otherwise.
   std::string loadedPartlyFrom;
+  // The file the text came from when it held characters code page 857
+  // lacks (shown as "?"): saving over it asks first. Empty otherwise.
+  std::string unmappableFrom;
 };
 
 // What a load found beyond the text itself; the editor tells the user once.

@@ -88,6 +88,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
   core.file.loadedPartlyFrom.clear();
+  core.file.unmappableFrom.clear();
   ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -107,6 +108,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
   if (report.NotWhole()) core.file.loadedPartlyFrom = path;
+  if (report.unmappable > 0) core.file.unmappableFrom = path;
   ed.kit.app->RedrawEditor();
   if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
@@ -177,12 +179,21 @@ SaveResult SaveSource(const EditorView& ed) {
     ed.kit.app->RedrawEditor();
     return SaveResult::kDeclined;
   }
+  // Characters shown as "?" would be written as "?" over the file that has
+  // them: only on E.
+  if (!file.unmappableFrom.empty() && file.unmappableFrom == file.fsPath &&
+      !AskYesNo(ed.kit, text::kAskSaveUnmappable)) {
+    file = before;
+    ed.kit.app->RedrawEditor();
+    return SaveResult::kDeclined;
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
   switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
+      file.unmappableFrom.clear();
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
       MessageBox(ed.kit, text::kCannotOpenFile);

@@ -419,16 +419,25 @@ TEST_F(FileSafety, EscInTheNameBoxOfTheSaveQuestionGoesBackToTheText) {
 
 // A text loaded partly would replace its whole file: the first save under the
 // same name asks, and only E writes.
-TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
+// A text that is not the whole file, or that shows some of its characters as
+// "?", would lose them over its own file: saving there asks first, and H
+// leaves the file as it was.
+TEST_F(FileSafety, ATextLoadedPartlyOrWithUnshownCharactersAsksBeforeItReplacesItsFile) {
   struct Case {
     const char* what;
     std::string bytes;
+    const char* warning;
+    const char* question;
   };
   std::string many;
   for (int i = 0; i < 900; ++i) many += "L" + std::to_string(i) + "\n";
+  const char* partly = "Dosya tam yüklenmemişti; yine de aynı isimle saklansın mı? (E/H)";
   const Case cases[] = {
-      {"more than 839 lines", many},
-      {"text after a Ctrl-Z", "A\r\n\x1a" "AFTER\r\n"},
+      {"more than 839 lines", many, "Dosya tam yüklenemedi", partly},
+      {"text after a Ctrl-Z", "A\r\n\x1a" "AFTER\r\n", "Dosya tam yüklenemedi", partly},
+      {"characters code page 857 lacks", "* \xCE\xB1\xCE\xB2\xCE\xB3 \xF0\x9F\x98\x80\n",
+       "Dosyadaki bazı karakterler gösterilemiyor",
+       "Gösterilemeyen karakterler ? olarak yazılır; yine de saklansın mı? (E/H)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,21 +445,21 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
     for (const char* answer : {"h", "e"}) {
       Spit(p, c.bytes);
       Editor e;
-      // The load's warning is dismissed; F2 asks; the answer.
-      e.h.term.Key(' ').Ext(scan::kF2).Type(answer);
+      // The load's warning is dismissed; an edit; F2 asks; the answer.
+      e.h.term.Key(' ').Ext(scan::kEnd).Type("X").Ext(scan::kF2).Type(answer);
       e.h.Run([&](Workbench& wb) {
         LoadSource(wb.Editor(), &p);
         RunEditor(wb);
       });
       EXPECT_TRUE(e.h.term.keys.empty());
       EXPECT_EQ(FileContents(p) == c.bytes, answer[0] == 'h') << answer;
-      EXPECT_EQ(e.text().textModified, false);  // loaded, not changed
+      EXPECT_EQ(e.text().textModified, answer[0] == 'h') << answer;
     }
-    // Shown at load: the warning, for the Ctrl-Z case too.
+    // Shown at load: the warning.
     Spit(p, c.bytes);
     Editor shown;
     shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
-    EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
+    EXPECT_TRUE(shown.ScreenHas(c.warning));
     // The question itself.
     Editor asked;
     asked.h.term.Key(' ').Ext(scan::kF2);
@@ -458,7 +467,7 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
       LoadSource(wb.Editor(), &p);
       RunEditor(wb);
     });
-    EXPECT_TRUE(asked.ScreenHas("Dosya tam yüklenmemişti; yine de aynı isimle saklansın mı? (E/H)"));
+    EXPECT_TRUE(asked.ScreenHas(c.question));
   }
 }
 
