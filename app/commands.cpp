@@ -10,6 +10,7 @@
 #include "asm/compile_ui.h"
 #include "check/check_ui.h"
 #include "core/check_file.h"
+#include "core/source_file.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -123,6 +124,8 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
     case C::kDosShell:
       DosShell(wb.kit);
       DrawEditorScreen(wb);
+      // A file edited from the shell is said at once; saving asks again.
+      if (ChangedOnDisk(wb.core.file, wb.core.file.fsPath)) MessageBox(wb.kit, text::kFileChangedOnDisk);
       break;
     case C::kTraceDosShell:
       DosShell(wb.kit);

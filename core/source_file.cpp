@@ -61,6 +61,24 @@ struct TempFile {
 
 }  // namespace
 
+void RememberFileOnDisk(SourceFileState& file, const std::string& fsPath) {
+  PathFacts f;
+  if (fsPath.empty() || !GetPathFacts(fsPath, f) || !f.isRegular) {
+    file.knownPath.clear();
+    return;
+  }
+  file.knownPath = fsPath;
+  file.knownModifiedNs = f.modifiedNs;
+  file.knownSize = f.size;
+}
+
+bool ChangedOnDisk(const SourceFileState& file, const std::string& fsPath) {
+  if (file.knownPath.empty() || file.knownPath != fsPath) return false;
+  PathFacts f;
+  if (!GetPathFacts(fsPath, f)) return false;
+  return f.modifiedNs != file.knownModifiedNs || f.size != file.knownSize;
+}
+
 std::string LastPathComponent(std::string_view path) {
   const size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -4,6 +4,7 @@
 // signal path of the program call these.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,20 @@ struct SourceFileState {
   // The file the text came from when it held characters code page 857
   // lacks (shown as "?"): saving over it asks first. Empty otherwise.
   std::string unmappableFrom;
+  // The file as the text last knew it (when loaded from it or saved to it):
+  // another program's change since is found by its time or size. Empty path:
+  // nothing known.
+  std::string knownPath;
+  int64_t knownModifiedNs = 0;
+  int64_t knownSize = 0;
 };
+
+// Notes what fsPath is like now as the file the text last read or wrote.
+void RememberFileOnDisk(SourceFileState& file, const std::string& fsPath);
+// True when the file the text last read or wrote is fsPath and another
+// program has changed it since (a removed file counts as unchanged: nothing
+// of it can be lost).
+bool ChangedOnDisk(const SourceFileState& file, const std::string& fsPath);
 
 // What a load found beyond the text itself; the editor tells the user once.
 struct SourceLoadReport {

@@ -43,6 +43,21 @@ void TellRecoveryFile(const EditorView& ed, const std::string& fsPath) {
   MessageBox(ed.kit, message.c_str());
 }
 
+enum class ChangedAnswer { kOverwrite, kNewName, kCancel };
+
+// The question when the file changed on disk: E overwrites, Y saves under a
+// new name, H or Esc cancels.
+ChangedAnswer AskChangedOnDisk(Kit& kit) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, text::kAskChangedOnDisk);
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return ChangedAnswer::kOverwrite;
+    if (answer == static_cast<uint8_t>(text::kAnswerNewName[0])) return ChangedAnswer::kNewName;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0]) || answer == 27) {
+      return ChangedAnswer::kCancel;
+    }
+  }
+}
+
 }  // namespace
 
 void SetSourcePath(SourceFileState& file, const std::string& fsPath) {
@@ -63,6 +78,7 @@ void NewSource(const EditorView& ed) {
   SetSingleError(ed.core.errors, kErrNotCompiled);
   t.textModified = false;
   SetSourcePath(ed.core.file, "");
+  ed.core.file.knownPath.clear();
   ed.core.file.encoding = SourceEncoding::kUtf8;
   ed.core.file.crlf = false;
   ed.kit.app->ResetTraceLayout();
@@ -89,6 +105,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   SetSourcePath(core.file, path);
   core.file.loadedPartlyFrom.clear();
   core.file.unmappableFrom.clear();
+  core.file.knownPath.clear();
   ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -104,6 +121,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     TellRecoveryFile(ed, path);
     return 0;
   }
+  RememberFileOnDisk(core.file, path);
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
@@ -187,6 +205,31 @@ SaveResult SaveSource(const EditorView& ed) {
     ed.kit.app->RedrawEditor();
     return SaveResult::kDeclined;
   }
+  // Another program changed the file since the text last read or wrote it.
+  if (ChangedOnDisk(file, file.fsPath)) {
+    switch (AskChangedOnDisk(ed.kit)) {
+      case ChangedAnswer::kOverwrite:
+        break;
+      case ChangedAnswer::kNewName: {
+        std::string chosen;
+        const int picked = ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true);
+        ed.kit.app->RedrawEditor();
+        if (picked != 0 || chosen == file.fsPath) {
+          file = before;
+          return SaveResult::kDeclined;
+        }
+        SetSourcePath(file, chosen);
+        const SaveResult result = SaveSource(ed);
+        if (result != SaveResult::kSaved) file = before;
+        ed.kit.app->RedrawEditor();
+        return result == SaveResult::kNoName ? SaveResult::kDeclined : result;
+      }
+      case ChangedAnswer::kCancel:
+        file = before;
+        ed.kit.app->RedrawEditor();
+        return SaveResult::kDeclined;
+    }
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
   switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
@@ -194,6 +237,7 @@ SaveResult SaveSource(const EditorView& ed) {
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
       file.unmappableFrom.clear();
+      RememberFileOnDisk(file, file.fsPath);
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
       MessageBox(ed.kit, text::kCannotOpenFile);

@@ -417,8 +417,6 @@ TEST_F(FileSafety, EscInTheNameBoxOfTheSaveQuestionGoesBackToTheText) {
   }
 }
 
-// A text loaded partly would replace its whole file: the first save under the
-// same name asks, and only E writes.
 // A text that is not the whole file, or that shows some of its characters as
 // "?", would lose them over its own file: saving there asks first, and H
 // leaves the file as it was.
@@ -469,6 +467,66 @@ TEST_F(FileSafety, ATextLoadedPartlyOrWithUnshownCharactersAsksBeforeItReplacesI
     });
     EXPECT_TRUE(asked.ScreenHas(c.question));
   }
+}
+
+// Another program changed the file after it was loaded: the save asks. H (and
+// Esc) leave the other program's text, E overwrites it, Y saves under a name
+// chosen in the picker and leaves the file alone. After a save of its own
+// the file is known again and the next save does not ask.
+TEST_F(FileSafety, AFileChangedOnDiskSinceTheLoadIsOverwrittenOnlyAfterTheQuestion) {
+  const std::string p = P("prog.m68").string();
+  const std::string other = "* ANOTHER PROGRAM WROTE THIS\n";
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool overwritten;
+  };
+  const Case cases[] = {
+      {"no", "h", false},
+      {"Esc", "\x1b", false},
+      {"yes", "e", true},
+      {"new name", "y" + P("copy.m68").string() + "\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(p, "OLD\n");
+    fs::remove(P("copy.m68"));
+    Editor e;
+    e.h.term.Type("X").Ext(scan::kF2).Type(c.answer);
+    e.h.Run([&](Workbench& wb) {
+      LoadSource(wb.Editor(), &p);
+      Spit(p, other);  // while the text is open
+      RunEditor(wb);
+    });
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_EQ(FileContents(p), c.overwritten ? "XOLD\n" : other);
+    const bool copied = c.answer[0] == 'y';
+    EXPECT_EQ(fs::exists(P("copy.m68")), copied);
+    if (copied) {
+      EXPECT_EQ(FileContents(P("copy.m68")), "XOLD\n");
+      EXPECT_EQ(e.wb().core.file.fsPath, P("copy.m68").string());
+    }
+    EXPECT_EQ(e.text().textModified, !c.overwritten && !copied);
+  }
+  // The question on the screen; a save of the editor's own is not asked about.
+  Spit(p, "OLD\n");
+  Editor asked;
+  asked.h.term.Ext(scan::kF2);
+  asked.h.Run([&](Workbench& wb) {
+    LoadSource(wb.Editor(), &p);
+    Spit(p, other);
+    RunEditor(wb);
+  });
+  EXPECT_TRUE(asked.ScreenHas("Dosya diskte değişmiş! Üzerine yaz (E), yeni isimle sakla (Y), vazgeç (H)"));
+  Spit(p, "OLD\n");
+  Editor twice;
+  twice.h.term.Type("A").Ext(scan::kF2).Type("B").Ext(scan::kF2);
+  twice.h.Run([&](Workbench& wb) {
+    LoadSource(wb.Editor(), &p);
+    RunEditor(wb);
+  });
+  EXPECT_EQ(FileContents(p), "ABOLD\n");
+  EXPECT_FALSE(twice.ScreenHas("diskte değişmiş"));
 }
 
 // --- Listings, S-records, machine states, dumps ----------------------------------------
