@@ -402,7 +402,54 @@ int WriteFreshFile(const std::string& path, std::string_view bytes) {
 
 constexpr int kMaxRecoveryFiles = 1000;
 
+// The source's path as the recovery file records it: absolute, so that the
+// same name in another directory is another source.
+std::string AbsoluteSourcePath(const std::string& fsPath) {
+  if (fsPath.empty() || fsPath[0] == '/') return fsPath;
+  std::string cwd;
+  if (!CurrentDirectory(cwd)) return fsPath;
+  return JoinDirectory(cwd, fsPath.starts_with("./") ? fsPath.substr(2) : fsPath);
+}
+
+std::string RecoveryHeaderStart() {
+  return Cp857ToUtf8(text::kRecoveryHeader);
+}
+
+// The first line of a regular file (without its line end); false when it
+// cannot be read. Never waits on a FIFO.
+bool ReadFirstLine(const std::string& path, std::string& line) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  FdCloser closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  line.clear();
+  char chunk[4096];
+  while (line.size() < 8192) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    line.append(chunk, static_cast<size_t>(n));
+    if (line.find('\n') != std::string::npos) break;
+  }
+  const size_t lf = line.find('\n');
+  if (lf != std::string::npos) line.resize(lf);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 }  // namespace
+
+bool StripRecoveryHeader(std::string& bytes, std::string* source) {
+  const std::string start = RecoveryHeaderStart();
+  if (!bytes.starts_with(start)) return false;
+  const size_t lf = bytes.find('\n');
+  std::string line = bytes.substr(0, lf);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (source != nullptr) *source = line.substr(start.size());
+  bytes.erase(0, lf == std::string::npos ? bytes.size() : lf + 1);
+  return true;
+}
 
 std::string RecoveryPath(const Core& core) {
   std::string base;
@@ -416,7 +463,12 @@ bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   if (!core.text.textModified) return false;
   std::string base;
   const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
-  const std::string bytes = FormatSourceBytes(core.text, core.file);
+  std::string bytes;
+  if (!core.file.fsPath.empty()) {
+    bytes = RecoveryHeaderStart() + AbsoluteSourcePath(core.file.fsPath) +
+            (core.file.crlf ? "\r\n" : "\n");
+  }
+  bytes += FormatSourceBytes(core.text, core.file);
   for (const std::string& dir : dirs) {
     for (int n = 0; n < kMaxRecoveryFiles; ++n) {
       const std::string path = JoinDirectory(dir, RecoveryName(base, n));
@@ -434,6 +486,8 @@ std::string NewestRecoveryFile(const std::string& fsPath) {
   if (fsPath.empty()) return "";
   std::string base;
   const std::vector<std::string> dirs = RecoveryPlaces(fsPath, base);
+  const std::string header = RecoveryHeaderStart() + AbsoluteSourcePath(fsPath);
+  std::string sourceDir = DirectoryOfPath(AbsoluteSourcePath(fsPath));
   std::string newest;
   int64_t newestTime = 0;
   int newestNumber = -1;
@@ -448,6 +502,11 @@ std::string NewestRecoveryFile(const std::string& fsPath) {
         continue;
       }
       misses = 0;
+      // Another file's recovery of the same name is not this file's.
+      std::string first;
+      if (!ReadFirstLine(path, first)) continue;
+      const bool named = first.starts_with(RecoveryHeaderStart());
+      if (named ? first != header : dir != sourceDir) continue;
       if (newest.empty() || f.modifiedNs > newestTime ||
           (f.modifiedNs == newestTime && n > newestNumber)) {
         newest = path;

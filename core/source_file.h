@@ -112,8 +112,13 @@ std::string RecoveryPath(const Core& core);
 // path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
 // The newest recovery file of the source file fsPath in any of the places
-// WriteRecoveryFile writes to; empty when there is none.
+// WriteRecoveryFile writes to; empty when there is none. A recovery file
+// names its source's full path in its first line and is found only for that
+// path; one without that line (from an older version) only beside the source.
 std::string NewestRecoveryFile(const std::string& fsPath);
+// Takes the first line off bytes that begin like a recovery file; the path
+// it names goes to *source. False (bytes unchanged) for any other text.
+bool StripRecoveryHeader(std::string& bytes, std::string* source = nullptr);
 
 // The last component of a slash-separated path (the whole path without a slash).
 std::string LastPathComponent(std::string_view path);

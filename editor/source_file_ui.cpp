@@ -122,6 +122,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     return 0;
   }
   RememberFileOnDisk(core.file, path);
+  StripRecoveryHeader(bytes);  // a recovery file opens as the text it saved
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;

@@ -178,13 +178,14 @@ TEST_F(FileSafety, RecoveryFilesAreFreshNeverThroughALinkAndAlwaysSomewhere) {
     ScopedEnv tmp("TMPDIR", dir_.string());
     const fs::path before = fs::current_path();
     Core core;
-    ModifiedText(core, c.arrange(*this), "UNSAVED");
+    const std::string source = c.arrange(*this);
+    ModifiedText(core, source, "UNSAVED");
     std::string written;
     const bool ok = WriteRecoveryFile(core, &written);
     fs::current_path(before);
     ASSERT_TRUE(ok);
     EXPECT_EQ(written, c.expected(*this).string());
-    EXPECT_EQ(FileContents(written), "UNSAVED\n");
+    EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + source + "\nUNSAVED\n");
     EXPECT_EQ(ModeOf(written), 0600u);
     if (c.check) c.check(*this);
   }
@@ -214,6 +215,38 @@ TEST_F(FileSafety, TheNewestRecoveryFileIsFoundForTheNotice) {
   const std::string row = h.Row(h.wb->kit.screen.lastRow / 2 - 1);
   EXPECT_NE(row.find("Bu dosyanın kurtarma dosyası var: "), std::string::npos) << row;
   EXPECT_NE(row.find("prog.m68.kurtarma"), std::string::npos) << row;
+}
+
+// Recovery files elsewhere than beside the source are matched by the full path
+// they record, never by the name alone; loading one gives the text it saved.
+TEST_F(FileSafety, ARecoveryFileIsOfferedOnlyForTheSourceItWasWrittenFor) {
+  ScopedEnv home("HOME", P("home").string());
+  ScopedEnv tmp("TMPDIR", P("tmp").string());
+  fs::create_directories(P("home"));
+  fs::create_directories(P("a"));
+  const std::string a = P("a/prog.m68").string();
+  const std::string b = P("b/prog.m68").string();
+  const std::string inHome = P("home/prog.m68.kurtarma").string();
+  Spit(inHome, "* tezgah kurtarma, kaynak: " + b + "\nFROM B\n");
+  EXPECT_EQ(NewestRecoveryFile(a), "");
+  EXPECT_EQ(NewestRecoveryFile(b), inHome);
+  // One without the line (an older version's) counts only beside its source.
+  Spit(inHome, "FROM SOMEWHERE\n");
+  EXPECT_EQ(NewestRecoveryFile(a), "");
+  Spit(P("a/prog.m68.kurtarma"), "FROM A\n");
+  EXPECT_EQ(NewestRecoveryFile(a), P("a/prog.m68.kurtarma").string());
+
+  // Written and loaded back: the line is not part of the text.
+  Core core;
+  ModifiedText(core, a, "UNSAVED");
+  std::string written;
+  ASSERT_TRUE(WriteRecoveryFile(core, &written));
+  EXPECT_EQ(NewestRecoveryFile(a), written);
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &written); });
+  EXPECT_EQ(h.wb->core.text.lineCount, 1);
+  EXPECT_EQ(std::string(h.wb->core.text.Line(0), 7), "UNSAVED");
 }
 
 // "1 - Programdan çık" in the disk box ends the program asking for the recovery

@@ -325,7 +325,7 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   core.text.textModified = true;
   ASSERT_TRUE(WriteRecoveryFile(core, &written));
   EXPECT_EQ(written, d / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "prog.z80") + "\nABC\n");
   core.file.fsPath.clear();
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
@@ -344,7 +344,7 @@ TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(written, here / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "gone/prog.z80") + "\nABC\n");
 }
 
 // --- The editor's file commands ------------------------------------------------
