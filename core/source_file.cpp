@@ -100,6 +100,7 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
     report.cutAtCtrlZ =
         bytes.substr(eof).find_first_not_of(std::string_view("\r\n\x1a", 3)) != std::string_view::npos;
     bytes = bytes.substr(0, eof);
+    report.ctrlZDropped = !report.cutAtCtrlZ;
   }
   size_t firstLf = bytes.find('\n');
   file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
@@ -108,8 +109,11 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
   // with CR LF from DOS (code page 857), else the platform's UTF-8.
   const bool utf8 = HasNonAscii(bytes) ? IsValidUtf8(bytes) : !file.crlf;
   file.encoding = utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kCp857;
-  // A byte-order mark is no character of the text (code page 857 has none).
-  if (utf8 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  // A byte-order mark is no character of the text (code page 857 has none);
+  // the save writes it back.
+  file.bom = utf8 && bytes.starts_with("\xEF\xBB\xBF");
+  if (file.bom) bytes.remove_prefix(3);
+  file.finalLineEnd = bytes.empty() || bytes.back() == '\n';
 
   int count = 0;
   size_t pos = 0;
@@ -118,7 +122,12 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
     size_t end = lf == std::string_view::npos ? bytes.size() : lf;
     std::string_view raw = bytes.substr(pos, end - pos);
     pos = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    if (lf != std::string_view::npos) {
+      const bool thisCrlf = !raw.empty() && raw.back() == '\r';
+      report.mixedLineEnds = report.mixedLineEnds || thisCrlf != file.crlf;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    report.trailingSpaces = report.trailingSpaces || raw.ends_with(' ');
     if (count == kMaxLines) {
       report.linesDropped = true;
       break;
@@ -143,6 +152,7 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
 std::string FormatSourceBytes(const SourceText& text, const SourceFileState& file) {
   std::string out;
   out.reserve(static_cast<size_t>(text.lineCount) * 40);
+  if (file.bom && file.encoding == SourceEncoding::kUtf8) out = "\xEF\xBB\xBF";
   for (int i = 0; i < text.lineCount; ++i) {
     std::string_view line(text.Line(i), kLineWidth);
     size_t n = line.find_last_not_of(' ');
@@ -152,7 +162,7 @@ std::string FormatSourceBytes(const SourceText& text, const SourceFileState& fil
     } else {
       out.append(line);
     }
-    out += file.crlf ? "\r\n" : "\n";
+    if (i + 1 < text.lineCount || file.finalLineEnd) out += file.crlf ? "\r\n" : "\n";
   }
   return out;
 }
@@ -468,7 +478,9 @@ bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
     bytes = RecoveryHeaderStart() + AbsoluteSourcePath(core.file.fsPath) +
             (core.file.crlf ? "\r\n" : "\n");
   }
-  bytes += FormatSourceBytes(core.text, core.file);
+  SourceFileState plain = core.file;
+  plain.bom = false;  // after the first line a mark would be a character
+  bytes += FormatSourceBytes(core.text, plain);
   for (const std::string& dir : dirs) {
     for (int n = 0; n < kMaxRecoveryFiles; ++n) {
       const std::string path = JoinDirectory(dir, RecoveryName(base, n));

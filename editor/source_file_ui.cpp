@@ -81,6 +81,8 @@ void NewSource(const EditorView& ed) {
   ed.core.file.knownPath.clear();
   ed.core.file.encoding = SourceEncoding::kUtf8;
   ed.core.file.crlf = false;
+  ed.core.file.bom = false;
+  ed.core.file.finalLineEnd = true;
   ed.kit.app->ResetTraceLayout();
   ed.kit.app->RedrawEditor();
 }
@@ -116,6 +118,8 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     EmptyText(t);
     core.file.encoding = SourceEncoding::kUtf8;
     core.file.crlf = false;
+    core.file.bom = false;
+    core.file.finalLineEnd = true;
     ed.kit.app->RedrawEditor();
     MessageBox(ed.kit, text::kNewFile);
     TellRecoveryFile(ed, path);
@@ -131,6 +135,9 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   ed.kit.app->RedrawEditor();
   if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
+  if (report.mixedLineEnds) MessageBox(ed.kit, text::kFileHasMixedLineEnds);
+  if (report.trailingSpaces) MessageBox(ed.kit, text::kFileHasTrailingSpaces);
+  if (report.ctrlZDropped) MessageBox(ed.kit, text::kFileEndsWithCtrlZ);
   TellRecoveryFile(ed, path);
   return 0;
 }
