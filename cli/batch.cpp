@@ -49,6 +49,10 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && arg != "--cpu") {
+      PrintBatchText(stderr, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "-o") {
       o.output = value;
     } else if (arg == "--cpu") {

@@ -38,6 +38,10 @@ int ParseChecksOptions(int argc, char** argv, ChecksOptions& o, std::FILE* err) 
         return 2;
       }
       const std::string value = argv[++i];
+      if (arg == "-o" && value.empty()) {
+        PrintBatchText(err, text::kBatchEmptyName, arg);
+        return 2;
+      }
       if (arg == "-o") {
         o.output = value;
       } else if (value == "tap") {

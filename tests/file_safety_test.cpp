@@ -723,6 +723,21 @@ TEST_F(FileSafety, BatchOutputsAndInputsAreCheckedAndNeverHarmAFile) {
       {"--check of a device is refused",
        [](FileSafety&) { return std::vector<std::string>{"--check", "/dev/zero"}; }, 2,
        "/dev/zero: normal dosya değil"},
+      // An empty output name is bad usage, never standard output or nothing.
+      {"--listing -o ''", [](FileSafety&) { return std::vector<std::string>{"--listing", "p.m68", "-o", ""}; },
+       2, "dosya adı boş olamaz / file name must not be empty: -o"},
+      {"--srec -o ''", [](FileSafety&) { return std::vector<std::string>{"--srec", "p.m68", "-o", ""}; },
+       2, "file name must not be empty: -o"},
+      {"--ihex -o ''", [](FileSafety&) { return std::vector<std::string>{"--ihex", "p.m68", "-o", ""}; },
+       2, "file name must not be empty: -o"},
+      {"--test -o ''",
+       [](FileSafety&) { return std::vector<std::string>{"--test", "c.tzk", "p.m68", "-o", ""}; }, 2,
+       "file name must not be empty: -o"},
+      {"--save-state ''",
+       [](FileSafety&) { return std::vector<std::string>{"--run", "p.m68", "--save-state", ""}; }, 2,
+       "file name must not be empty: --save-state"},
+      {"--listing ''", [](FileSafety&) { return std::vector<std::string>{"--listing", ""}; }, 2,
+       "file name must not be empty: --listing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
