@@ -117,6 +117,7 @@ bool IsBatchCommand(int argc, char** argv) {
 }
 
 int RunBatch(int argc, char** argv) {
+  PrepareBatchSignals();
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
   if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
   BatchOptions o;

@@ -56,6 +56,7 @@ struct TempFile {
   ~TempFile() {
     if (fd >= 0) close(fd);
     if (!path.empty() && !renamed) unlink(path.c_str());
+    if (!path.empty()) ForgetTemporaryFile();
   }
 };
 

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "core/source_file.h"
 #include "editor/source_file_ui.h"
 #include "help/picker.h"
+#include "platform/posix.h"
 #include "app/editor_screen.h"
 #include "targets/registry.h"
 #include "tests/support/harness.h"
@@ -657,6 +660,27 @@ CommandLineRun RunExecution(std::vector<std::string> args, std::FILE* out) {
   while ((n = std::fread(buf, 1, sizeof buf, err)) > 0) b.err.append(buf, n);
   std::fclose(err);
   return b;
+}
+
+// A batch mode ended by a signal in the middle of a save leaves no temporary
+// file behind (a child process takes the signal).
+TEST_F(FileSafety, ASignalDuringABatchSaveRemovesItsTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PrepareBatchSignals();
+      std::string path;
+      if (CreateTemporaryFile(dir_.string(), path) < 0) _exit(3);
+      raise(sig);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(EntriesIn(dir_), 0u);
+  }
 }
 
 TEST_F(FileSafety, BatchOutputsAndInputsAreCheckedAndNeverHarmAFile) {
