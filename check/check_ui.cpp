@@ -153,7 +153,8 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
     st.rows.push_back({std::string(text::kBatchCannotRead) + name + ": " + Utf8ToCp857(why), -1, false});
     return;
   }
-  const std::vector<CheckFileError> errors = ParseCheckFile(cv.core, source, st.file);
+  std::vector<CheckFileError> errors = ParseCheckFile(cv.core, source, st.file);
+  if (errors.empty()) errors = CheckFileErrorsForProgram(cv.core, cv.core.text, st.file);
   if (!errors.empty()) {
     for (const CheckFileError& e : errors) {
       st.rows.push_back({name + ":" + std::to_string(e.line) + ": " + e.message, -1, false});

@@ -84,6 +84,8 @@ struct ProgramReport {
   std::string errors;  // the assembler's, as --check prints them
   std::vector<CaseReport> cases;
   int failed = 0;
+  // The check file does not fit the program's symbols: no case was run.
+  bool checkFileError = false;
 };
 
 std::string Summary(const ProgramReport& r) {
@@ -199,10 +201,10 @@ std::string JunitReport(const std::string& checkFile, const std::vector<ProgramR
 }
 
 // Assembles the program for the file's processor and runs every case; the
-// assembler's errors and a read failure go to err. False when the program
-// could not be read.
-bool CheckProgram(const CheckFile& file, const std::string& path, ProgramReport& report,
-                  std::FILE* err) {
+// assembler's errors, a read failure and the check file's mistakes that the
+// program's symbols show go to err. False when the program could not be read.
+bool CheckProgram(const CheckFile& file, const std::string& checkPath, const std::string& path,
+                  ProgramReport& report, std::FILE* err) {
   report.path = path;
   auto core = std::make_unique<Core>();
   AttachProcessors(*core);
@@ -212,6 +214,14 @@ bool CheckProgram(const CheckFile& file, const std::string& path, ProgramReport&
   if (rc == 1) {
     report.errors = FormatBatchErrors(*core, path);
     std::fputs(report.errors.c_str(), err);
+  }
+  if (rc == 0) {
+    const std::vector<CheckFileError> errors = CheckFileErrorsForProgram(*core, core->text, file);
+    if (!errors.empty()) {
+      std::fputs(FormatCheckFileErrors(checkPath, errors).c_str(), err);
+      report.checkFileError = true;
+      return true;
+    }
   }
   for (const CheckCase& c : file.cases) {
     CaseReport cr;
@@ -282,7 +292,8 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   bool failed = false;
   for (const std::string& program : o.programs) {
     ProgramReport report;
-    unreadable |= !CheckProgram(file, program, report, err);
+    unreadable |= !CheckProgram(file, o.checkFile, program, report, err);
+    unreadable |= report.checkFileError;
     failed |= report.failed != 0;
     reports.push_back(std::move(report));
   }

@@ -491,14 +491,31 @@ class Parser {
       Error(text::kCheckMissingValue);
       return false;
     }
+    const int step = words ? 2 : 1;
     if (!range) {
       item.count = static_cast<uint32_t>(item.values.size());
+      if (item.address.symbol.empty() && item.address.value + item.count * step > 0x10000) {
+        Error(text::kCheckPastMemoryEnd);
+        return false;
+      }
       return true;
     }
     if (!last.symbol.empty() || !item.address.symbol.empty()) {
       item.symbolicRange = true;
       item.rangeEnd = last;
       if (item.values.size() != 1) item.count = static_cast<uint32_t>(item.values.size());
+      // Both ends from one symbol: the length is known without the program.
+      if (last.symbol != item.address.symbol) return true;
+      const int offsets = static_cast<int16_t>(last.value) - static_cast<int16_t>(item.address.value);
+      if (offsets < 0 || (words && offsets % 2 == 0)) {
+        Error(text::kCheckBadRange);
+        return false;
+      }
+      const uint32_t length = static_cast<uint32_t>(offsets + 1) / step;
+      if (item.values.size() != 1 && item.values.size() != length) {
+        Error(text::kCheckRangeCount);
+        return false;
+      }
       return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(last.value - item.address.value) + 1;

@@ -45,6 +45,13 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
 CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const CheckFile& file,
                              const CheckCase& c, RunObserver* observer = nullptr);
 
+// The mistakes of the check file that only the program's symbols show: a
+// range between two symbols that does not fit its values, a span from a
+// symbol that runs past FFFF. Found before any case runs; none when the
+// program does not assemble (its cases fail for that).
+std::vector<CheckFileError> CheckFileErrorsForProgram(const Core& base, const SourceText& text,
+                                                     const CheckFile& file);
+
 // The mismatches joined by "; " (code page 857).
 std::string JoinMismatches(const CheckCaseResult& result);
 

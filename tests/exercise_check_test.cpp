@@ -115,6 +115,11 @@ TEST(CheckFileParse, EveryErrorWithItsLine) {
       {"kur bellek $40..$43 = 1 2", "Aralığın uzunluğu ile değer sayısı tutmuyor"},
       {"kur kelime $40..$42 = 1", "Geçersiz aralık"},
       {"kur bellek $10000 = 1", "Geçersiz adres: $10000"},
+      {"kur bellek TABLO..TABLO+3 = 1 2 3 4 5 6 7", "Aralığın uzunluğu ile değer sayısı tutmuyor"},
+      {"bekle bellek TABLO+3..TABLO = 0", "Geçersiz aralık"},
+      {"kur kelime TABLO..TABLO+2 = 0", "Geçersiz aralık"},
+      {"kur bellek $FFFE = 1 2 3 4 5", "Değerler belleğin sonunu ($FFFF) aşıyor"},
+      {"bekle kelime $FFFF = 1", "Değerler belleğin sonunu ($FFFF) aşıyor"},
       {"kur bitiş SWI", "Bu yalnız bekle satırında olur: bitiş"},
       {"bekle bitiş HALT", "Böyle bir bitiş yok: HALT (SINIR, SWI, WAI, TANIMSIZ)"},
       {"bekle adım < 5", "= işareti bekleniyordu <"},
@@ -410,6 +415,26 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(Run({"--test", wrongChecks, good}), 2);
   EXPECT_EQ(err, wrongChecks + ":3: Bu işlemcide böyle bir yazmaç ya da bayrak yok: ACCQ\n");
   EXPECT_EQ(out, "");
+}
+
+// A check file whose ranges do not fit the program's symbols is the check
+// file's mistake, found before any case runs: exit 2, not every program failed.
+TEST_F(CheckBatchTest, RangesThatDoNotFitTheSymbolsAreCheckFileErrors) {
+  WriteExercise();
+  const std::string fits = Write("uyar.tzk",
+                                 "işlemci m6800\ndurum A\n kur bellek SAYI..KELIME+1 = 0 0 0 0\n bekle ACCA = $77\n");
+  EXPECT_EQ(Run({"--test", fits, good}), 1);  // runs: the program's answer fails the case
+  const std::string wrong = Write("aralik.tzk",
+                                  "işlemci m6800\n"
+                                  "durum A\n"
+                                  " kur bellek SAYI..KELIME = 1 2\n"  // three bytes
+                                  " bekle bellek SONUC..SAYI = 0\n"    // backwards
+                                  "durum B\n"
+                                  " kur kelime KELIME+$BFE5 = 1 2\n"); // FFFE: past FFFF
+  EXPECT_EQ(Run({"--test", wrong, good}), 2);
+  EXPECT_EQ(err, wrong + ":3: Aralığın uzunluğu ile değer sayısı tutmuyor\n" + wrong +
+                     ":4: Geçersiz aralık\n" + wrong + ":6: Değerler belleğin sonunu ($FFFF) aşıyor\n");
+  EXPECT_EQ(out.find("KALDI"), std::string::npos) << out;
 }
 
 // TAP version 13 read back: the plan, one "ok"/"not ok" line per case, in
