@@ -634,7 +634,7 @@ bool ReadCheckFileText(const std::string& path, std::string& text, std::string& 
       err = std::strerror(ENOENT);
       return false;
     case FileReadStatus::kUnreadable:
-      err = std::strerror(facts.notRegular ? EISDIR : facts.err);
+      err = facts.notRegular ? Cp857ToUtf8(text::kBatchNotRegularFile) : std::strerror(facts.err);
       return false;
   }
   return false;

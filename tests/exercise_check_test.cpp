@@ -3,6 +3,7 @@
 // programs, and the --test command line with its TAP and JUnit reports read
 // back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -408,6 +409,11 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(Run({"--test", checks, good, "--format", "xml"}), 2);
   EXPECT_EQ(Run({"--test", checks, good, "--bogus"}), 2);
   EXPECT_EQ(Run({"--test", (dir_ / "yok.tzk").string(), good}), 2);
+  // A FIFO is not waited for, and is called what it is.
+  const std::string fifo = (dir_ / "boru.tzk").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Run({"--test", fifo, good}), 2);
+  EXPECT_NE(err.find(fifo + ": normal dosya değil / not a regular file"), std::string::npos) << err;
   EXPECT_EQ(Run({"--test", checks, (dir_ / "yok.m68").string()}), 2);
   EXPECT_EQ(Run({"--test", checks, good, "-o", good}), 2);  // never over a program
   EXPECT_EQ(FileContents(good), kProgram);

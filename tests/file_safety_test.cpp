@@ -261,12 +261,15 @@ TEST_F(FileSafety, LeavingFromTheDiskErrorBoxAsksForTheRecoveryFile) {
   h.wb->core.text.textModified = true;
   h.term.Type("1");
   bool recovery = false;
+  int code = 0;
   try {
     SaveSource(h.wb->Editor());
   } catch (const ProgramExit& e) {
     recovery = e.saveRecovery;
+    code = e.code;
   }
   EXPECT_TRUE(recovery);
+  EXPECT_NE(code, 0);  // no orderly end: the text was not saved
   EXPECT_TRUE(h.term.keys.empty());
 }
 
