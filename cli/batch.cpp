@@ -50,6 +50,10 @@ int ParseBatchOptions(int argc, char** argv, const ProcessorRegistry& processors
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && arg != "--cpu") {
+      PrintBatchText(stderr, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "-o") {
       o.output = value;
     } else if (arg == "--cpu") {
@@ -111,6 +115,7 @@ bool IsBatchCommand(int argc, char** argv) {
 }
 
 int RunBatch(int argc, char** argv, const ProcessorRegistry& processors) {
+  PrepareBatchSignals();
   if (IsBatchRunCommand(argc, argv)) {
     return RunBatchExecutionTo(argc, argv, stdout, stderr, processors);
   }

@@ -61,7 +61,7 @@ TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
 TEST(MenuTables, ProcessorRowsComeFromTheDescriptors) {
   Harness h;
   const MenuDescriptor& d = MenuOf(h.wb->menus, MenuSetId::kMain, 2);
-  EXPECT_EQ(std::string(*d.hotkeys), Cp("DİA MZÖ NS"));
+  EXPECT_EQ(std::string(*d.hotkeys), Cp("DİA MZÖ NSKL"));
   const Core& core = h.wb->core;
   for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
     const MenuItem& row = d.items[4 + cpu];
