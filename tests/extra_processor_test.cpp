@@ -84,14 +84,14 @@ void AssembleLineTek(Core& core) {
   } else if (std::memcmp(mnemonic, "TOPLA ", 6) == 0) {
     opcode = kOpAdd;
   } else {
-    AddError(core, line, 4);  // no such instruction
+    AddError(core, line, kErrNoSuchInstruction);
     return;
   }
   const char* operand = t + kOperandColumn;
   unsigned value = 0;
   int used = 0;
   if (operand[0] != '#' || std::sscanf(operand + 1, "%u%n", &value, &used) != 1 || value > 255) {
-    AddError(core, line, 1);  // the operand means nothing
+    AddError(core, line, kErrBadCharacter);
     return;
   }
   uint8_t* memory = core.Memory();
