@@ -40,7 +40,10 @@ TEST(ExampleMnemonics, FoldedLookupOfFourCharacters) {
   EXPECT_EQ(find("dön"), "DÖN ");
   EXPECT_EQ(find("DÖN"), "DÖN ");
   EXPECT_EQ(find("sil"), "SİL ");   // "i" folds to "İ"
-  EXPECT_EQ(find("SIL"), "-");      // plain I is another letter
+  EXPECT_EQ(find("SIL"), "SİL ");   // and so does the plain spelling
+  EXPECT_EQ(find("yuk"), "YÜK ");
+  EXPECT_EQ(find("CIKE"), "ÇIKE");
+  EXPECT_EQ(find("SAGI"), "SAĞİ");
   EXPECT_EQ(find("TOPEX"), "TOPE");  // a fifth letter is not compared
   EXPECT_EQ(find("çıke"), "ÇIKE");
   EXPECT_EQ(find("XYZ"), "-");

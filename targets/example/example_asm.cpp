@@ -182,6 +182,16 @@ bool IsBlank(const char* from, const char* to) {
   return true;
 }
 
+// Every mnemonic in plain letters, sorted, with its row: no two mnemonics
+// share a plain spelling.
+struct PlainMnemonic {
+  char name[kExampleMnemonicWidth];
+  int8_t row;
+};
+using PlainMnemonicIndex = std::array<PlainMnemonic, kExampleMnemonicCount>;
+
+const PlainMnemonicIndex& PlainMnemonics();
+
 }  // namespace
 
 const ExampleMnemonicTable& ExampleMnemonics() {
@@ -190,15 +200,45 @@ const ExampleMnemonicTable& ExampleMnemonics() {
   return table;
 }
 
+namespace {
+
+const PlainMnemonicIndex& PlainMnemonics() {
+  static const PlainMnemonicIndex index = [] {
+    PlainMnemonicIndex out{};
+    const ExampleMnemonicTable& t = ExampleMnemonics();
+    for (int i = 0; i < kExampleMnemonicCount; ++i) {
+      for (int j = 0; j < kExampleMnemonicWidth; ++j) {
+        out[i].name[j] = static_cast<char>(PlainLetter(static_cast<uint8_t>(t.rows[i].name[j])));
+      }
+      out[i].row = static_cast<int8_t>(i);
+    }
+    std::sort(out.begin(), out.end(), [](const PlainMnemonic& a, const PlainMnemonic& b) {
+      return CompareMnemonic(a.name, b.name) < 0;
+    });
+    return out;
+  }();
+  return index;
+}
+
+}  // namespace
+
 int FindExampleMnemonic(const LetterTable& letters, const char* field) {
   char folded[kExampleMnemonicWidth];
   for (int i = 0; i < kExampleMnemonicWidth; ++i) {
     folded[i] = static_cast<char>(ToUpperTr(letters, static_cast<uint8_t>(field[i])));
   }
   const ExampleMnemonicTable& t = ExampleMnemonics();
-  return FindByHalving(kExampleMnemonicCount, [&](int mid) {
+  const int row = FindByHalving(kExampleMnemonicCount, [&](int mid) {
     return CompareMnemonic(folded, t.rows[mid].name);
   });
+  if (row >= 0) return row;
+  // The same mnemonic in plain letters: YUK for YÜK, SIL for SİL.
+  for (char& c : folded) c = static_cast<char>(PlainLetter(static_cast<uint8_t>(c)));
+  const PlainMnemonicIndex& plain = PlainMnemonics();
+  const int at = FindByHalving(kExampleMnemonicCount, [&](int mid) {
+    return CompareMnemonic(folded, plain[mid].name);
+  });
+  return at < 0 ? -1 : plain[at].row;
 }
 
 ExampleOperandText SplitExampleOperands(const char* line) {
