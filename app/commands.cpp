@@ -170,6 +170,9 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kDeleteBlock:
       EditDeleteBlock(wb.Editor());
       break;
+    case C::kArrangeColumns:
+      EditArrangeColumns(wb.Editor());
+      break;
     case C::kUseM6800:
       SetCpu(wb, kCpuM6800);
       break;

@@ -11,6 +11,8 @@ struct Workbench;
 // The title of the editor frame (code page 857, at most 73 characters).
 std::string MakeTitle(Workbench& wb);
 void DrawEditorScreen(Workbench& wb);
+// The cursor's line, column and field in the frame's bottom border.
+void DrawCursorPlace(Workbench& wb);
 void DrawStatusLine(Workbench& wb);
 void ResetTraceLayout(Workbench& wb);
 void ShowAboutBox(Workbench& wb);

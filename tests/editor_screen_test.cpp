@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/text_view.h"
 #include "platform/posix.h"
 #include "tests/support/harness.h"
@@ -124,6 +127,70 @@ TEST(EditorLoop, IgnoredKeysAndAltXExitsWithZero) {
   for (int r = 0; r <= 24; ++r) EXPECT_EQ(h.Row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(h.Attr(10, 10), kBlankAttr);
   EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 0);
+}
+
+// The bottom border tells where the cursor is, counting from 1, and in which
+// field; the rest of the border stays a line.
+TEST(EditorLoop, BottomBorderShowsLineColumnAndField) {
+  const std::string line = [] {
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "═";
+    return s;
+  }();
+  const struct {
+    std::vector<uint8_t> tabs;  // Tab presses, then Enter when 1
+    bool enter;
+    const char* shown;
+  } cases[] = {
+      {{}, false, " Satır 1  Sütun 1  Etiket "},
+      {{9}, false, " Satır 1  Sütun 10  Komut "},
+      {{9, 9}, false, " Satır 1  Sütun 16  İşlenen "},
+      {{9, 9, 9}, false, " Satır 1  Sütun 37  Açıklama "},
+      {{9, 9}, true, " Satır 2  Sütun 10  Komut "},  // Enter starts the new line's mnemonic
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    h.wb->core.text.Line(0)[0] = 'X';
+    for (uint8_t k : c.tabs) h.term.Key(k);
+    if (c.enter) h.term.Key(13);
+    h.Run([](Workbench& wb) { RunEditor(wb); });
+    const std::string shown = c.shown;
+    const int n = static_cast<int>(Cp(shown).size());
+    EXPECT_EQ(h.Row(23, 78 - n, n), shown);
+    EXPECT_EQ(h.Row(23, 78 - n - 10, 10), line);
+    EXPECT_EQ(h.Row(23, 78, 2), "═╝");
+  }
+  // A comment line is a comment in every column.
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.wb->core.text.Line(0)[0] = '*';
+  h.term.Key(9);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_EQ(h.Row(23, 48, 30), "═ Satır 1  Sütun 10  Açıklama ");
+}
+
+TEST(EditorLoop, EditMenuPutsTheMarkedLinesOrTheWholeTextIntoTheFields) {
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    SourceText& t = h.wb->core.text;
+    SetLine(t, 0, "BASLA LDAA #1 ilk");
+    SetLine(t, 1, "               SWI");
+    t.lineCount = 3;  // the last line is never in a block
+    if (marked) {
+      t.blockStart = 1;
+      t.blockEnd = 1;
+    }
+    h.term.Ext(scan::kAltE).Type("A");
+    h.Run([](Workbench& wb) { RunEditor(wb); });
+    EXPECT_EQ(std::string(t.Line(0), 17), marked ? "BASLA LDAA #1 ilk" : "BASLA    LDAA  #1");
+    EXPECT_EQ(std::string(t.Line(1), 12), "         SWI");
+    EXPECT_TRUE(t.textModified);
+    EXPECT_EQ(h.Row(3, 1, 12), "         SWI");  // redrawn
+  }
 }
 
 TEST(MakeTitle, NameInTheCurrentDirectoryOtherwiseWholePath) {
