@@ -49,7 +49,7 @@ void DrawCursorPlace(Workbench& wb) {
   const SourceText& t = wb.core.text;
   // The right end of the frame's bottom border, clear of the text.
   constexpr int kFirst = 46;
-  constexpr int kLast = 77;
+  constexpr int kLast = 74;  // under the help window when one is open
   const int row = s.lastRow - 1;
   FillBoxCells(s, row, kFirst, kLast - kFirst + 1, 0xCD, s.pal.EditorFrame);
   char place[64];

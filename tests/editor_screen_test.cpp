@@ -158,9 +158,9 @@ TEST(EditorLoop, BottomBorderShowsLineColumnAndField) {
     h.Run([](Workbench& wb) { RunEditor(wb); });
     const std::string shown = c.shown;
     const int n = static_cast<int>(Cp(shown).size());
-    EXPECT_EQ(h.Row(23, 78 - n, n), shown);
-    EXPECT_EQ(h.Row(23, 78 - n - 10, 10), line);
-    EXPECT_EQ(h.Row(23, 78, 2), "═╝");
+    EXPECT_EQ(h.Row(23, 75 - n, n), shown);
+    EXPECT_EQ(h.Row(23, 75 - n - 10, 10), line);
+    EXPECT_EQ(h.Row(23, 75, 5), "════╝");
   }
   // A comment line is a comment in every column.
   Harness h;
@@ -168,7 +168,7 @@ TEST(EditorLoop, BottomBorderShowsLineColumnAndField) {
   h.wb->core.text.Line(0)[0] = '*';
   h.term.Key(9);
   h.Run([](Workbench& wb) { RunEditor(wb); });
-  EXPECT_EQ(h.Row(23, 48, 30), "═ Satır 1  Sütun 10  Açıklama ");
+  EXPECT_EQ(h.Row(23, 45, 30), "═ Satır 1  Sütun 10  Açıklama ");
 }
 
 TEST(EditorLoop, EditMenuPutsTheMarkedLinesOrTheWholeTextIntoTheFields) {
