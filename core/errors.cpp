@@ -45,7 +45,8 @@ constexpr MessageEntry kMessages[] = {
     {23, 3, &text::kErr23},   {24, 3, &text::kErr24}, {30, 3, &text::kErr30},
     {31, 3, &text::kErr31},   {32, 3, &text::kErr32}, {33, 3, &text::kErr33},
     {35, 3, &text::kErr35},   {36, 3, &text::kErr36}, {37, 1, &text::kErr37},
-    {40, 1, &text::kErr40Pc},
+    {40, 1, &text::kErr40Pc},  {41, 3, &text::kErr41}, {42, 3, &text::kErr42},
+    {43, 3, &text::kErr43M6800}, {44, 3, &text::kErr44}, {45, 3, &text::kErr45},
 };
 
 const MessageEntry* FindMessage(int code) {
@@ -58,6 +59,7 @@ const MessageEntry* FindMessage(int code) {
 
 const char* ErrorMessage(int code, int targetCpu) {
   if (code == kErrNoStartLabel) return targetCpu == kCpuExample ? text::kErr40Ps : text::kErr40Pc;
+  if (code == kErrDisplacementRange && targetCpu == kCpuZ80) return text::kErr43Z80;
   const MessageEntry* m = FindMessage(code);
   return m != nullptr ? *m->text : text::kErrUnknown;
 }

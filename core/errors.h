@@ -13,6 +13,18 @@ inline constexpr int kErrNotCompiled = 7;  // written by the editor: not compile
 inline constexpr int kErrLinesMoved = 8;   // written by the editor: lines moved
 inline constexpr int kErrLineGone = 6;     // written by the error display
 inline constexpr int kErrNoStartLabel = 40;
+// Values that do not fit their field, and operands the assemblers used to
+// take silently.
+inline constexpr int kErrValueNot8Bit = 41;       // outside -128..255
+inline constexpr int kErrValueNot16Bit = 42;      // outside -32768..65535
+inline constexpr int kErrDisplacementRange = 43;  // an index displacement the processor cannot encode
+inline constexpr int kErrNumberMissing = 44;      // "#", "$", "%" or a sign with no number after it
+inline constexpr int kErrWrongColumn = 45;        // operand text under a blank mnemonic field
+
+// True when value fits a field of that many bits (8: -128..255, 16: -32768..65535).
+inline bool FitsBits(long value, int bits) {
+  return bits == 8 ? value >= -128 && value <= 255 : value >= -32768 && value <= 65535;
+}
 
 struct ErrorRecord {
   int16_t line;

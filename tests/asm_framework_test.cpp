@@ -219,7 +219,7 @@ TEST(CompileSource, MissingStartLabelIsError40OnTheLastLine) {
   EXPECT_EQ(std::string(ErrorMessage(40, kCpuExample)),
             Cp("BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)"));
   EXPECT_EQ(std::string(ErrorMessage(0, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
-  EXPECT_EQ(std::string(ErrorMessage(41, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
+  EXPECT_EQ(std::string(ErrorMessage(46, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));  // past the last code
 }
 
 TEST(CompileSource, MemoryOutsideTheProgramIsKept) {

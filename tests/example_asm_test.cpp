@@ -75,7 +75,6 @@ TEST(ExampleOperands, KindsLocationsAndValues) {
       {"%101", 2, 0x50, ExampleLoc::kValue, 5},
       {"-1", 2, 0x50, ExampleLoc::kValue, 0xFFFF},
       {"65537", 2, 0x50, ExampleLoc::kValue, 1},  // wraps in 16 bits
-      {"$", 2, 0x50, ExampleLoc::kValue, 0},
       {"HEDEF", 1, 0x04, ExampleLoc::kValue, 3},
       {"hedef", 2, 0x04, ExampleLoc::kValue, 3},
       {"<$10>", 2, 0x08, ExampleLoc::kMemory, 0x10},
@@ -203,7 +202,7 @@ TEST(ExampleChecker, LabelsAreLineIndexesAndEquatesTheirValue) {
       "* BAŞLA yorum satırında tanımlanmaz",
       ExLine("SAYAC", "EŞT", "$1F"),
       ExLine("EKSI", "EŞT", "-1"),
-      ExLine("  basla", "", "ne yazılsa yazılsın"),  // label only: its own index
+      ExLine("  basla", "", std::string(kCommentColumn - kOperandColumn, ' ') + "yorum"),  // label only
       ExLine("DÖNGÜ", "TOP", "A, <SAYAC>"),
       ExLine("ILERI", "EŞT", "SONRA"),
       ExLine("SONRA", "SON"),

@@ -263,7 +263,7 @@ ExampleOperandText SplitExampleOperands(const char* line) {
 }
 
 ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* first,
-                                   const char* end, int which, ExampleParse mode) {
+                                   const char* end, int which, ExampleParse mode, long* wide) {
   const LetterTable& letters = core.letters;
   const bool check = mode == ExampleParse::kCheck;
   const int line = state.regs.ps;
@@ -312,19 +312,29 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
 
   // The term: a number, a symbol, or ">" closing an empty memory operand.
   uint16_t term = 0;
+  long wideTerm = 0;
+  const auto digit = [&](int base, int d) {
+    term = static_cast<uint16_t>(term * base + d);
+    if (wideTerm < (1L << 24)) wideTerm = wideTerm * base + d;
+  };
   const uint8_t c = at(p);
-  if (p < end && c == '$') {
-    for (++p; p < end && HexDigitValue(static_cast<uint8_t>(*p)) >= 0; ++p) {
-      term = static_cast<uint16_t>(term * 16 + HexDigitValue(static_cast<uint8_t>(*p)));
+  if (p < end && (c == '$' || c == '%')) {
+    const char* digits = ++p;
+    for (; p < end; ++p) {
+      const int d = c == '$' ? HexDigitValue(static_cast<uint8_t>(*p))
+                             : (*p == '0' || *p == '1') ? *p - '0' : -1;
+      if (d < 0) break;
+      digit(c == '$' ? 16 : 2, d);
     }
-  } else if (p < end && c == '%') {
-    for (++p; p < end && (*p == '0' || *p == '1'); ++p) {
-      term = static_cast<uint16_t>(term * 2 + (*p - '0'));
+    if (p == digits) {
+      fail(kErrNumberMissing);
+      return op;
     }
   } else if (p < end && c >= '0' && c <= '9') {
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-      term = static_cast<uint16_t>(term * 10 + (*p - '0'));
-    }
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) digit(10, *p - '0');
+  } else if (negate && (p == end || *p == ' ' || *p == '>')) {
+    fail(kErrNumberMissing);  // a minus sign with nothing after it
+    return op;
   } else if (p < end && c == '>') {
     if (!opened) {
       fail(kErrNotOpened);
@@ -348,9 +358,11 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
       }
     } else {
       term = value;
+      wideTerm = value;
     }
   }
   op.value = static_cast<uint16_t>(op.value + (negate ? -term : term));
+  if (wide != nullptr) *wide = negate ? -wideTerm : wideTerm;
 
   while (p < end && *p == ' ') ++p;
   if (p < end && *p == '>' && !closed) {
@@ -394,10 +406,17 @@ void AssembleLineExample(Core& core, ExampleState& state) {
 
   ExampleOperand first;
   ExampleOperand second;
+  long firstWide = 0;
+  long secondWide = 0;
+  if (row.op == ExampleOp::kBlank && !IsBlank(t + kOperandColumn, t + kOperandLast + 1)) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
+  }
   if (row.op != ExampleOp::kBlank) {
     const ExampleOperandText ops = SplitExampleOperands(t);
-    first = ParseOperandExample(core, state, ops.first1, ops.end1, 1, ExampleParse::kCheck);
-    second = ParseOperandExample(core, state, ops.first2, ops.end2, 2, ExampleParse::kCheck);
+    const int errorsBefore = core.errors.count;
+    first = ParseOperandExample(core, state, ops.first1, ops.end1, 1, ExampleParse::kCheck, &firstWide);
+    second = ParseOperandExample(core, state, ops.first2, ops.end2, 2, ExampleParse::kCheck, &secondWide);
     if (row.mask1 != kExMaskUnchecked) {
       const auto admits = [](uint8_t kind, uint8_t mask) {
         return mask == 0 ? kind == 0 : (kind & mask) != 0;
@@ -407,6 +426,21 @@ void AssembleLineExample(Core& core, ExampleState& state) {
       if (!admits(first.kind, row.mask1) || !admits(second.kind, row.mask2) || byteFromWord ||
           wordFromByte) {
         AddError(core, line, kErrWrongMode);
+      }
+    }
+    if (core.errors.count == errorsBefore) {
+      // A number takes the width of the register it goes with; an address is 16 bits.
+      const bool wordRegister = (first.kind & 0x30) != 0;
+      for (const auto& [operand, value] : {std::pair{&first, firstWide}, std::pair{&second, secondWide}}) {
+        int bits = 0;
+        if (operand->kind == kExKindMemory) {
+          bits = 16;
+        } else if (operand == &second && operand->kind == kExKindNumber2) {
+          bits = wordRegister ? 16 : 8;
+        }
+        if (bits != 0 && !FitsBits(value, bits)) {
+          AddError(core, line, bits == 8 ? kErrValueNot8Bit : kErrValueNot16Bit);
+        }
       }
     }
     if (core.abortState != kAbortNone) return;
@@ -426,6 +460,8 @@ void AssembleLineExample(Core& core, ExampleState& state) {
   if (row.op == ExampleOp::kEst) {
     if ((first.kind & 0xFA) != 0 || second.kind != 0) {
       AddError(core, line, kErrWrongMode);
+    } else if (first.kind == kExKindNone && !FitsBits(firstWide, 16)) {
+      AddError(core, line, kErrValueNot16Bit);
     } else {
       DefineSymbol(core, field, first.value);
     }

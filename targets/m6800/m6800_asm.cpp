@@ -33,9 +33,13 @@ constexpr int kErrBranchTooFar = 33;
 constexpr int kErrDirectiveOperand = 36;
 constexpr int kErrEquNeedsLabel = 37;
 
+// A literal stops growing here: far past any field, and no overflow.
+constexpr long kWideLimit = 1L << 24;
+
 struct Operand {
   M6800Form form = kM6800Inherent;
   uint16_t value = 0;
+  long wide = 0;  // the value before it is cut to 16 bits, for the range checks
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
@@ -58,15 +62,22 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
     op.form = kM6800Extended;
   }
   int sign = 1;
+  // After "#" or a sign a term must follow.
+  bool termDue = op.form == kM6800Immediate;
+  const auto grow = [](long wide, int base, int digit) {
+    return wide < kWideLimit ? wide * base + digit : wide;
+  };
   while (pos < kOperandEnd && op.error == 0 && core.abortState == kAbortNone) {
     const uint8_t c = t[pos];
     uint16_t term = 0;
+    long wideTerm = 0;
     if (c == ' ') {
       ++pos;
       continue;
     }
     if (c == '+' || c == '-') {
       sign = c == '+' ? 1 : -1;
+      termDue = true;
       ++pos;
       continue;
     }
@@ -86,22 +97,28 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       op.form = kM6800Indexed;
       break;
     }
-    if (c == '$') {
-      for (++pos; pos < kOperandEnd && HexDigitValue(t[pos]) >= 0; ++pos) {
-        term = static_cast<uint16_t>(term * 16 + HexDigitValue(t[pos]));
+    if (c == '$' || c == '%') {
+      const int digitsFrom = ++pos;
+      for (; pos < kOperandEnd; ++pos) {
+        const int digit = c == '$' ? HexDigitValue(t[pos]) : (t[pos] == '0' || t[pos] == '1') ? t[pos] - '0' : -1;
+        if (digit < 0) break;
+        term = static_cast<uint16_t>(term * (c == '$' ? 16 : 2) + digit);
+        wideTerm = grow(wideTerm, c == '$' ? 16 : 2, digit);
       }
-    } else if (c == '%') {
-      for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
-        term = static_cast<uint16_t>(term * 2 + (t[pos] - '0'));
+      if (pos == digitsFrom) {
+        op.error = kErrNumberMissing;
+        break;
       }
     } else if (c >= '0' && c <= '9') {
       for (; pos < kOperandEnd && t[pos] >= '0' && t[pos] <= '9'; ++pos) {
         term = static_cast<uint16_t>(term * 10 + (t[pos] - '0'));
+        wideTerm = grow(wideTerm, 10, t[pos] - '0');
       }
     } else if (IsLetter(core.letters, c) || c == '_') {
       const int start = pos;
       while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
       term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
+      wideTerm = term;
       if (core.symbols.symbolTooLong) {
         op.error = kErrNameTooLong;
         break;
@@ -126,11 +143,31 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       break;
     }
     op.value = static_cast<uint16_t>(op.value + sign * term);
+    op.wide += sign * wideTerm;
+    termDue = false;
     if (pos < kOperandEnd && t[pos] != ' ' && t[pos] != '+' && t[pos] != '-' && t[pos] != ',') {
       op.error = kErrBadCharacter;
     }
   }
+  if (op.error == 0 && termDue && !op.unresolved) op.error = kErrNumberMissing;
   return op;
+}
+
+// The range check of a value bound for a field of the instruction: an index
+// displacement 0..255, one byte -128..255, two bytes -32768..65535. A symbol
+// not defined yet has no value to check.
+int RangeErrorM6800(const Operand& op, int length) {
+  if (op.unresolved) return 0;
+  if (op.form == kM6800Indexed) return op.wide >= 0 && op.wide <= 255 ? 0 : kErrDisplacementRange;
+  if (length == 2) return FitsBits(op.wide, 8) ? 0 : kErrValueNot8Bit;
+  return FitsBits(op.wide, 16) ? 0 : kErrValueNot16Bit;
+}
+
+bool OperandFieldBlank(const uint8_t* t) {
+  for (int i = kOperandColumn; i < kOperandEnd; ++i) {
+    if (t[i] != ' ') return false;
+  }
+  return true;
 }
 
 void EmitByteM6800(Core& core, uint8_t byte) {
@@ -164,6 +201,10 @@ void AssembleLineM6800(Core& core) {
   const bool isEqu = std::memcmp(row.mnemonic, "EQU ", 4) == 0;
 
   Operand op;
+  if (rowIndex == 0 && !OperandFieldBlank(t)) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
+  }
   if (rowIndex != 0) {
     op = ScanOperandM6800(core, t);
     if (op.error != 0) AddError(core, line, op.error);
@@ -183,6 +224,9 @@ void AssembleLineM6800(Core& core) {
       // An EQU whose name is refused defines nothing and never produces code.
       if (isEqu) return;
     } else if (isEqu) {
+      if (op.form != kM6800Indexed && RangeErrorM6800(op, 3) != 0) {
+        AddError(core, line, kErrValueNot16Bit);
+      }
       // Lines before the fix-up pass would use the value of a half-known
       // chain, so its value must be known by then, as for ORG and RMB.
       if (op.unresolved) AddError(core, line, kErrDirectiveOperand);
@@ -212,6 +256,9 @@ void AssembleLineM6800(Core& core) {
   // The lines after an ORG or RMB are laid out with its value in the first
   // pass and never moved again, so that value must be known by then.
   if (movesCounter && op.unresolved) AddError(core, line, kErrDirectiveOperand);
+  if (movesCounter && op.form != kM6800Indexed && RangeErrorM6800(op, 3) != 0) {
+    AddError(core, line, kErrValueNot16Bit);
+  }
   if (!row.isInstruction && entry.opcode == kM6800OrgDirective) {
     core.locationCounter = op.value;
     code.address = op.value;
@@ -230,6 +277,11 @@ void AssembleLineM6800(Core& core) {
   if (row.isInstruction) EmitByteM6800(core, entry.opcode);
   uint16_t value = op.value;
   int length = entry.length;
+  if (length == 2 || length == 3) {
+    if (const int rangeError = RangeErrorM6800(op, length); rangeError != 0) {
+      AddError(core, line, rangeError);
+    }
+  }
   if (length == kM6800Branch) {
     const uint16_t next = static_cast<uint16_t>(core.locationCounter + 1);
     value = static_cast<uint16_t>(value - next);

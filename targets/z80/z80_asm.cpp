@@ -1,5 +1,6 @@
 #include "targets/z80/z80_asm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,9 @@ struct Z80Line {
   InstructionPattern pattern;
   int16_t operandValue = 0;
   int16_t firstOperandValue = 0;  // operandValue as it stood at the last comma
+  // The same before they are cut to 16 bits, for the range checks.
+  long operandWide = 0;
+  long firstOperandWide = 0;
   int sign = 1;
   bool newOperand = false;
   bool bitInstruction = false;  // BIT, SET, RES: the bit number becomes a digit
@@ -131,7 +135,7 @@ bool IsNameChar(const LetterTable& letters, uint8_t c) {
 }
 
 // A number, a symbol or a character constant: a sum of terms is one n.
-void AddTermZ80(Z80Line& z, uint16_t value) {
+void AddTermZ80(Z80Line& z, uint16_t value, long wide) {
   InstructionPattern& p = z.pattern;
   if (p.Last() == 'n') {
     // already a value
@@ -142,15 +146,21 @@ void AddTermZ80(Z80Line& z, uint16_t value) {
   }
   if (z.newOperand) {
     z.operandValue = 0;
+    z.operandWide = 0;
     z.newOperand = false;
   }
   z.operandValue = static_cast<int16_t>(z.operandValue + z.sign * value);
+  z.operandWide += z.sign * wide;
 }
+
+// A literal stops growing here: far past any field, and no overflow.
+constexpr long kWideLimit = 1L << 24;
 
 // The number at pos: the run of digits and hexadecimal letters, its base from
 // the character after it (H 16, O or Q 8) or from a final B (2), else 10.
 // Leaves pos after the number and its suffix; returns an error code or 0.
-int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16_t& value) {
+int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16_t& value,
+                  long& wide) {
   int end = pos;
   while (end < kOperandEnd && HexDigitValue(t[end]) >= 0) ++end;
   const char after = end < kOperandEnd ? AsciiUpper(static_cast<char>(t[end])) : ' ';
@@ -165,6 +175,7 @@ int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16
     digitsEnd = end - 1;
   }
   value = 0;
+  wide = 0;
   int error = 0;
   for (int i = pos; i < digitsEnd; ++i) {
     const int digit = HexDigitValue(t[i]);
@@ -173,6 +184,7 @@ int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16
       break;
     }
     value = static_cast<uint16_t>(value * base + digit);
+    if (wide < kWideLimit) wide = wide * base + digit;
   }
   pos = end;
   if (pos < kOperandEnd && std::strchr("BHOQD", AsciiUpper(static_cast<char>(t[pos]))) != nullptr) {
@@ -195,13 +207,13 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
   }
   const uint16_t value = LookupSymbol(core, name, length);
   if (core.symbols.symbolTooLong) {
-    AddTermZ80(z, 0);
+    AddTermZ80(z, 0, 0);
     return kErrNameTooLong;
   }
   if (core.symbols.symbolMissing) {
     // The term keeps its place in the pattern, so the line has the same shape
     // and size in both passes.
-    AddTermZ80(z, 0);
+    AddTermZ80(z, 0, 0);
     if (!core.firstPass) {
       z.undefined = true;
       return kErrUndefinedSymbol;
@@ -212,7 +224,7 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
     }
     return 0;
   }
-  AddTermZ80(z, value);
+  AddTermZ80(z, value, value);
   return 0;
 }
 
@@ -226,7 +238,7 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
     int error = 0;
     if (c == '"') {
       if (pos + 2 < kOperandEnd && t[pos + 2] == '"') {
-        AddTermZ80(z, t[pos + 1]);
+        AddTermZ80(z, t[pos + 1], t[pos + 1]);
         pos += 3;
       } else {
         // A string: the rest of the field as it stands, for DEFM.
@@ -245,20 +257,22 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     } else if (c >= '0' && c <= '9') {
       uint16_t value = 0;
-      error = ScanNumberZ80(core.letters, t, pos, value);
-      AddTermZ80(z, value);
+      long wide = 0;
+      error = ScanNumberZ80(core.letters, t, pos, value, wide);
+      AddTermZ80(z, value, wide);
     } else if (IsLetter(core.letters, c) || c == '_') {
       error = ScanNameZ80(core, t, pos, z);
     } else {
       if (c == ',') {
         if (z.bitInstruction && p.Last() == 'n') {
-          if (z.operandValue < 0 || z.operandValue > 7) {
+          if (z.operandWide < 0 || z.operandWide > 7) {
             error = kErrBitNumber;
           } else {
             p.text[p.length - 1] = static_cast<char>('0' + z.operandValue);
           }
         }
         z.firstOperandValue = z.operandValue;
+        z.firstOperandWide = z.operandWide;
         z.newOperand = true;
         z.sign = 1;
       } else if (c != '(' && c != ')' && c != '\'') {
@@ -279,6 +293,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
 void RewriteImAndRstZ80(Z80Line& z) {
   InstructionPattern& p = z.pattern;
   char digits[8];
+  // A number too large for either has no row: it stays "n".
+  if (z.operandWide < 0 || z.operandWide > 0xFF) return;
   if (p.Begins("IM   n")) {
     std::snprintf(digits, sizeof digits, "%u",
                   static_cast<unsigned>(static_cast<uint16_t>(z.operandValue)));
@@ -412,6 +428,12 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
   }
   const auto value = static_cast<uint16_t>(z.operandValue);
   LineCode& code = core.lineCode.lines[line];
+  if (directive != kDefm && !z.unresolved && !z.undefined) {
+    const int bits = directive == kDefb ? 8 : 16;
+    if (!FitsBits(z.operandWide, bits)) {
+      AddError(core, line, bits == 8 ? kErrValueNot8Bit : kErrValueNot16Bit);
+    }
+  }
   switch (directive) {
     case kDefb:
       EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
@@ -453,11 +475,15 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
 void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
   const int line = core.currentLine;
   const int operandBytes = row.length - 1 - (row.page == kZ80MainPage ? 0 : 1);
+  // A symbol not known yet has no value to check.
+  const bool known = !z.unresolved && !z.undefined;
   uint8_t displacement = 0;
   if (z.displacementWritten) {
     const bool firstOperand = row.page == kZ80MainPage && operandBytes > 0;
     displacement =
         static_cast<uint8_t>((firstOperand ? z.firstOperandValue : z.operandValue) & 0xFF);
+    const long wide = firstOperand ? z.firstOperandWide : z.operandWide;
+    if (known && (wide < -128 || wide > 127)) AddError(core, line, kErrDisplacementRange);
   }
   if (z.prefix != 0) EmitByteZ80(core, z.prefix);
   if (row.page == kZ80CbPage) {
@@ -480,9 +506,12 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
       if (!z.unresolved && !z.undefined && (offset < -128 || offset > 127)) {
         AddError(core, line, kErrBranchTooFar);
       }
+    } else if (known && !FitsBits(z.operandWide, 8)) {
+      AddError(core, line, kErrValueNot8Bit);
     }
     EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
   } else if (operandBytes == 2) {
+    if (known && !FitsBits(z.operandWide, 16)) AddError(core, line, kErrValueNot16Bit);
     EmitWordZ80(core, value);
   }
 }
@@ -521,6 +550,9 @@ void AssembleLineZ80(Core& core) {
   if (!blank) {
     ScanOperandsZ80(core, t, z);
     if (core.abortState != kAbortNone) return;
+  } else if (!std::all_of(t + kOperandColumn, t + kOperandEnd, [](uint8_t c) { return c == ' '; })) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
   }
   RewriteImAndRstZ80(z);
 
