@@ -247,7 +247,8 @@ void AssembleLineM6800(Core& core) {
   }
 
   // The short form only in the first pass, so that a line keeps its size.
-  if (op.form == kM6800Extended && op.value < 256 && !op.unresolved && core.firstPass) {
+  if (op.form == kM6800Extended && op.wide >= 0 && op.wide < 256 && !op.unresolved &&
+      core.firstPass) {
     op.form = kM6800Direct;
   }
   const M6800OpcodeEntry entry = row.forms[op.form];
