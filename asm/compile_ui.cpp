@@ -183,6 +183,10 @@ void ShowErrorLine(const CompileView& cv, const char* message) {
   std::snprintf(head, sizeof head, "@%5u:@ ",
                 static_cast<unsigned>(cv.core.errors.errorCursor + 1));
   const std::string text = std::string(head) + message;
+  // A message that reaches the hint takes its place (the two marks take no cell).
+  if (text.size() - 2 >= static_cast<std::size_t>(kErrorHintColumn)) {
+    std::memset(line, ' ', kErrorLineWidth);
+  }
   std::memcpy(line, text.data(), std::min<std::size_t>(text.size(), kErrorLineWidth));
   Screen& s = cv.kit.screen;
   PutMarked(s, s.lastRow, 0, line, s.pal.ErrorLineText, s.pal.ErrorLineMark);
@@ -226,8 +230,10 @@ void ShowCompileResult(const CompileView& cv, bool afterCompile) {
     if (t.topLine + 20 < t.cursorLine) t.topLine = static_cast<int16_t>(t.cursorLine - 20);
     if (t.cursorLine < t.topLine) t.topLine = t.cursorLine;
     if (t.topLine != oldTop) RedrawText(cv.kit.screen, cv.core.text, t.topLine);
-    ShowErrorLine(cv, ErrorMessage(r.code, core.targetCpu));
-    t.cursorColumn = static_cast<int16_t>(ColumnOfClass(ErrorClass(r.code)));
+    // The cursor goes to the word the message names, else to its field.
+    const ErrorDescription d = DescribeError(core, r);
+    ShowErrorLine(cv, d.text.c_str());
+    t.cursorColumn = static_cast<int16_t>(d.column >= 0 ? d.column : ColumnOfClass(ErrorClass(r.code)));
     SetCursor(cv.kit.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
     const uint8_t key = ReadKey(cv.kit, kHelpErrors);
     if (key != 0) {

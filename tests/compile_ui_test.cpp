@@ -122,7 +122,7 @@ TEST(ErrorWalk, SummaryThenTheFirstErrorOnTheStatusRow) {
   h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   const int last = h.wb->kit.screen.lastRow;
   const std::string row = h.Row(last);
-  EXPECT_EQ(row.find("    1: Böyle bir komut yok  "), 0u);
+  EXPECT_EQ(row.find("    1: Böyle bir komut yok: BAD  "), 0u);
   EXPECT_EQ(h.Row(last, 68), "  ALT F7/F8 ");
   EXPECT_EQ(h.Attr(last, 0), h.wb->kit.screen.pal.ErrorLineMark);
   EXPECT_EQ(h.Attr(last, 8), h.wb->kit.screen.pal.ErrorLineText);
@@ -141,7 +141,7 @@ TEST(ErrorWalk, AltF7AndAltF8StopAtTheEnds) {
   h.term.Key(' ').Ext(scan::kAltF7).Ext(scan::kAltF8).Ext(scan::kAltF8).Ext(scan::kAltF8);
   h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   const std::string row = h.Row(h.wb->kit.screen.lastRow);
-  EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor "), 0u);
+  EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor: 5*2 "), 0u);
   EXPECT_EQ(h.wb->core.errors.errorCursor, 2);
   EXPECT_EQ(h.wb->core.text.cursorColumn, 15);
   // Alt-F7 from the menu goes back by one without compiling.

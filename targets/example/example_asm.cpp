@@ -267,8 +267,8 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
   const LetterTable& letters = core.letters;
   const bool check = mode == ExampleParse::kCheck;
   const int line = state.regs.ps;
-  const auto fail = [&](int code) {
-    if (check) AddError(core, line, code);
+  const auto fail = [&](int code, const char* at = nullptr) {
+    if (check) AddErrorAt(core, line, code, at != nullptr ? static_cast<int>(at - core.text.Line(line)) : -1);
   };
 
   ExampleOperand op;
@@ -348,13 +348,13 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
     op.kind = kExKindSymbol;
     const uint16_t value = LookupSymbol(core, name, static_cast<int>(p - name));
     if (core.symbols.symbolTooLong) {
-      fail(kErrNameTooLong);
+      fail(kErrNameTooLong, name);
     } else if (core.symbols.symbolMissing) {
       // Left at 0 until the fix-up pass knows the symbol.
       if (check && core.firstPass) {
         AddForwardRef(core, line, 0);
       } else {
-        fail(kErrUndefinedSymbol);
+        fail(kErrUndefinedSymbol, name);
       }
     } else {
       term = value;

@@ -40,6 +40,7 @@ struct Operand {
   M6800Form form = kM6800Inherent;
   uint16_t value = 0;
   long wide = 0;  // the value before it is cut to 16 bits, for the range checks
+  int errorColumn = -1;  // the name an error is about
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
@@ -119,6 +120,7 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
       term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
       wideTerm = term;
+      op.errorColumn = start;
       if (core.symbols.symbolTooLong) {
         op.error = kErrNameTooLong;
         break;
@@ -207,7 +209,10 @@ void AssembleLineM6800(Core& core) {
   }
   if (rowIndex != 0) {
     op = ScanOperandM6800(core, t);
-    if (op.error != 0) AddError(core, line, op.error);
+    if (op.error != 0) {
+      const bool named = op.error == kErrNameTooLong || op.error == kErrUndefinedSymbol;
+      AddErrorAt(core, line, op.error, named ? op.errorColumn : -1);
+    }
     if (core.abortState != kAbortNone) return;
   }
 

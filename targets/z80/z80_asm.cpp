@@ -235,6 +235,7 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
   int pos = kOperandColumn;
   while (pos < kOperandEnd) {
     const uint8_t c = t[pos];
+    const int start = pos;
     int error = 0;
     if (c == '"') {
       if (pos + 2 < kOperandEnd && t[pos + 2] == '"') {
@@ -282,7 +283,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     }
     if (error != 0) {
-      AddError(core, core.currentLine, error);
+      const bool named = error == kErrNameTooLong || error == kErrUndefinedSymbol;
+      AddErrorAt(core, core.currentLine, error, named ? start : -1);
       break;
     }
     if (core.abortState != kAbortNone) break;
@@ -517,6 +519,14 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
 }
 
 }  // namespace
+
+const int kZ80FieldNames = kZ80MnemonicRows - 1 + static_cast<int>(std::size(Z80DirectiveTable)) - 1;
+
+std::string Z80FieldName(int index) {
+  // Row 0 of either table is the blank field.
+  if (index < kZ80MnemonicRows - 1) return TrimmedName(Z80MnemonicTable[index + 1].name);
+  return TrimmedName(Z80DirectiveTable[index - (kZ80MnemonicRows - 1) + 1]);
+}
 
 void AssembleZ80(Core& core) {
   ResetCompileTables(core);
