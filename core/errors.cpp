@@ -136,8 +136,8 @@ std::string NearestMnemonic(const Core& core, std::string_view word) {
     return out;
   };
   const std::string folded = plain(word);
-  // One letter off for short words, two for longer ones.
-  int reach = folded.size() <= 3 ? 1 : 2;
+  // One letter off for words of up to four, two for longer ones.
+  int reach = folded.size() <= 4 ? 1 : 2;
   // The nearest; at the same distance one that the word begins or ends
   // (STA: STAA before SBA), then the first in the table.
   std::string best;

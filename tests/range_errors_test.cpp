@@ -70,6 +70,7 @@ TEST(RangeErrors, EachFaultIsOneErrorAndTheLimitsAssemble) {
       {M, "LDX", "#65536", {kErrValueNot16Bit}},
       {M, "LDAA", "$10000", {kErrValueNot16Bit}},
       {M, "JMP", "70000", {kErrValueNot16Bit}},
+      {M, "BRA", "65537", {kErrValueNot16Bit}},  // not a branch to 1
       {M, "LDAA", "255,X", {}, {0xA6, 0xFF}},
       {M, "LDAA", "0,X", {}, {0xA6, 0x00}},
       {M, "LDAA", "256,X", {kErrDisplacementRange}},
@@ -102,6 +103,7 @@ TEST(RangeErrors, EachFaultIsOneErrorAndTheLimitsAssemble) {
       {Z, "BIT", "7,(IX-128)", {}, {0xDD, 0xCB, 0x80, 0x7E}},
       {Z, "BIT", "7,(IX+130)", {kErrDisplacementRange}},
       {Z, "OUT", "(256),A", {kErrValueNot8Bit}},
+      {Z, "JR", "65538", {kErrValueNot16Bit}},
       {Z, "DEFB", "-128", {}, {0x80}},
       {Z, "DEFB", "256", {kErrValueNot8Bit}},
       {Z, "DEFW", "65535", {}, {0xFF, 0xFF}},

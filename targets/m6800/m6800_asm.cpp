@@ -293,8 +293,10 @@ void AssembleLineM6800(Core& core) {
     value = static_cast<uint16_t>(value - next);
     const auto displacement = static_cast<int16_t>(value);
     // An unknown target is only error 5: its distance means nothing.
-    if (!op.unresolved && op.error != kErrUndefinedSymbol &&
-        (displacement < -128 || displacement > 127)) {
+    if (!op.unresolved && op.error != kErrUndefinedSymbol && !FitsBits(op.wide, 16)) {
+      AddError(core, line, kErrValueNot16Bit);
+    } else if (!op.unresolved && op.error != kErrUndefinedSymbol &&
+               (displacement < -128 || displacement > 127)) {
       AddError(core, line, kErrBranchTooFar);
     }
     length = 2;

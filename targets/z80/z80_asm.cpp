@@ -505,7 +505,9 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
       value = static_cast<uint16_t>(value - (core.locationCounter + 1));
       const auto offset = static_cast<int16_t>(value);
       // An unknown target is only error 5: its distance means nothing.
-      if (!z.unresolved && !z.undefined && (offset < -128 || offset > 127)) {
+      if (known && !FitsBits(z.operandWide, 16)) {
+        AddError(core, line, kErrValueNot16Bit);
+      } else if (known && (offset < -128 || offset > 127)) {
         AddError(core, line, kErrBranchTooFar);
       }
     } else if (known && !FitsBits(z.operandWide, 8)) {
