@@ -5,9 +5,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
 #include "core/sorted_search.h"
 #include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
@@ -18,14 +18,8 @@ namespace {
 constexpr int kLabelEnd = kMnemonicColumn - 1;  // the label field is columns 0-7
 constexpr int kOperandLast = kCommentColumn - 1;  // the operand field ends at column 35
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrNotClosed = 21;
-constexpr int kErrNotOpened = 23;
-constexpr int kErrAfterClose = 24;
+// $1F, %101 and 31.
+constexpr NumberSyntax kExampleNumbers{.dollarHex = true, .percentBinary = true};
 
 // The instruction set as data: the spelling comes from the text set, so the
 // order is known only once the texts are linked.
@@ -128,13 +122,6 @@ ExampleMnemonicTable BuildMnemonicTable() {
     return CompareMnemonic(a.name, b.name) < 0;
   });
   return t;
-}
-
-bool IsNameStart(const LetterTable& letters, uint8_t c) {
-  return IsLetter(letters, c) || c == '_';
-}
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
 }
 
 // The register or flag that a one- or two-character operand names, folded.
@@ -313,52 +300,42 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
   // The term: a number, a symbol, or ">" closing an empty memory operand.
   uint16_t term = 0;
   long wideTerm = 0;
-  const auto digit = [&](int base, int d) {
-    term = static_cast<uint16_t>(term * base + d);
-    if (wideTerm < (1L << 24)) wideTerm = wideTerm * base + d;
-  };
-  const uint8_t c = at(p);
-  if (p < end && (c == '$' || c == '%')) {
-    const char* digits = ++p;
-    for (; p < end; ++p) {
-      const int d = c == '$' ? HexDigitValue(static_cast<uint8_t>(*p))
-                             : (*p == '0' || *p == '1') ? *p - '0' : -1;
-      if (d < 0) break;
-      digit(c == '$' ? 16 : 2, d);
-    }
-    if (p == digits) {
-      fail(kErrNumberMissing);
+  const auto* u = reinterpret_cast<const uint8_t*>(first);
+  const int from = static_cast<int>(p - first);
+  if (const ScannedNumber number = ScanNumber(letters, u, from, length, kExampleNumbers);
+      number.present) {
+    if (number.digits == 0) {  // "$" or "%" alone
+      fail(kErrNumberMissing, p);
       return op;
     }
-  } else if (p < end && c >= '0' && c <= '9') {
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) digit(10, *p - '0');
+    term = number.value;
+    wideTerm = number.wide < (1u << 24) ? static_cast<long>(number.wide) : 1L << 24;
+    p = first + number.end;
   } else if (negate && (p == end || *p == ' ' || *p == '>')) {
-    fail(kErrNumberMissing);  // a minus sign with nothing after it
+    fail(kErrNumberMissing, p - 1);  // a minus sign with nothing after it
     return op;
-  } else if (p < end && c == '>') {
+  } else if (p < end && at(p) == '>') {
     if (!opened) {
       fail(kErrNotOpened);
       return op;
     }
     closed = true;
     ++p;
-  } else if (p < end && IsNameStart(letters, c)) {
-    const char* name = p;
-    while (p < end && IsNameChar(letters, static_cast<uint8_t>(*p))) ++p;
+  } else if (const SymbolTerm symbol = ScanSymbolTerm(core, u, from, length); symbol.present) {
+    p = first + symbol.end;
     op.kind = kExKindSymbol;
-    const uint16_t value = LookupSymbol(core, name, static_cast<int>(p - name));
-    if (core.symbols.symbolTooLong) {
-      fail(kErrNameTooLong, name);
-    } else if (core.symbols.symbolMissing) {
+    if (symbol.tooLong) {
+      fail(kErrNameTooLong, first + from);
+    } else if (symbol.missing) {
       // Left at 0 until the fix-up pass knows the symbol.
       if (check && core.firstPass) {
         AddForwardRef(core, line, 0);
       } else {
-        fail(kErrUndefinedSymbol, name);
+        fail(kErrUndefinedSymbol, first + from);
       }
     } else {
-      term = value;
-      wideTerm = value;
+      term = symbol.value;
+      wideTerm = symbol.value;
     }
   }
   op.value = static_cast<uint16_t>(op.value + (negate ? -term : term));

@@ -4,9 +4,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
-#include "core/symbols.h"
 #include "core/buffer.h"
+#include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/m6800/m6800_opcodes.h"
 
 namespace tz {
@@ -24,16 +24,10 @@ constexpr int kOperandEnd = kCommentColumn - 1;
 // A mnemonic has at most four letters; the rest of its field stays blank.
 constexpr int kMnemonicEnd = kMnemonicColumn + 4;
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrBranchTooFar = 33;
-constexpr int kErrDirectiveOperand = 36;
-constexpr int kErrEquNeedsLabel = 37;
+// $1F, %101 and 31.
+constexpr NumberSyntax kM6800Numbers{.dollarHex = true, .percentBinary = true};
 
-// A literal stops growing here: far past any field, and no overflow.
+// Wider literals count as this wide: far past any field, and no overflow.
 constexpr long kWideLimit = 1L << 24;
 
 struct Operand {
@@ -44,10 +38,6 @@ struct Operand {
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
-
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
 
 // Reads the operand field: its form, the signed sum of its terms, and the
 // first error.
@@ -65,9 +55,6 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
   int sign = 1;
   // After "#" or a sign a term must follow.
   bool termDue = op.form == kM6800Immediate;
-  const auto grow = [](long wide, int base, int digit) {
-    return wide < kWideLimit ? wide * base + digit : wide;
-  };
   while (pos < kOperandEnd && op.error == 0 && core.abortState == kAbortNone) {
     const uint8_t c = t[pos];
     uint16_t term = 0;
@@ -98,34 +85,25 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       op.form = kM6800Indexed;
       break;
     }
-    if (c == '$' || c == '%') {
-      const int digitsFrom = ++pos;
-      for (; pos < kOperandEnd; ++pos) {
-        const int digit = c == '$' ? HexDigitValue(t[pos]) : (t[pos] == '0' || t[pos] == '1') ? t[pos] - '0' : -1;
-        if (digit < 0) break;
-        term = static_cast<uint16_t>(term * (c == '$' ? 16 : 2) + digit);
-        wideTerm = grow(wideTerm, c == '$' ? 16 : 2, digit);
-      }
-      if (pos == digitsFrom) {
+    if (const ScannedNumber n = ScanNumber(core.letters, t, pos, kOperandEnd, kM6800Numbers);
+        n.present) {
+      if (n.digits == 0) {  // "$" or "%" alone
         op.error = kErrNumberMissing;
         break;
       }
-    } else if (c >= '0' && c <= '9') {
-      for (; pos < kOperandEnd && t[pos] >= '0' && t[pos] <= '9'; ++pos) {
-        term = static_cast<uint16_t>(term * 10 + (t[pos] - '0'));
-        wideTerm = grow(wideTerm, 10, t[pos] - '0');
-      }
-    } else if (IsLetter(core.letters, c) || c == '_') {
-      const int start = pos;
-      while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
-      term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
-      wideTerm = term;
-      op.errorColumn = start;
-      if (core.symbols.symbolTooLong) {
+      term = n.value;
+      wideTerm = n.wide < static_cast<uint64_t>(kWideLimit) ? static_cast<long>(n.wide) : kWideLimit;
+      pos = n.end;
+    } else if (const SymbolTerm name = ScanSymbolTerm(core, t, pos, kOperandEnd); name.present) {
+      op.errorColumn = pos;
+      term = name.value;
+      wideTerm = name.value;
+      pos = name.end;
+      if (name.tooLong) {
         op.error = kErrNameTooLong;
         break;
       }
-      if (core.symbols.symbolMissing) {
+      if (name.missing) {
         if (core.firstPass) {
           AddForwardRef(core, core.currentLine, core.locationCounter);
           op.unresolved = true;
