@@ -1,5 +1,6 @@
 #include "text/letters.h"
 
+#include "text/encode.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -17,15 +18,9 @@ constexpr uint8_t kTurkishPairs[][2] = {
 }  // namespace
 
 uint8_t PlainLetter(uint8_t c) {
-  switch (c) {
-    case 0x80: case 0x87: return 'C';  // Ç ç
-    case 0xA6: case 0xA7: return 'G';  // Ğ ğ
-    case 0x98: case 0x8D: return 'I';  // İ ı
-    case 0x99: case 0x94: return 'O';  // Ö ö
-    case 0x9E: case 0x9F: return 'S';  // Ş ş
-    case 0x9A: case 0x81: return 'U';  // Ü ü
-    default: return c;
-  }
+  const char plain = AsciiForTurkish(kCp857ToUnicode[c]);
+  if (plain == 0) return c;
+  return static_cast<uint8_t>(plain >= 'a' ? plain - 0x20 : plain);
 }
 
 void InitLetterTable(LetterTable& t) {
