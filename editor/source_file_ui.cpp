@@ -216,15 +216,30 @@ bool AskYesNo(Kit& kit, const char* question) {
   }
 }
 
+YesNoAnswer AskYesNoOrEsc(Kit& kit, const char* question) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, question);
+    if (answer == 27) return YesNoAnswer::kEsc;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return YesNoAnswer::kNo;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return YesNoAnswer::kYes;
+  }
+}
+
 namespace {
 
 enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
 
-// The question before unsaved changes are lost. Esc in the name box cancels
-// the command that asked: the text stays, still modified.
+// The question before unsaved changes are lost. Esc, at the question or in
+// the name box, cancels the command that asked: the text stays, still modified.
 SaveAnswer AskAndSave(const EditorView& ed) {
-  if (!ed.core.text.textModified || !AskYesNo(ed.kit, text::kAskSaveChanges)) {
-    return SaveAnswer::kGoOn;
+  if (!ed.core.text.textModified) return SaveAnswer::kGoOn;
+  switch (AskYesNoOrEsc(ed.kit, text::kAskSaveChanges)) {
+    case YesNoAnswer::kNo:
+      return SaveAnswer::kGoOn;
+    case YesNoAnswer::kEsc:
+      return SaveAnswer::kCancelled;
+    case YesNoAnswer::kYes:
+      break;
   }
   switch (SaveSource(ed)) {
     case SaveResult::kSaved:

@@ -551,6 +551,26 @@ TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
   EXPECT_TRUE(e.h.term.keys.empty());
 }
 
+// Esc at the save question cancels the command that asked (exit, "Yeni",
+// "Yükle"): back to the text, still modified, with no picker opened.
+TEST(FileCommands, EscAtTheSaveQuestionCancelsExitNewAndLoad) {
+  for (const char* command : {"exit", "new", "load"}) {
+    SCOPED_TRACE(command);
+    Editor e;
+    e.h.term.Type("KEEP");
+    if (std::string(command) == "exit") e.h.term.Ext(scan::kAltX);
+    if (std::string(command) == "new") e.h.term.Ext(scan::kF10).Key(13);
+    if (std::string(command) == "load") e.h.term.Ext(scan::kF3);
+    e.h.term.Key(27).Type("!");
+    EXPECT_EQ(e.Run(), -1);  // the program did not end
+    EXPECT_EQ(LineText(e.text(), 0), "KEEP!");
+    EXPECT_TRUE(e.text().textModified);
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_FALSE(e.ScreenHas("Yüklenecek Dosya"));
+    EXPECT_FALSE(e.ScreenHas("kaydedilsin mi"));
+  }
+}
+
 TEST(FileCommands, NewClearsTheTextAndName) {
   Editor e;
   std::memcpy(e.text().Line(0), "ABC", 3);
