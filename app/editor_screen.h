@@ -16,6 +16,9 @@ void ResetTraceLayout(Workbench& wb);
 void ShowAboutBox(Workbench& wb);
 // Handles one key of the editor loop (the key byte already read).
 void EditorKey(Workbench& wb, uint8_t key);
+// True for the extended keys (scan codes) the editor runs a command on: F2, F3,
+// F4, F6, F7, F8, F10 and Alt with a letter.
+bool IsEditorCommandKey(uint8_t sc);
 // The editor loop: never returns; the exit command throws ProgramExit.
 [[noreturn]] void RunEditor(Workbench& wb);
 // The exit command's last steps: blank screen, cursor home, ProgramExit(0).

@@ -26,6 +26,18 @@ enum HelpContextId : int16_t {
   kHelpStack = 9,
   kHelpMemory = 10,
   kHelpPicker = 11,
+  // The boxes and dialogs, each with a page about itself.
+  kHelpCompileResult = 12,
+  kHelpQuestion = 13,
+  kHelpMessage = 14,
+  kHelpDeviceError = 15,
+  kHelpAddWatch = 16,
+  kHelpStackAddress = 17,
+  kHelpBreakpointAddress = 18,
+  kHelpLoadAddress = 19,
+  kHelpNewValue = 20,
+  kHelpGoToAddress = 21,
+  kHelpContextCount = 22,  // one past the last context: the sections of the help file
 };
 
 // Scan codes of the extended keys the workbench names.

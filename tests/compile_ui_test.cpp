@@ -50,7 +50,40 @@ TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
   EXPECT_EQ(h.Attr(12, 30), pal.SummaryText);
   EXPECT_EQ(h.Attr(9, 31), pal.ProgressText);
   EXPECT_EQ(h.Attr(8, 29), pal.ProgressFrame);
-  EXPECT_EQ(h.Row(13, 29, 23), "╚═════════════════════╝");
+  // The bottom line says what to press next.
+  EXPECT_EQ(h.Row(13, 29, 23), "╚═ F8-İzle Esc-Kapat ═╝");
+}
+
+// The key that closes the success box is carried out when it is an editor
+// command key (F8 traces at once); any other key only closes the box.
+TEST(CompileWindow, AnEditorCommandKeyClosingTheSuccessBoxIsCarriedOut) {
+  struct Case {
+    const char* what;
+    bool extended;
+    uint8_t key;
+    bool traces;
+  } cases[] = {
+      {"F8 traces", true, scan::kF8, true},
+      {"F7 traces", true, scan::kF7, true},
+      {"F5 only closes", true, scan::kF5, false},
+      {"a letter only closes", false, 'q', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP"), SourceLine("", "BRA", "BASLA")});
+    h.term.Ext(scan::kF9);
+    if (c.extended) {
+      h.term.Ext(c.key);
+    } else {
+      h.term.Key(c.key);
+    }
+    EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), -1);
+    EXPECT_EQ(h.Row(1).find("İZLE") != std::string::npos, c.traces) << h.Row(1);
+    EXPECT_EQ(h.Row(12, 30, 21).find("Derleme"), std::string::npos);
+    EXPECT_EQ(h.wb->core.text.textModified, false);
+  }
 }
 
 // A 24-line file counts 24; a name longer than the field keeps its end behind
