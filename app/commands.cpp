@@ -69,7 +69,7 @@ void StackAddressDialog(Workbench& wb) {
   PutText(s, 11, 28, text::kStackAddressPrompt, s.pal.DialogPrompt);
   char buffer[5];
   for (;;) {
-    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput);
+    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput, kHelpStackAddress);
     if (n <= 0) break;  // Esc or an empty entry: no change
     // Only a text that begins with a hexadecimal digit is taken ("%x" alone
     // would also take a sign or leading blanks).

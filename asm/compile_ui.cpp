@@ -114,7 +114,7 @@ void WaitKeyAfterSuccess(const CompileView& cv) {
 }
 
 void WaitKey(const CompileView& cv) {
-  if (ReadKey(cv.kit, kHelpNone) == 0) ReadKey(cv.kit, kHelpNone);
+  if (ReadKey(cv.kit, kHelpCompileResult) == 0) ReadKey(cv.kit, kHelpNone);
 }
 
 int ColumnOfClass(int cls) {

@@ -151,6 +151,24 @@ int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
   return top;
 }
 
+int SectionLineCount(std::string_view t) {
+  size_t i = 0;
+  // Past the header's own line end, as the page drawing skips it.
+  while (i < t.size() && !SectionEndsAt(t, i) && !PassLineEnd(t, i)) ++i;
+  int lines = 0;
+  bool open = false;  // characters after the last line end
+  while (i < t.size() && !SectionEndsAt(t, i)) {
+    if (PassLineEnd(t, i)) {
+      ++lines;
+      open = false;
+    } else {
+      ++i;
+      open = true;
+    }
+  }
+  return lines + (open ? 1 : 0);
+}
+
 void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
   HelpFile file(index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb"));
   if (file == nullptr) {
@@ -171,6 +189,8 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
   }
   std::string converted;
   HelpPage page{AsCp857(std::string_view(buffer.get(), got), converted)};
+  // Paging down stops when the last line stands on the window's last row.
+  const int lastTop = std::max(0, SectionLineCount(page.text) - e.height);
   int top = 0;
   for (;;) {
     top = DrawHelpPage(kit.screen, e, page, top < 0 ? 0 : top);
@@ -185,10 +205,10 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
         top -= e.height;
         break;
       case scan::kDown:
-        if (!page.endOnPage) top += 1;
+        if (!page.endOnPage) top = std::min(top + 1, lastTop);
         break;
       case scan::kPgDn:
-        if (!page.endOnPage) top += e.height;
+        if (!page.endOnPage) top = std::min(top + e.height, std::max(top, lastTop));
         break;
       default:
         break;

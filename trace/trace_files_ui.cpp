@@ -61,7 +61,7 @@ void LoadBinaryCommand(const TraceView& tv) {
     DrawFrame(s, 12, 26, 2, 27, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
     PutText(s, 13, 29, text::kLoadStartAddressPrompt, s.pal.DialogPrompt);
     uint16_t address = 0;
-    if (AskHexNumber(tv, 13, 47, 4, address) &&
+    if (AskHexNumber(tv, 13, 47, 4, address, kHelpLoadAddress) &&
         LoadBinaryFile(tv.core, path, address) != FileResult::kOpenFailed) {
       CurrentSession(tv).displayMode = 2;
       CurrentSession(tv).ForgetDecodedView();

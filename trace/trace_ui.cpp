@@ -352,7 +352,7 @@ void BreakpointDialog(const TraceView& tv) {
             true, false);
   PutText(s, 11, 27, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  const bool given = AskHexNumber(tv, 11, 45, 4, address);
+  const bool given = AskHexNumber(tv, 11, 45, 4, address, kHelpBreakpointAddress);
   RestoreRows(s, covered);
   if (given) ToggleBreakpointOnScreen(tv, address);
   ShowTraceValues(tv);

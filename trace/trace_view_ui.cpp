@@ -214,10 +214,14 @@ bool ParseLeadingHex(const char* text, uint16_t& value) {
   return true;
 }
 
-bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                  int helpContext) {
   char buffer[16];
   for (;;) {
-    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput) < 0) return false;
+    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput,
+                  helpContext) < 0) {
+      return false;
+    }
     if (ParseLeadingHex(buffer, value)) return true;
   }
 }
