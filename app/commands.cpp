@@ -10,6 +10,9 @@
 #include "asm/compile_ui.h"
 #include "check/check_ui.h"
 #include "core/check_file.h"
+#include "core/source_file.h"
+#include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -25,11 +28,35 @@ namespace tz {
 
 namespace {
 
+constexpr char kListingExtension[] = ".lst";
+
+// The listing's proposed name: the source's with ".lst" for its extension,
+// beside the source (its bare name when that is the current directory); none
+// for an untitled text.
+std::string ProposedListingName(const std::string& sourcePath) {
+  if (sourcePath.empty()) return {};
+  std::string name = LastPathComponent(sourcePath);
+  if (HasExtension(name)) name.erase(name.rfind('.'));
+  name += kListingExtension;
+  std::string cwd;
+  const std::string dir = DirectoryOfPath(sourcePath);
+  if (sourcePath.find('/') == std::string::npos || (CurrentDirectory(cwd) && cwd == dir)) {
+    return name;
+  }
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
 void CompileToFileCommand(Workbench& wb) {
-  std::string path;
+  std::string path = ProposedListingName(wb.core.file.fsPath);
   const int picked = wb.PickFile(text::kOutputFilePickerTitle, path, true);
   DrawEditorScreen(wb);
   if (picked < 0) return;
+  if (!HasExtension(path)) {
+    // The name asked about is not the file written: an existing one under the
+    // name with the extension is overwritten only on E.
+    path += kListingExtension;
+    if (PathExists(path) && !AskOverwrite(wb.kit)) return;
+  }
   CommandCompileToFile(wb.Compile(), path);
 }
 

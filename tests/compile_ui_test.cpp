@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch_source.h"
+#include "app/commands.h"
 #include "app/editor_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
@@ -280,6 +281,44 @@ TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
   });
   EXPECT_TRUE(done);
   EXPECT_EQ(FileContents(out), kListing);
+}
+
+// "Diske derle" proposes the source's name with ".lst" (Enter takes it, a
+// typed name replaces it) and adds ".lst" to a name typed without one.
+TEST_F(ListingCommandTest, DiskeDerleProposesTheSourceNameWithLst) {
+  struct Case {
+    const char* what;
+    std::string typed;  // empty: Enter on the proposal
+    const char* written;
+  } cases[] = {
+      {"the proposal taken", "", "prog.lst"},
+      {"a name without an extension gets .lst", "liste", "liste.lst"},
+      {"a name with its own extension stays", "liste.txt", "liste.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
+    h.wb->core.file.fsPath = (dir_ / "prog.m68").string();
+    if (!c.typed.empty()) h.term.Type((dir_ / c.typed).string());
+    h.term.Key(13);
+    bool done = false;
+    h.Run([&](Workbench& wb) {
+      DispatchMenuCommand(wb, MenuSetId::kMain, MenuCommandId::kAssembleToFile);
+      done = true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(FileContents(dir_ / c.written), kListing);
+    fs::remove(dir_ / c.written);
+  }
+  // The proposal stands in the name field.
+  Harness h;
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
+  h.wb->core.file.fsPath = (dir_ / "prog.m68").string();
+  h.Run([](Workbench& wb) { DispatchMenuCommand(wb, MenuSetId::kMain, MenuCommandId::kAssembleToFile); });
+  bool shown = false;
+  for (int r = 0; r < 25; ++r) shown = shown || h.Row(r).find("prog.lst") != std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {
