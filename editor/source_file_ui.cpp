@@ -1,5 +1,6 @@
 #include "editor/source_file_ui.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "editor/edit_ui.h"
 #include "core/source_file.h"
 #include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "kit/critical_error.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
@@ -27,6 +29,24 @@ void ResetCursor(SourceText& t) {
 void EmptyText(SourceText& t) {
   std::memset(t.Line(0), ' ', kLineWidth);
   t.lineCount = 1;
+}
+
+// Why a save could not open its file (the second line of "Dosyayı açamadım!"),
+// judged from the path as it stands and the error seen; null when no reason
+// is known.
+const char* OpenFailureReason(const std::string& fsPath, int err) {
+  if (err == ENOSPC || err == EDQUOT) return text::kOpenReasonDiskFull;
+  if (err == EROFS) return text::kOpenReasonReadOnlyDisk;
+  const std::string dir = DirectoryOfPath(fsPath);
+  PathFacts facts;
+  if (!GetPathFacts(dir, facts) || !facts.isDirectory) return text::kOpenReasonNoDirectory;
+  if (GetPathFacts(fsPath, facts) && !MayWriteFile(fsPath)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonReadOnlyFile;
+  }
+  if (!MayWriteDirectory(dir)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonNoPermission;
+  }
+  return nullptr;
 }
 
 // The longest text a message box shows.
@@ -179,13 +199,16 @@ SaveResult SaveSource(const EditorView& ed) {
   }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
-  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
+  const FileWriteStatus status =
+      WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath));
+  const int err = errno;
+  switch (status) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
-      MessageBox(ed.kit, text::kCannotOpenFile);
+      MessageBox(ed.kit, text::kCannotOpenFile, OpenFailureReason(file.fsPath, err));
       break;
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:

@@ -1,5 +1,6 @@
 #include "kit/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kit/keys.h"
@@ -25,19 +26,26 @@ KeyEvent WaitFreshKey(Kit& kit, int helpContext) {
 }  // namespace
 
 void MessageBox(Kit& kit, const char* text, int helpContext) {
+  MessageBox(kit, text, nullptr, helpContext);
+}
+
+void MessageBox(Kit& kit, const char* text, const char* second, int helpContext) {
   Screen& s = kit.screen;
   const int top = s.lastRow / 2 - 2;
+  const int lines = second != nullptr ? 2 : 1;
   const CursorPos cur = GetCursor(s);
   HideCursor(s);
   const int len = static_cast<int>(std::strlen(text));
+  const int len2 = second != nullptr ? static_cast<int>(std::strlen(second)) : 0;
   const int prompt = static_cast<int>(std::strlen(text::kPressAKey));
-  const int n = len < prompt ? prompt : len;
+  const int n = std::max({len, len2, prompt});
   const int left = 38 - n / 2;
   SavedRows saved;
-  SaveRows(s, top, 5, saved);
-  DrawFrame(s, top, left, 3, n + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
+  SaveRows(s, top, 4 + lines, saved);
+  DrawFrame(s, top, left, 2 + lines, n + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
   PutText(s, top + 1, 40 - len / 2, text, s.pal.BoxText);
-  PutText(s, top + 2, 33, text::kPressAKey, s.pal.BoxPrompt);
+  if (second != nullptr) PutText(s, top + 2, 40 - len2 / 2, second, s.pal.BoxText);
+  PutText(s, top + 1 + lines, 33, text::kPressAKey, s.pal.BoxPrompt);
   WaitFreshKey(kit, helpContext);
   RestoreRows(s, saved);
   SetCursor(s, cur.row, cur.col);

@@ -13,6 +13,8 @@ struct Kit;
 
 // F1 in a box or a field opens the help page of helpContext and the box waits on.
 void MessageBox(Kit& kit, const char* text, int helpContext = kHelpMessage);
+// The same with a second line under the first (none when second is null).
+void MessageBox(Kit& kit, const char* text, const char* second, int helpContext = kHelpMessage);
 // Returns the key upper-cased; 0 for an extended key.
 uint8_t AskKey(Kit& kit, const char* question, int helpContext = kHelpQuestion);
 // Edits a field of maxLen cells at (row, column); buffer holds maxLen + 1 bytes.
