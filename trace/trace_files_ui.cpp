@@ -39,6 +39,8 @@ void LoadMachineStateCommand(const TraceView& tv) {
                               TraceSession& t = CurrentSession(tv);
                               t.displayMode = 2;
                               t.ForgetDecodedView();
+                              // The memory window shows the load's entry.
+                              tv.trace.memoryWindowStart = p.readPc(tv.core);
                             }
                           });
 }
