@@ -96,9 +96,15 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   // Dividing lines: panel at column 69, code window above row 19, data windows
   // at 14 (single) and 28 (double).
   EXPECT_EQ(h.Ch(5, 69), 0xB3);
-  EXPECT_EQ(h.Ch(19, 5), 0xC4);
+  EXPECT_EQ(h.Ch(19, 11), 0xC4);
   EXPECT_EQ(h.Ch(20, 14), 0xB3);
   EXPECT_EQ(h.Ch(20, 28), 0xBA);
+  // Each window's name in its frame.
+  EXPECT_EQ(h.Row(1, 0, 7), "╔═ Kod ");
+  EXPECT_EQ(h.Row(19, 1, 27), "─ Sembol ────┬─ Sembol ────");
+  EXPECT_EQ(h.Row(19, 29, 10), "─ Bellek ─");
+  EXPECT_EQ(h.Row(11, 70, 9), "─ Yığın ─");
+  EXPECT_EQ(h.Attr(19, 3), pal.TraceFrame);
   // Registers and flags.
   EXPECT_EQ(h.Row(2, 71, 7), "ACCA=00");
   EXPECT_EQ(h.Row(5, 71, 7), "SP=5FFF");
@@ -401,7 +407,7 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 7);
   EXPECT_EQ(SplitRow(wb().Trace()), 18);
-  EXPECT_EQ(h.Ch(18, 5), 0xC4);
+  EXPECT_EQ(h.Ch(18, 11), 0xC4);
   EXPECT_EQ(h.Row(19, 1, 11), "ALT      4C");
   wb().trace.watchCount = 30;
   h.term.Ext(scan::kAltS).Key(' ');
@@ -620,7 +626,7 @@ TEST_F(TraceTest, FiftyLineLayout) {
   ResetTraceLayout(wb());
   Trace();
   EXPECT_EQ(h.Row(49, 0, 11), " F1-Yardım ");
-  EXPECT_EQ(h.Ch(40, 5), 0xC4);
+  EXPECT_EQ(h.Ch(40, 11), 0xC4);
   EXPECT_EQ(h.Ch(48, 28), 0xCA);  // the double line meets the frame's bottom
   EXPECT_EQ(h.Row(41, 30, 6), "4000  ");
   EXPECT_EQ(h.Row(47, 30, 6), "4030  ");
