@@ -172,6 +172,10 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
 }
 }  // namespace
 
+bool FiftyLinesAtStart(int terminalRows, const char* setting) {
+  return terminalRows >= 50 && (setting == nullptr || std::strcmp(setting, "25") != 0);
+}
+
 bool IsEditorCommandKey(uint8_t sc) {
   switch (sc) {
     case scan::kF2:
