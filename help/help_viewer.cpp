@@ -172,19 +172,20 @@ int SectionLineCount(std::string_view t) {
 void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
   HelpFile file(index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb"));
   if (file == nullptr) {
-    MessageBox(kit, text::kHelpFileMissing);
+    // F1 in these boxes would only open the viewer again.
+    MessageBox(kit, text::kHelpFileMissing, kHelpNone);
     return;
   }
   std::FILE* f = file.get();
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kHelpTextBytes]);
   if (buffer == nullptr) {
-    MessageBox(kit, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory, kHelpNone);
     return;
   }
   size_t got = 0;
   if (std::fseek(f, e.pos, SEEK_SET) == 0) got = std::fread(buffer.get(), 1, kHelpTextBytes, f);
   if (std::ferror(f) || (got == 0 && !std::feof(f))) {
-    MessageBox(kit, text::kHelpFileDamaged);
+    MessageBox(kit, text::kHelpFileDamaged, kHelpNone);
     return;
   }
   std::string converted;
@@ -224,7 +225,7 @@ void ShowContextHelp(Kit& kit, const HelpIndex& index, int context) {
   HideCursor(s);
   std::unique_ptr<SavedRows> saved(new (std::nothrow) SavedRows);
   if (saved == nullptr) {
-    MessageBox(kit, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory, kHelpNone);
     SetCursor(s, cur.row, cur.col);
     return;
   }
