@@ -147,7 +147,7 @@ void CheckWindowLoop(const CheckView& cv) {
   CheckUiState& st = cv.state;
   for (;;) {
     Draw(cv);
-    const uint8_t key = ReadKey(cv.kit, kHelpErrors);
+    const uint8_t key = ReadKey(cv.kit, kHelpCheckWindow);
     if (key == 27) return;
     if (key == 13) {
       if (IsVerdict(st, st.selected) && st.rows[st.selected].failed) {

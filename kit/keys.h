@@ -37,7 +37,8 @@ enum HelpContextId : int16_t {
   kHelpLoadAddress = 19,
   kHelpNewValue = 20,
   kHelpGoToAddress = 21,
-  kHelpContextCount = 22,  // one past the last context: the sections of the help file
+  kHelpCheckWindow = 22,
+  kHelpContextCount = 23,  // one past the last context: the sections of the help file
 };
 
 // Scan codes of the extended keys the workbench names.
