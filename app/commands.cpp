@@ -28,7 +28,8 @@ namespace tz {
 
 namespace {
 
-constexpr char kListingExtension[] = ".lst";
+// Spelled in the case of the name (ExtensionInCaseOf): "prog" gets ".lst".
+constexpr char kListingExtension[] = ".LST";
 
 // The listing's proposed name: the source's with ".lst" for its extension,
 // beside the source (its bare name when that is the current directory); none
@@ -37,7 +38,7 @@ std::string ProposedListingName(const std::string& sourcePath) {
   if (sourcePath.empty()) return {};
   std::string name = LastPathComponent(sourcePath);
   if (HasExtension(name)) name.erase(name.rfind('.'));
-  name += kListingExtension;
+  name += ExtensionInCaseOf(name, kListingExtension);
   std::string cwd;
   const std::string dir = DirectoryOfPath(sourcePath);
   if (sourcePath.find('/') == std::string::npos || (CurrentDirectory(cwd) && cwd == dir)) {
@@ -54,7 +55,7 @@ void CompileToFileCommand(Workbench& wb) {
   if (!HasExtension(path)) {
     // The name asked about is not the file written: an existing one under the
     // name with the extension is overwritten only on E.
-    path += kListingExtension;
+    path += ExtensionInCaseOf(path, kListingExtension);
     if (PathExists(path) && !AskOverwrite(wb.kit)) return;
   }
   CommandCompileToFile(wb.Compile(), path);
@@ -74,11 +75,45 @@ void AssembleAndTraceCommand(Workbench& wb) {
   DrawEditorScreen(wb);
 }
 
-// "Alıştırmayı denetle": the cases of the check file beside the source
-// against the program in the editor, in the check window.
+// The check file chosen in the picker: *.tzk, opening on the folder of the
+// last choice (its name under the cursor), else on the source's folder. The
+// picker's own mask is the user's again afterwards.
+bool PickCheckFile(Workbench& wb, std::string& path) {
+  const std::string& last = wb.checks.lastChosen;
+  PickerState& picker = wb.picker;
+  const std::string mask = picker.fileMask;
+  picker.fileMask = "*.tzk";
+  if (!last.empty()) {
+    picker.startDirectory = DirectoryOfPath(last);
+    picker.startName = LastPathComponent(last);
+  } else if (!wb.core.file.fsPath.empty()) {
+    picker.startDirectory = DirectoryOfPath(wb.core.file.fsPath);
+  }
+  // Put back however the dialog ends.
+  struct Restore {
+    PickerState& picker;
+    std::string mask;
+    ~Restore() {
+      picker.fileMask = mask;
+      picker.startDirectory.clear();
+      picker.startName.clear();
+    }
+  } restore{picker, mask};
+  if (wb.PickFile(text::kCheckPickerTitle, path, false) < 0) return false;
+  wb.checks.lastChosen = path;
+  return true;
+}
+
+// "Alıştırmayı denetle": the cases of the check file beside the source (or,
+// without one, of a check file chosen in the picker) against the program in
+// the editor, in the check window.
 void CheckExerciseCommand(Workbench& wb) {
-  const std::string path = CheckFilePathFor(wb.core.file.fsPath);
-  if (path.empty()) return;
+  std::string path = CheckFilePathFor(wb.core.file.fsPath);
+  if (path.empty()) {
+    const bool picked = PickCheckFile(wb, path);
+    DrawEditorScreen(wb);
+    if (!picked) return;
+  }
   HideCursor(wb.kit.screen);
   RunExerciseChecks(wb.Checks(), path);
   CheckWindowLoop(wb.Checks());

@@ -4,7 +4,6 @@
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
-#include "core/check_file.h"
 #include "kit/dialogs.h"
 #include "text/texts.h"
 #include "targets/registry.h"
@@ -22,9 +21,6 @@ Workbench::Workbench() {
   menus.noMachineCode = [this] {
     const ProcessorDescriptor* p = CurrentProcessor(core);
     return p == nullptr || !p->machineCode;
-  };
-  menus.unavailable = [this](MenuCommandId command) {
-    return command == MenuCommandId::kCheckExercise && CheckFilePathFor(core.file.fsPath).empty();
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
     if (set == MenuSetId::kMain && menu == 3) {

@@ -294,6 +294,7 @@ TEST_F(ListingCommandTest, DiskeDerleProposesTheSourceNameWithLst) {
       {"the proposal taken", "", "prog.lst"},
       {"a name without an extension gets .lst", "liste", "liste.lst"},
       {"a name with its own extension stays", "liste.txt", "liste.txt"},
+      {"an upper-case name gets .LST", "LISTE", "LISTE.LST"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
