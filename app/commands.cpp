@@ -10,6 +10,7 @@
 #include "asm/compile_ui.h"
 #include "check/check_ui.h"
 #include "core/check_file.h"
+#include "core/reference.h"
 #include "core/source_file.h"
 #include "platform/dir_list.h"
 #include "platform/posix.h"
@@ -185,6 +186,8 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
     case C::kDosShell:
       DosShell(wb.kit);
       DrawEditorScreen(wb);
+      // A file edited from the shell is said at once; saving asks again.
+      if (ChangedOnDisk(wb.core.file, wb.core.file.fsPath)) MessageBox(wb.kit, text::kFileChangedOnDisk);
       break;
     case C::kTraceDosShell:
       DosShell(wb.kit);
@@ -241,6 +244,13 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kUseExample:
       SetCpu(wb, kCpuExample);
       break;
+    case C::kReferenceForLine:
+      wb.OpenReference(LineMnemonicWord(std::string_view(wb.core.text.Line(wb.core.text.cursorLine),
+                                                         kLineWidth)));
+      break;
+    case C::kReferenceIndex:
+      wb.OpenReferenceIndex();
+      break;
     case C::kStackAddress:
       StackAddressDialog(wb);
       break;
@@ -285,6 +295,8 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kTraceBackToEditor:
     case C::kTraceShowSource:
     case C::kTraceShowMemory:
+    case C::kTraceReferenceForLine:
+    case C::kTraceReferenceIndex:
     case C::kTraceAddWatch:
     case C::kTraceClearWatches:
     case C::kTraceClearBreakpoints:

@@ -162,6 +162,12 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
     case scan::kAltF8:
       ChooseCommand(wb, 2, 'S');
       break;
+    case scan::kCtrlF1:
+      ChooseCommand(wb, 2, 'K');
+      break;
+    case scan::kShiftF1:
+      ChooseCommand(wb, 2, 'L');
+      break;
     default: {
       // The US-layout keys of the titles (Alt-I for İZLE).
       const int menu = MenuForAltKey(MenuSetId::kMain, sc);
@@ -246,7 +252,8 @@ void ExitProgram(Workbench& wb, bool saveRecovery) {
   for (int r = 0; r <= s.lastRow; ++r) FillCells(s, r, 0, TextPage::kCols, ' ', kBlankAttr);
   SetCursor(s, 0, 0);
   Present(s);
-  throw ProgramExit{0, saveRecovery};
+  // Leaving from an error box is no orderly end: the work was not saved.
+  throw ProgramExit{saveRecovery ? 1 : 0, saveRecovery};
 }
 
 }  // namespace tz

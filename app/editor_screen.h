@@ -27,7 +27,9 @@ bool FiftyLinesAtStart(int terminalRows, const char* setting);
 bool IsEditorCommandKey(uint8_t sc);
 // The editor loop: never returns; the exit command throws ProgramExit.
 [[noreturn]] void RunEditor(Workbench& wb);
-// The exit command's last steps: blank screen, cursor home, ProgramExit(0).
+// The exit command's last steps: blank screen, cursor home, ProgramExit(0);
+// ProgramExit(1) when leaving from an error box, which asks for the recovery
+// file.
 [[noreturn]] void ExitProgram(Workbench& wb, bool saveRecovery = false);
 
 }  // namespace tz
