@@ -202,6 +202,27 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
 }
 }  // namespace
 
+bool FiftyLinesAtStart(int terminalRows, const char* setting) {
+  return terminalRows >= 50 && (setting == nullptr || std::strcmp(setting, "25") != 0);
+}
+
+bool IsEditorCommandKey(uint8_t sc) {
+  switch (sc) {
+    case scan::kF2:
+    case scan::kF3:
+    case scan::kF4:
+    case scan::kF6:
+    case scan::kF7:
+    case scan::kF8:
+    case scan::kF10:
+      return true;
+    default:
+      // Alt with a letter: the rows Q..P, A..L (with the Turkish Ş and İ
+      // beside them) and Z..M.
+      return (sc >= 0x10 && sc <= 0x19) || (sc >= 0x1E && sc <= 0x28) || (sc >= 0x2C && sc <= 0x32);
+  }
+}
+
 void EditorKey(Workbench& wb, uint8_t key) {
   if (key == 0) {
     ExtendedKey(wb, ReadKey(wb.kit, kHelpNone));

@@ -100,8 +100,21 @@ void ShowSummary(const CompileView& cv, const char* text) {
   PutText(cv.kit.screen, kSummaryRow, kSummaryColumn, text, cv.kit.screen.pal.SummaryText);
 }
 
+// The success box waits for a key that closes it; an editor command key (F8
+// to trace, F2 to save ...) is then carried out as well.
+void WaitKeyAfterSuccess(const CompileView& cv) {
+  Screen& s = cv.kit.screen;
+  PutText(s, kSummaryRow + 1, kSummaryColumn + 1, text::kSummaryDoneHint, s.pal.ProgressFrame);
+  if (ReadKey(cv.kit, kHelpCompileResult) != 0) return;
+  const uint8_t sc = ReadKey(cv.kit, kHelpNone);
+  if (cv.kit.app->EditorCommandKey(sc)) {
+    TUSEKLE(cv.kit, 0);
+    TUSEKLE(cv.kit, sc);
+  }
+}
+
 void WaitKey(const CompileView& cv) {
-  if (ReadKey(cv.kit, kHelpNone) == 0) ReadKey(cv.kit, kHelpNone);
+  if (ReadKey(cv.kit, kHelpCompileResult) == 0) ReadKey(cv.kit, kHelpNone);
 }
 
 int ColumnOfClass(int cls) {
@@ -207,7 +220,7 @@ void ShowCompileResult(const CompileView& cv, bool afterCompile) {
     }
     if (e.count == 0) {
       ShowSummary(cv, text::kSummaryDone);
-      if (!cv.compile.quietCompile) WaitKey(cv);
+      if (!cv.compile.quietCompile) WaitKeyAfterSuccess(cv);
       cv.kit.app->RedrawEditor();
       return;
     }

@@ -228,3 +228,26 @@ TEST(ResetTraceLayout, DividingRowFollowsTheLineMode) {
 
 }  // namespace
 }  // namespace tz
+
+namespace tz {
+namespace {
+
+// A terminal of 50 rows or more starts the workbench in 50-line mode unless
+// the setting keeps it at 25.
+TEST(StartLineMode, FiftyLinesOnATallTerminalUnlessTheSettingSays25) {
+  struct Case {
+    int rows;
+    const char* setting;
+    bool fifty;
+  } cases[] = {
+      {25, nullptr, false}, {49, nullptr, false}, {50, nullptr, true},
+      {60, "", true},       {50, "50", true},     {50, "25", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FiftyLinesAtStart(c.rows, c.setting), c.fifty)
+        << c.rows << " " << (c.setting != nullptr ? c.setting : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace tz
