@@ -47,6 +47,8 @@ constexpr MenuItem kEditItems[] = {
     {&kMenuEditCopy, &kHintEditCopy, C::kCopy, false},
     {&kMenuEditPaste, &kHintEditPaste, C::kPaste, false},
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
+    TZ_SEPARATOR(kMenuEditSeparator),
+    {&kMenuEditArrange, &kHintEditArrange, C::kArrangeColumns, false},
 };
 // DERLE: these, a row per processor (BuildMenus), then the error walk.
 constexpr MenuItem kCompileItems[] = {

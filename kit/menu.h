@@ -34,6 +34,7 @@ enum class MenuCommandId : uint8_t {
   kCopy,
   kPaste,
   kDeleteBlock,
+  kArrangeColumns,
   // DERLE.
   kAssemble,
   kAssembleToFile,

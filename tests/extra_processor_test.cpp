@@ -315,7 +315,7 @@ TEST_F(ExtraProcessorTest, BatchAssemblyFindsItByExtensionAndName) {
   const std::string bad = Write("yanlis.txt", "BASLA    CARP  #2\n");
   r = RunBatchCaptured({"--check", bad, "--cpu", "tek"}, processors);
   EXPECT_EQ(r.rc, 1);
-  EXPECT_EQ(r.err, bad + ":1: Böyle bir komut yok\n");
+  EXPECT_EQ(r.err, bad + ":1:10: Böyle bir komut yok: CARP\n");
   // Its name is in the list of the --cpu values; the built-in registry has
   // never heard of it.
   r = RunBatchCaptured({"--check", bad, "--cpu", "yok"}, processors);
@@ -369,7 +369,7 @@ TEST_F(ExtraProcessorTest, TheTraceScreenStepsAndStepsBack) {
   EXPECT_EQ(h.Row(6, 71, 7), "N=0 V=0");
   EXPECT_EQ(h.Row(8, 71, 7), "I=0 Z=0");
   EXPECT_EQ(h.Row(9, 71, 7), "C=1    ");
-  EXPECT_EQ(h.Ch(10, 72), 0xC4);        // the line above the stack window
+  EXPECT_EQ(h.Row(10, 70, 9), "─ Yığın ─");  // the line above the stack window, with its name
   EXPECT_EQ(h.Row(22, 71, 4), "5FFF");  // SP on the stack window's last row
 
   // Entering again starts from BASLA: two steps, then one back.

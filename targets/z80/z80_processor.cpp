@@ -66,6 +66,9 @@ constexpr ProcessorFlag kZ80Flags[] = {
     {"P", kFIndex, kZ80FlagPV}, {"N", kFIndex, kZ80FlagN}, {"C", kFIndex, kZ80FlagC},
 };
 
+// A displacement is signed on the Z80.
+constexpr ProcessorMessage kZ80Messages[] = {{kErrDisplacementRange, &text::kErr43Z80}};
+
 // HALT is the one stopping instruction.
 constexpr const char* kZ80StopNames[] = {"HALT"};
 
@@ -109,6 +112,10 @@ const ProcessorDescriptor kZ80Processor = {
     .stopCount = std::size(kZ80StopNames),
     .stopKind = [](const Core&) { return 0; },
     .wordOrder = WordOrder::kLowFirst,
+    .messages = kZ80Messages,
+    .messageCount = std::size(kZ80Messages),
+    .mnemonicName = Z80FieldName,
+    .mnemonicCount = kZ80FieldNames,
 };
 
 }  // namespace tz
