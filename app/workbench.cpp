@@ -6,6 +6,8 @@
 #include "app/editor_screen.h"
 #include "core/check_file.h"
 #include "kit/dialogs.h"
+#include "platform/file_store.h"
+#include "platform/page_services.h"
 #include "text/texts.h"
 #include "targets/registry.h"
 
@@ -24,6 +26,14 @@ Workbench::Workbench() {
     return p == nullptr || !p->machineCode;
   };
   menus.unavailable = [this](MenuCommandId command) {
+    if (command == MenuCommandId::kDosShell || command == MenuCommandId::kTraceDosShell) {
+      return !ShellAvailable();  // a browser has no command interpreter to start
+    }
+    if (command == MenuCommandId::kCopyToSystemClipboard ||
+        command == MenuCommandId::kPasteFromSystemClipboard ||
+        command == MenuCommandId::kDownloadSource) {
+      return !PageServicesAvailable();  // a terminal's own copy and paste type the text in
+    }
     return command == MenuCommandId::kCheckExercise && CheckFilePathFor(core.file.fsPath).empty();
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {

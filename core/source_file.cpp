@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "platform/file_store.h"
 #include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
@@ -291,7 +292,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
       close(tmp.fd);
       tmp.fd = -1;
     }
-    return WriteInPlace(target, bytes, onError, cancelled);
+    const FileWriteStatus written = WriteInPlace(target, bytes, onError, cancelled);
+    if (written != FileWriteStatus::kWritten) return written;
+    return Checked(onError, cancelled, [&] { return KeepWrittenFile(target, target); })
+               ? written
+               : failed();
   }
 
   size_t done = 0;
@@ -304,6 +309,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   if (close(fd) != 0 && errno != EINTR) {
     // The descriptor is gone either way; what it did not write cannot be retried.
     Retry(onError, errno, true, cancelled);
+    return failed();
+  }
+  // Where the platform keeps files beyond the file system, the new text is kept
+  // under the target's name before the name is given to it.
+  if (!Checked(onError, cancelled, [&] { return KeepWrittenFile(tmp.path, target); })) {
     return failed();
   }
   if (!Checked(onError, cancelled,
@@ -378,6 +388,7 @@ int WriteFreshFile(const std::string& path, std::string_view bytes) {
   size_t done = 0;
   bool ok = WriteAll(fd, bytes, nullptr, cancelled, &done) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
+  ok = ok && KeepWrittenFile(path, path) == 0;
   if (!ok) unlink(path.c_str());
   return ok ? 1 : 0;
 }

@@ -33,6 +33,7 @@ constexpr MenuItem kFileItems[] = {
     {&kMenuFileSaveAs, &kHintFileSaveAs, C::kSaveSourceAs, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFilePrint, &kHintFilePrint, C::kPrintListing, false},
+    {&kMenuFileDownload, &kHintFileDownload, C::kDownloadSource, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFileChangeDir, &kHintFileChangeDir, C::kChangeDirectory, false},
     {&kMenuFileDosShell, &kHintFileDosShell, C::kDosShell, false},
@@ -44,6 +45,8 @@ constexpr MenuItem kEditItems[] = {
     {&kMenuEditCopy, &kHintEditCopy, C::kCopy, false},
     {&kMenuEditPaste, &kHintEditPaste, C::kPaste, false},
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
+    {&kMenuEditCopySystem, &kHintEditCopySystem, C::kCopyToSystemClipboard, false},
+    {&kMenuEditPasteSystem, &kHintEditPasteSystem, C::kPasteFromSystemClipboard, false},
 };
 constexpr MenuItem kCompileItems[] = {
     {&kMenuCompileAssemble, &kHintCompileAssemble, C::kAssemble, false},

@@ -68,6 +68,11 @@ enum class MenuCommandId : uint8_t {
   kTraceStepLine,
   kTraceRunToCursor,
   kTraceUndo,
+  // The page around the web edition (grey where there is none): EDIT's system
+  // clipboard, DOSYA's download.
+  kCopyToSystemClipboard,
+  kPasteFromSystemClipboard,
+  kDownloadSource,
 };
 
 // One row of a drop-down: its whole text with both sides (hotkey letter

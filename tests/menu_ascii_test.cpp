@@ -10,7 +10,7 @@ namespace tz {
 namespace {
 
 TEST(AsciiMenus, HotkeysAreTransliterated) {
-  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 0).hotkeys, "YUSI K ZD C");
+  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 0).hotkeys, "YUSI KN ZD C");
   EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 2).hotkeys, "DIA MZO NS");
   EXPECT_STREQ(*MenuOf(MenuSetId::kTrace, 4).hotkeys, "C BSI G");
 }
@@ -33,7 +33,7 @@ TEST(AsciiMenus, DropDownShowsAsciiTextsAndTypedLettersChoose) {
   h.term.Ext(scan::kF10);
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_EQ(h.Row(3, 2, 12), "│ Yukle...  ");
-  EXPECT_EQ(h.Row(12, 2, 8), "│ Cikis ");
+  EXPECT_EQ(h.Row(13, 2, 8), "│ Cikis ");
   Harness i;
   i.wb->showAboutAtStart = false;
   i.term.Ext(scan::kAltR).Type("i");

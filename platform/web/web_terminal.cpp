@@ -1,7 +1,6 @@
 #include "platform/web/web_terminal.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -37,13 +36,6 @@ EM_JS(int, JsTakeKey, (char* key, int keySize, char* code, int codeSize), {
   return (k.shift ? 1 : 0) | (k.ctrl ? 2 : 0) | (k.alt ? 4 : 0) | (k.altGraph ? 8 : 0);
 });
 
-// The mounted folder and whether a write-back is running; tracked on the page
-// side, where the storage's answers arrive.
-EM_JS(void, JsMountFolder, (const char* folder, const char* shipped), {
-  Module.tezgahFiles.mount(FS, IDBFS, UTF8ToString(folder), UTF8ToString(shipped));
-});
-EM_JS(int, JsFolderReady, (), { return Module.tezgahFiles.ready ? 1 : 0; });
-EM_JS(void, JsSyncIfChanged, (), { Module.tezgahFiles.syncIfChanged(); });
 // Lets the browser run its events and come straight back (a message to
 // ourselves, not a timer, which the browser holds back for 4 ms and more).
 EM_JS(void, JsYield, (), {
@@ -114,7 +106,6 @@ class WebTerminal : public Terminal {
         if (JsKeyWaiting() > 0) continue;
         return false;
       }
-      SyncWebFolderIfChanged();
       emscripten_sleep(kPollMs);
       waited += kPollMs;
     }
@@ -157,18 +148,6 @@ std::unique_ptr<Terminal> OpenWebTerminal() {
 
 bool WebWantsMonochrome() {
   return JsMonochrome() != 0;
-}
-
-void OpenWebFolder(const char* folder, const char* shippedFolder) {
-  // The browser's file system starts with a umask that takes every permission
-  // away from new files; a POSIX system's usual one keeps them readable.
-  umask(022);
-  JsMountFolder(folder, shippedFolder);
-  while (JsFolderReady() == 0) emscripten_sleep(10);
-}
-
-void SyncWebFolderIfChanged() {
-  JsSyncIfChanged();
 }
 
 }  // namespace tz
