@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/browser_keys.h"
 #include "text/cp857.h"
@@ -54,7 +55,10 @@ EM_JS(void, JsYield, (), {
   });
 });
 
-constexpr int kPollMs = 15;  // a key check while idle; the page redraws meanwhile
+constexpr int kPollMs = 15;
+// The scan codes the workbench reads as the page's copy and paste keys
+// (Ctrl-Shift-C, Ctrl-Shift-V): none a PC keyboard sends.
+constexpr uint8_t kPageCopyScan = 0xB0, kPagePasteScan = 0xB1;  // a key check while idle; the page redraws meanwhile
 
 class WebTerminal : public Terminal {
  public:
@@ -124,6 +128,11 @@ class WebTerminal : public Terminal {
     char code[32];
     const int mods = JsTakeKey(name, sizeof name, code, sizeof code);
     if (mods < 0) return false;
+    // The page's clipboard keys come as names of their own.
+    if (std::string_view(code) == "TezgahCopy" || std::string_view(code) == "TezgahPaste") {
+      key = KeyEvent{0, std::string_view(code) == "TezgahCopy" ? kPageCopyScan : kPagePasteScan, false};
+      return true;
+    }
     BrowserKey in;
     in.key = name;
     in.code = code;

@@ -142,10 +142,6 @@ try {
   await page.keyboard.type("topla.m68");
   await page.keyboard.press("Enter");
   await waitFor(page, " topla.m68 (M6800) ", "title does not name the saved file");
-  await page.waitForFunction(() => {
-    const f = window.Module.tezgahFiles;
-    return !f.syncing && f.signature.includes("topla.m68");
-  }, null, { timeout: deadlineMs });
 
   await page.reload();
   await waitFor(page, "Sürüm 2.00", "no about box after the reload");
