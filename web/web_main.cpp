@@ -64,8 +64,9 @@ bool RecoveredSource(const std::string& name, std::string& source) {
   return true;
 }
 
-// The newest recovery file in the folder, when there is one, offered for
-// opening: the text comes back under its source's name, still unsaved.
+// The newest recovery file in the folder that is newer than its source, when
+// there is one, offered for opening: the text comes back under its source's
+// name, still unsaved.
 void OfferRecovery(tz::Workbench& wb) {
   std::vector<tz::DirectoryEntry> entries;
   if (!tz::ListDirectory(".", entries)) return;
@@ -75,6 +76,9 @@ void OfferRecovery(tz::Workbench& wb) {
     std::string from;
     tz::PathFacts facts;
     if (e.isDirectory || !RecoveredSource(e.name, from) || !tz::GetPathFacts(e.name, facts)) continue;
+    // A source saved since holds what its recovery file has, or more.
+    tz::PathFacts saved;
+    if (!from.empty() && tz::GetPathFacts(from, saved) && saved.modifiedNs >= facts.modifiedNs) continue;
     if (newest.empty() || facts.modifiedNs > newestTime) {
       newest = e.name;
       source = from;
