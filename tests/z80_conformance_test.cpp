@@ -99,9 +99,13 @@ class JsonReader {
   size_t i_ = 0;
 };
 
-std::string CasePath() {
-  if (const char* dir = std::getenv("TEZGAH_CONFORMANCE_DIR")) return std::string(dir) + "/singlestep.jsonl";
-  return std::string(TEZGAH_SOURCE_DIR) + "/../shared/conformance/z80/singlestep.jsonl";
+// The documented set's cases and those of the undocumented forms.
+constexpr const char* kDocumented = "singlestep.jsonl";
+constexpr const char* kUndocumented = "undocumented.jsonl";
+
+std::string CasePath(const char* file) {
+  if (const char* dir = std::getenv("TEZGAH_CONFORMANCE_DIR")) return std::string(dir) + "/" + file;
+  return std::string(TEZGAH_Z80_CASES_DIR) + "/" + file;
 }
 
 // The opcode a case line is for, read without parsing the line: each test
@@ -117,9 +121,9 @@ std::string OpOfLine(const std::string& line) {
 }
 
 // Every opcode of the file, in byte order of their names.
-std::vector<std::string> Opcodes() {
+std::vector<std::string> Opcodes(const char* file) {
   std::set<std::string> ops;
-  std::ifstream in(CasePath());
+  std::ifstream in(CasePath(file));
   std::string line;
   while (std::getline(in, line)) {
     std::string op = OpOfLine(line);
@@ -129,9 +133,9 @@ std::vector<std::string> Opcodes() {
 }
 
 // The cases of one opcode, in file order.
-std::vector<Json> CasesOf(const std::string& op) {
+std::vector<Json> CasesOf(const char* file, const std::string& op) {
   std::vector<Json> cases;
-  std::ifstream in(CasePath());
+  std::ifstream in(CasePath(file));
   std::string line;
   while (std::getline(in, line)) {
     if (OpOfLine(line) != op) continue;
@@ -174,11 +178,10 @@ Z80State StateOf(const Json& j) {
   return s;
 }
 
-class Z80Conformance : public testing::TestWithParam<std::string> {};
-
-TEST_P(Z80Conformance, MatchesTheChip) {
-  const std::vector<Json> cases = CasesOf(GetParam());
-  ASSERT_FALSE(cases.empty()) << GetParam();
+// Runs every case of one opcode and compares; the first failing case ends it.
+void ExpectMatchesTheChip(const char* file, const std::string& op) {
+  const std::vector<Json> cases = CasesOf(file, op);
+  ASSERT_FALSE(cases.empty()) << op;
   for (size_t n = 0; n < cases.size(); ++n) {
     const Json& c = cases[n];
     const Json& initial = c["initial"];
@@ -193,8 +196,8 @@ TEST_P(Z80Conformance, MatchesTheChip) {
     s = StateOf(initial);
     const Z80State before = s;
     StepZ80(core);
-    const std::string where = "op " + GetParam() + ", case " + std::to_string(n);
-    const bool reti = GetParam() == "ed 4d";
+    const std::string where = "op " + op + ", case " + std::to_string(n);
+    const bool reti = op == "ed 4d";
     for (const Field& f : kFields) {
       if (reti && (std::string(f.name) == "iff1" || std::string(f.name) == "iff2")) continue;
       const long got = f.wide ? s.Get(f.reg16) : s.Get(f.reg8);
@@ -213,19 +216,45 @@ TEST_P(Z80Conformance, MatchesTheChip) {
       EXPECT_EQ(memory[cell.items[0].number], cell.items[1].number)
           << where << ": memory after step back " << cell.items[0].number;
     }
-    if (HasFailure()) return;  // the first failing case is enough
+    if (testing::Test::HasFailure()) return;  // the first failing case is enough
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SingleStep, Z80Conformance, testing::ValuesIn(Opcodes()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (char ch : info.param) name += ch == ' ' ? '_' : ch;
-                           return name;
-                         });
+std::string ParamName(const testing::TestParamInfo<std::string>& info) {
+  std::string name;
+  for (char ch : info.param) name += ch == ' ' ? '_' : ch;
+  return name;
+}
+
+class Z80Conformance : public testing::TestWithParam<std::string> {};
+
+TEST_P(Z80Conformance, MatchesTheChip) { ExpectMatchesTheChip(kDocumented, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(SingleStep, Z80Conformance, testing::ValuesIn(Opcodes(kDocumented)),
+                         ParamName);
+
+// The undocumented forms, but for one deliberate choice: DD EB and FD EB
+// exchange DE with IX and IY here (the chip ignores the prefix there and
+// exchanges DE and HL), as the assembler writes EX DE,IX.
+std::vector<std::string> UndocumentedOpcodes() {
+  std::vector<std::string> ops;
+  for (std::string& op : Opcodes(kUndocumented))
+    if (op != "dd eb" && op != "fd eb") ops.push_back(std::move(op));
+  return ops;
+}
+
+class Z80UndocumentedConformance : public testing::TestWithParam<std::string> {};
+
+TEST_P(Z80UndocumentedConformance, MatchesTheChip) {
+  ExpectMatchesTheChip(kUndocumented, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleStep, Z80UndocumentedConformance,
+                         testing::ValuesIn(UndocumentedOpcodes()), ParamName);
 
 TEST(Z80ConformanceFile, HoldsEveryOpcode) {
-  EXPECT_EQ(Opcodes().size(), 682u) << CasePath();
+  EXPECT_EQ(Opcodes(kDocumented).size(), 682u) << CasePath(kDocumented);
+  EXPECT_EQ(Opcodes(kUndocumented).size(), 903u) << CasePath(kUndocumented);
 }
 
 }  // namespace

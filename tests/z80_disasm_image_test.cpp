@@ -55,9 +55,11 @@ TEST(Z80Disassembly, CodeWindowLines) {
       {{0xED, 0x73, 0x00, 0x80}, 0x4000, "4000  ED 73 00 80   LD   (8000),SP", 0x4004},
       {{0xE9}, 0x4000, "4000  E9            JP   HL", 0x4001},
       {{0xFF}, 0x4000, "4000  FF            RST  38", 0x4001},
-      {{0xED, 0x00}, 0x4000, "4000  ED            ???", 0x4001},
-      {{0xCB, 0x30}, 0x4000, "4000  CB 30         ???", 0x4002},
-      {{0xDD, 0x24}, 0x4000, "4000  DD            ???", 0x4001},
+      // The chip's undocumented forms, marked with a *.
+      {{0xED, 0x00}, 0x4000, "4000  ED 00         NOP*", 0x4002},
+      {{0xCB, 0x30}, 0x4000, "4000  CB 30         SLL  B*", 0x4002},
+      {{0xDD, 0x24}, 0x4000, "4000  DD 24         INC  IXH*", 0x4002},
+      {{0xDD, 0xCB, 0x01, 0xC0}, 0x4000, "4000  DD CB 01 C0   SET  0,(IX+01),B*", 0x4004},
       // The bytes after FFFF come from 0000.
       {{0xC3, 0x00}, 0xFFFF, "FFFF  C3 00 00      JP   0000", 0x0002},
   };

@@ -209,32 +209,49 @@ TEST(Z80Exec, IndexPrefixReadsHlAsTheIndexRegister) {
   EXPECT_EQ(m.s.hl(), 0x5555);
 }
 
-TEST(Z80Exec, UndefinedCodesAreNoOperationsOfTheirLength) {
+// The undocumented forms run as on the chip, and step back like any other.
+TEST(Z80Exec, UndocumentedFormsRunAsTheChipRunsThem) {
+  {
+    // LD IXH,55 then HALT: IX gets 5500, HL stays.
+    Z80Machine m;
+    m.Place(0x4000, {0xDD, 0x26, 0x55, 0x76});
+    RunProgramZ80(m.core, nullptr, 100);
+    EXPECT_EQ(m.s.ix(), 0x5500);
+    EXPECT_EQ(m.s.hl(), 0x0000);
+    EXPECT_EQ(m.s.pc(), 0x4003);
+  }
+  {
+    // RLC (IX+1),B: memory and B both get the rotated byte; a step back
+    // restores both.
+    Z80Machine m;
+    m.s.SetIx(0x5000);
+    m.At(0x5001) = 0x81;
+    m.Place(0x4000, {0xDD, 0xCB, 0x01, 0x00});
+    m.Step();
+    EXPECT_EQ(m.At(0x5001), 0x03);
+    EXPECT_EQ(m.s.b(), 0x03);
+    EXPECT_TRUE(m.Flag(kZ80FlagC));
+    m.Back();
+    EXPECT_EQ(m.At(0x5001), 0x81);
+    EXPECT_EQ(m.s.b(), 0x00);
+    EXPECT_EQ(m.s.pc(), 0x4000);
+  }
   struct Case {
     std::initializer_list<uint8_t> code;
-    uint16_t pc;
+    uint16_t pc;  // after one step
   } cases[] = {
-      {{0xED, 0x00}, 0x4001},        // ED then 00: one byte, then 00 is a NOP
-      {{0xCB, 0x30}, 0x4002},        // the empty CB rows take two
-      {{0xDD, 0x24}, 0x4001},        // DD before a row without HL
-      {{0xFD, 0xCB, 0x05, 0x07}, 0x4001},  // FD CB with a row without (HL)
+      {{0xED, 0x00}, 0x4002},        // an empty ED row: a two-byte NOP
+      {{0xDD, 0x00}, 0x4002},        // DD passed over: the NOP runs in the same step
+      {{0xDD, 0xDD, 0x00}, 0x4001},  // DD before another prefix: the first DD alone
+      {{0xFD, 0x01, 0x34, 0x12}, 0x4004},  // LD BC,1234 with FD passed over
   };
   for (const Case& c : cases) {
     Z80Machine m;
     m.Place(0x4000, c.code);
-    m.s.SetAf(0x1234);
-    const Z80State before = m.s;
     m.Step();
     EXPECT_EQ(m.s.pc(), c.pc);
-    Z80State want = before;
-    want.SetPc(c.pc);
-    EXPECT_EQ(m.s, want);
     EXPECT_EQ(m.core.undo.Count(), 1);
   }
-  Z80Machine m;
-  m.Place(0x4000, {0xED, 0x00, 0x00});
-  m.Step(2);
-  EXPECT_EQ(m.s.pc(), 0x4002);
 }
 
 TEST(Z80Exec, HaltStopsARunAndLeavesNoRecord) {

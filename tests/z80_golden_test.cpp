@@ -129,8 +129,8 @@ TEST(Z80Golden, ThePageProgramsProduceEveryOpcodeOfTheConformanceCases) {
     const std::set<std::string> keys = OpcodeKeys(core);
     produced.insert(keys.begin(), keys.end());
   }
-  std::ifstream cases(fs::path(TEZGAH_SOURCE_DIR) / "../shared/conformance/z80/singlestep.jsonl");
-  if (!cases) GTEST_SKIP() << "no conformance cases beside the checkout";
+  std::ifstream cases(fs::path(TEZGAH_Z80_CASES_DIR) / "singlestep.jsonl");
+  ASSERT_TRUE(cases) << "the Z80 cases were not unpacked into the build folder";
   std::set<std::string> wanted;
   std::string json;
   while (std::getline(cases, json)) {

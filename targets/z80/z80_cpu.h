@@ -39,6 +39,11 @@ enum Z80Reg8 : uint8_t {
   kZ80D = 17,
   kZ80L = 18,
   kZ80H = 19,
+  // The halves of IY and IX, reached only by the undocumented forms.
+  kZ80IYL = 20,
+  kZ80IYH = 21,
+  kZ80IXL = 22,
+  kZ80IXH = 23,
 };
 
 enum Z80Reg16 : uint8_t {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "targets/z80/z80_opcodes.h"
 
@@ -35,8 +36,11 @@ struct Z80Operand {
   int8_t row = -1;  // the operand table row the token found
 };
 
+// The longest text, "SET  0,(IX+d),B", has 15 characters.
+inline constexpr int kZ80DecodedTextBytes = 16;
+
 struct Z80Decoded {
-  char text[14] = {};      // the instruction text, zero-terminated ("???" when undefined)
+  char text[kZ80DecodedTextBytes] = {};  // the instruction text, zero-terminated
   uint8_t length = 1;      // bytes of the instruction, prefixes included
   uint8_t immOffset = 0;   // where n starts, counted from the first byte (0: no n)
   uint8_t immWidth = 0;    // 1 or 2 bytes of n (0: no n)
@@ -46,15 +50,21 @@ struct Z80Decoded {
   Z80Operand first;
   Z80Operand second;
   bool wide = false;  // either operand row is a 16-bit location
+  bool undocumented = false;  // a form the chip runs but its documented set leaves out
+  int8_t copyTo = -1;  // DD CB / FD CB with a register: the Z80Reg8 that also gets the result
 
-  constexpr std::string_view Text() const { return std::string_view(text); }
+  constexpr std::string_view Text() const {
+    size_t n = 0;
+    while (n < sizeof text && text[n] != '\0') ++n;
+    return std::string_view(text, n);
+  }
 };
 
 namespace z80_decode {
 
-// A text of at most 13 characters being rewritten.
+// A text of at most 15 characters being rewritten.
 struct Text {
-  char c[14] = {};
+  char c[kZ80DecodedTextBytes] = {};
   int size = 0;
 
   constexpr explicit Text(std::string_view s) {
@@ -62,15 +72,56 @@ struct Text {
   }
   constexpr std::string_view View() const { return std::string_view(c, static_cast<size_t>(size)); }
   constexpr void Replace(int at, int count, std::string_view with) {
-    char out[14] = {};
+    char out[kZ80DecodedTextBytes] = {};
     int n = 0;
     for (int i = 0; i < at; ++i) out[n++] = c[i];
     for (char ch : with) out[n++] = ch;
     for (int i = at + count; i < size; ++i) out[n++] = c[i];
-    for (int i = 0; i < 14; ++i) c[i] = i < n ? out[i] : '\0';
+    for (int i = 0; i < kZ80DecodedTextBytes; ++i) c[i] = i < n ? out[i] : '\0';
     size = n;
   }
 };
+
+// Where an operand token of a text starts and ends (tokens follow the
+// mnemonic field, separated by commas).
+struct Token {
+  int at;
+  int size;
+};
+
+// The operand tokens of a text, at most three.
+struct Tokens {
+  Token t[3] = {};
+  int count = 0;
+};
+
+constexpr Tokens OperandTokens(std::string_view text) {
+  Tokens out;
+  if (text.size() <= 5) return out;
+  int start = 5;
+  for (int i = 5; i <= static_cast<int>(text.size()) && out.count < 3; ++i) {
+    if (i == static_cast<int>(text.size()) || text[i] == ',') {
+      if (i > start) out.t[out.count++] = {start, i - start};
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+// The CB page row, with the undocumented SLL rows in its empty places.
+constexpr std::string_view CbRowText(uint8_t op) {
+  if (const Z80UndocumentedRow* extra = UndocumentedRow(kZ80CbPage, op)) return extra->Text();
+  return OpcodeRow(kZ80CbPage, op).Text();
+}
+
+constexpr Z80Reg8 Reg8OfName(std::string_view name) {
+  constexpr std::pair<std::string_view, Z80Reg8> kNames[] = {
+      {"A", kZ80A}, {"B", kZ80B}, {"C", kZ80C}, {"D", kZ80D},
+      {"E", kZ80E}, {"H", kZ80H}, {"L", kZ80L}};
+  for (const auto& [n, r] : kNames)
+    if (n == name) return r;
+  return kZ80A;
+}
 
 constexpr bool IsJumpRoutine(Z80Routine r) {
   return r == Z80Routine::kJp || r == Z80Routine::kJr || r == Z80Routine::kCall ||
@@ -79,11 +130,18 @@ constexpr bool IsJumpRoutine(Z80Routine r) {
 
 // The text, length and places of n and d for one prefix combination and
 // opcode byte, by the rules that derive the index forms from the rows that
-// mention HL.
+// mention HL, and the chip's undocumented forms from the rest:
+// - DD/FD before a row that names H or L but not HL or (HL) read them as the
+//   halves of IX/IY (IXH, IXL, IYH, IYL);
+// - DD/FD before any other row are passed over: the row runs as it is, one
+//   byte longer; before another prefix (DD, ED, FD) the DD/FD alone is a NOP;
+// - DD CB / FD CB with a register row act on (IX+d) and also put the result
+//   in that register (BIT only tests);
+// - the empty CB and ED rows take the undocumented rows of z80_opcodes.h, and
+//   every other empty ED row is a two-byte NOP.
 constexpr Z80Decoded DecodeText(Z80Prefix prefix, uint8_t op) {
   Z80Decoded d;
-  constexpr std::string_view kUndefined = "???";
-  Text text(kUndefined);
+  Text text("NOP  ");
   auto setText = [&](std::string_view s) { text = Text(s); };
   switch (prefix) {
     case kZ80NoPrefix: {
@@ -97,14 +155,23 @@ constexpr Z80Decoded DecodeText(Z80Prefix prefix, uint8_t op) {
       break;
     }
     case kZ80PrefixCb:
-      setText(OpcodeRow(kZ80CbPage, op).Text());
+      setText(CbRowText(op));
       d.length = 2;
+      d.undocumented = UndocumentedRow(kZ80CbPage, op) != nullptr;
       break;
     case kZ80PrefixEd: {
       const Z80OpcodeRow& row = OpcodeRow(kZ80EdPage, op);
-      setText(row.Text());
-      d.length = row.length;
-      if (row.length == 4) {
+      uint8_t length = row.length;
+      if (row.Text() == "???  ") {
+        d.undocumented = true;
+        const Z80UndocumentedRow* extra = UndocumentedRow(kZ80EdPage, op);
+        setText(extra != nullptr ? extra->Text() : std::string_view("NOP  "));
+        length = extra != nullptr ? extra->length : 2;
+      } else {
+        setText(row.Text());
+      }
+      d.length = length;
+      if (length == 4) {
         d.immOffset = 2;
         d.immWidth = 2;
       }
@@ -115,13 +182,31 @@ constexpr Z80Decoded DecodeText(Z80Prefix prefix, uint8_t op) {
       const std::string_view index = prefix == kZ80PrefixDd ? "IX" : "IY";
       const Z80OpcodeRow& row = OpcodeRow(kZ80MainPage, op);
       setText(row.Text());
-      const size_t hl = text.View().find("HL");
-      if (hl == std::string_view::npos) {
-        setText(kUndefined);
+      if (op == 0xDD || op == 0xED || op == 0xFD) {
+        setText("NOP  ");
         d.length = 1;
+        d.undocumented = true;
         break;
       }
       d.length = static_cast<uint8_t>(row.length + 1);
+      const size_t hl = text.View().find("HL");
+      if (hl == std::string_view::npos) {
+        // H and L as operand tokens become the halves of the index register.
+        d.undocumented = true;
+        const Tokens tokens = OperandTokens(text.View());
+        for (int k = tokens.count - 1; k >= 0; --k) {
+          const std::string_view token = text.View().substr(tokens.t[k].at, tokens.t[k].size);
+          if (token == "H" || token == "L") {
+            const char half[4] = {index[0], index[1], token[0], '\0'};
+            text.Replace(tokens.t[k].at, 1, std::string_view(half, 3));
+          }
+        }
+        if (row.length >= 2) {
+          d.immOffset = 2;
+          d.immWidth = static_cast<uint8_t>(row.length - 1);
+        }
+        break;
+      }
       if (hl > 0 && text.c[hl - 1] == '(') {
         text.Replace(static_cast<int>(hl), 2, prefix == kZ80PrefixDd ? "IX+d" : "IY+d");
         d.length = static_cast<uint8_t>(d.length + 1);
@@ -147,20 +232,32 @@ constexpr Z80Decoded DecodeText(Z80Prefix prefix, uint8_t op) {
     }
     case kZ80PrefixDdCb:
     case kZ80PrefixFdCb: {
-      setText(OpcodeRow(kZ80CbPage, op).Text());
-      const size_t at = text.View().find("(HL)");
-      if (at == std::string_view::npos) {
-        setText(kUndefined);
-        d.length = 1;
-        break;
-      }
-      text.Replace(static_cast<int>(at), 4, prefix == kZ80PrefixDdCb ? "(IX+d)" : "(IY+d)");
+      const std::string_view memory = prefix == kZ80PrefixDdCb ? "(IX+d)" : "(IY+d)";
+      setText(CbRowText(op));
       d.length = 4;
       d.displacement = true;
+      d.undocumented = UndocumentedRow(kZ80CbPage, op) != nullptr;
+      const size_t at = text.View().find("(HL)");
+      if (at != std::string_view::npos) {
+        text.Replace(static_cast<int>(at), 4, memory);
+        break;
+      }
+      // A register row: the last token is the register.
+      d.undocumented = true;
+      const Tokens tokens = OperandTokens(text.View());
+      const Token last = tokens.t[tokens.count - 1];
+      const std::string_view reg = text.View().substr(last.at, last.size);
+      if (text.View().starts_with("BIT ")) {
+        text.Replace(last.at, last.size, memory);
+      } else {
+        d.copyTo = static_cast<int8_t>(Reg8OfName(reg));
+        text.Replace(last.at, 0, memory);
+        text.Replace(last.at + 6, 0, ",");
+      }
       break;
     }
   }
-  for (int i = 0; i < 14; ++i) d.text[i] = text.c[i];
+  for (int i = 0; i < kZ80DecodedTextBytes; ++i) d.text[i] = text.c[i];
   return d;
 }
 
@@ -173,6 +270,7 @@ constexpr Z80Decoded Decode(Z80Prefix prefix, uint8_t op) {
   const std::string_view t = d.Text();
   d.mnemonicRow = static_cast<int8_t>(t.size() >= 4 ? FindMnemonic(d.text) : -1);
   if (d.mnemonicRow >= 0) d.routine = Z80MnemonicTable[d.mnemonicRow].routine;
+  if (t.starts_with("SLL ")) d.routine = Z80Routine::kSll;
   auto locate = [](Z80Operand& operand, std::string_view token) {
     const int row = FindOperand(token);
     if (row < 0) return;
@@ -187,7 +285,7 @@ constexpr Z80Decoded Decode(Z80Prefix prefix, uint8_t op) {
     locate(d.first, rest.substr(0, end));
     if (d.first.present && end != std::string_view::npos && rest[end] == ',') {
       const std::string_view after = rest.substr(end + 1);
-      locate(d.second, after.substr(0, after.find(' ')));
+      locate(d.second, after.substr(0, after.find_first_of(" ,")));
     }
   }
   d.wide = (d.first.present && Z80OperandTable[d.first.row].wide) ||

@@ -11,7 +11,9 @@ namespace tz {
 Z80Disassembly DisassembleZ80(const uint8_t* memory, uint16_t address) {
   const Z80Decoded& d = Z80DecodeAt(memory, address);
   Z80Disassembly out{};
+  static_assert(sizeof out.text == sizeof d.text);
   std::memcpy(out.text, d.text, sizeof out.text);
+  out.undocumented = d.undocumented;
   out.length = d.length;
   auto byteAt = [&](int i) { return memory[static_cast<uint16_t>(address + i)]; };
   if (d.immWidth == 1) {
@@ -30,7 +32,8 @@ uint16_t FormatCodeLineZ80(const uint8_t* memory, uint16_t address, char* line68
   Z80Disassembly d = DisassembleZ80(memory, address);
   const std::string_view text = d.Text();
   if (text.starts_with("JR  ") || text.starts_with("DJNZ")) {
-    d.immValue = static_cast<uint16_t>(address + static_cast<int8_t>(d.immValue & 0xFF) + 2);
+    d.immValue =
+        static_cast<uint16_t>(address + static_cast<int8_t>(d.immValue & 0xFF) + d.length);
     d.immWidth = 2;
   }
   PutHex4(line, address);
@@ -51,6 +54,10 @@ uint16_t FormatCodeLineZ80(const uint8_t* memory, uint16_t address, char* line68
       expanded[1] = 0;
     }
     for (; *put != 0 && column < kZ80CodeLineWidth; ++put) line[column++] = *put;
+  }
+  if (d.undocumented) {
+    while (column > 20 && line[column - 1] == ' ') line[--column] = 0;
+    if (column < kZ80CodeLineWidth) line[column++] = '*';
   }
   std::memcpy(line68, line, kZ80CodeLineWidth);
   return static_cast<uint16_t>(address + d.length);

@@ -12,13 +12,18 @@ namespace tz {
 // 8-bit value zero-extended; immWidth 1 or 2, 0 when the text has no n),
 // displacement the d byte as read (0 to FF).
 struct Z80Disassembly {
-  char text[14];  // at most 13 characters, zero-terminated; "???" when undefined
+  char text[16];  // at most 15 characters, zero-terminated
+  bool undocumented;  // a form outside the documented set (shown with a trailing *)
   uint16_t length;
   uint16_t immValue;
   uint16_t immWidth;
   uint16_t displacement;
 
-  std::string_view Text() const { return std::string_view(text); }
+  std::string_view Text() const {
+    size_t n = 0;
+    while (n < sizeof text && text[n] != '\0') ++n;
+    return std::string_view(text, n);
+  }
 };
 
 // Decodes the instruction at address; bytes past FFFF come from 0000. Reads
@@ -32,7 +37,8 @@ inline constexpr int kZ80CodeLineWidth = 68;
 // for blank cells): the address with four digits at 0, up to four bytes with
 // "%02X " from column 6, the text from column 20 with n shown in hexadecimal
 // (two digits from one byte, four from two; JR and DJNZ show their target)
-// and d with two digits. Returns the address of the next instruction.
+// and d with two digits, and a * after the text of an undocumented form.
+// Returns the address of the next instruction.
 uint16_t FormatCodeLineZ80(const uint8_t* memory, uint16_t address, char* line68);
 
 }  // namespace tz

@@ -252,6 +252,9 @@ inline uint8_t Shift(Z80State& s, uint8_t m) {
   } else if constexpr (kRoutine == Z80Routine::kSla) {
     r = m << 1;
     out = m >> 7;
+  } else if constexpr (kRoutine == Z80Routine::kSll) {
+    r = m << 1 | 1;
+    out = m >> 7;
   } else if constexpr (kRoutine == Z80Routine::kSra) {
     r = m >> 1 | (m & 0x80);
     out = m & 1;
@@ -303,7 +306,8 @@ template <Z80Prefix kPrefix, int kOpcode>
 
   if constexpr (kRoutine == R::kNone || kRoutine == R::kNop || kRoutine == R::kIm ||
                 kRoutine == R::kOut) {
-    // "???" advances PC by its length only; OUT has no device to reach.
+    // NOP and the prefixes passed over advance PC by the length only; OUT
+    // has no device to reach.
   } else if constexpr (kRoutine == R::kHalt) {
     return true;
   } else if constexpr (kRoutine == R::kLd) {
@@ -395,7 +399,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     SetFlags(s, kH | kN | kC, static_cast<uint8_t>(out));
   } else if constexpr (kRoutine == R::kRlc || kRoutine == R::kRrc || kRoutine == R::kRl ||
                        kRoutine == R::kRr || kRoutine == R::kSla || kRoutine == R::kSra ||
-                       kRoutine == R::kSrl) {
+                       kRoutine == R::kSrl || kRoutine == R::kSll) {
     in.template Modify8<1>([&s](uint8_t m) { return Shift<kRoutine>(s, m); });
   } else if constexpr (kRoutine == R::kRld || kRoutine == R::kRrd) {
     const uint16_t hl = s.hl();
@@ -485,8 +489,9 @@ template <Z80Prefix kPrefix, int kOpcode>
     s.SetIff1(on);
     s.SetIff2(on);
   } else if constexpr (kRoutine == R::kIn) {
-    // Every port reads FF. IN r,(C) (the ED forms) sets S Z P from it.
-    in.template Write<1, false>(0xFF);
+    // Every port reads FF. IN r,(C) (the ED forms) sets S Z P from it; IN
+    // F,(C) only sets the flags.
+    if constexpr (kRow.first.present) in.template Write<1, false>(0xFF);
     if constexpr (kPrefix == kZ80PrefixEd) SetFlags(s, kS | kZ | kH | kPV | kN, kSzp[0xFF]);
   } else if constexpr (kRoutine == R::kLdi || kRoutine == R::kLdd || kRoutine == R::kLdir ||
                        kRoutine == R::kLddr) {
@@ -537,6 +542,12 @@ template <Z80Prefix kPrefix, int kOpcode>
     }
   } else {
     static_assert(kRoutine == R::kNone, "routine without code");
+  }
+  if constexpr (kRow.copyTo >= 0) {
+    // DD CB d / FD CB d with a register: the byte written to (IX+d) goes to
+    // the register too.
+    constexpr int kMemory = I::template IsMemory<1>() ? 1 : 2;
+    s.Set(static_cast<Z80Reg8>(kRow.copyTo), memory[in.template Address<kMemory>()]);
   }
   return false;
 }

@@ -877,6 +877,51 @@ inline constexpr Z80OpcodePage kZ80EdPageRows = {{
 inline constexpr std::array<const Z80OpcodePage*, 3> Z80OpcodeTable = {
     &kZ80MainPageRows, &kZ80CbPageRows, &kZ80EdPageRows};
 
+// The chip's undocumented forms on the CB and ED pages, in the same text
+// conventions. They are executed and shown (marked as undocumented) but never
+// assembled: the assembler reads only the three pages above. Every empty ED
+// row that is not listed here runs as a two-byte NOP. The undocumented DD and
+// FD forms follow from rules over the pages (z80_decode.h).
+struct Z80UndocumentedRow {
+  Z80Page page;
+  uint8_t opcode;
+  uint8_t length;
+  char text[13];
+
+  constexpr std::string_view Text() const {
+    std::string_view t(text, sizeof text);
+    return t.substr(0, t.find('\0'));
+  }
+};
+
+// clang-format off
+inline constexpr Z80UndocumentedRow kZ80UndocumentedRows[] = {
+    {kZ80CbPage, 0x30, 2, "SLL  B"},     {kZ80CbPage, 0x31, 2, "SLL  C"},
+    {kZ80CbPage, 0x32, 2, "SLL  D"},     {kZ80CbPage, 0x33, 2, "SLL  E"},
+    {kZ80CbPage, 0x34, 2, "SLL  H"},     {kZ80CbPage, 0x35, 2, "SLL  L"},
+    {kZ80CbPage, 0x36, 2, "SLL  (HL)"},  {kZ80CbPage, 0x37, 2, "SLL  A"},
+    {kZ80EdPage, 0x4C, 2, "NEG  "},      {kZ80EdPage, 0x54, 2, "NEG  "},
+    {kZ80EdPage, 0x5C, 2, "NEG  "},      {kZ80EdPage, 0x64, 2, "NEG  "},
+    {kZ80EdPage, 0x6C, 2, "NEG  "},      {kZ80EdPage, 0x74, 2, "NEG  "},
+    {kZ80EdPage, 0x7C, 2, "NEG  "},
+    {kZ80EdPage, 0x55, 2, "RETN "},      {kZ80EdPage, 0x5D, 2, "RETN "},
+    {kZ80EdPage, 0x65, 2, "RETN "},      {kZ80EdPage, 0x6D, 2, "RETN "},
+    {kZ80EdPage, 0x75, 2, "RETN "},      {kZ80EdPage, 0x7D, 2, "RETN "},
+    {kZ80EdPage, 0x4E, 2, "IM   0"},     {kZ80EdPage, 0x66, 2, "IM   0"},
+    {kZ80EdPage, 0x6E, 2, "IM   0"},     {kZ80EdPage, 0x76, 2, "IM   1"},
+    {kZ80EdPage, 0x7E, 2, "IM   2"},
+    {kZ80EdPage, 0x63, 4, "LD   (n),HL"}, {kZ80EdPage, 0x6B, 4, "LD   HL,(n)"},
+    {kZ80EdPage, 0x70, 2, "IN   F,(C)"},  {kZ80EdPage, 0x71, 2, "OUT  (C),0"},
+};
+// clang-format on
+
+// The undocumented row of a page's opcode, or null.
+constexpr const Z80UndocumentedRow* UndocumentedRow(Z80Page page, uint8_t opcode) {
+  for (const Z80UndocumentedRow& row : kZ80UndocumentedRows)
+    if (row.page == page && row.opcode == opcode) return &row;
+  return nullptr;
+}
+
 // The length and text of one row.
 constexpr const Z80OpcodeRow& OpcodeRow(Z80Page page, uint8_t opcode) {
   return (*Z80OpcodeTable[page])[opcode];
@@ -890,6 +935,7 @@ enum class Z80Routine : uint8_t {
   kLd, kLdd, kLddr, kLdi, kLdir, kNeg, kNop, kOr, kOtdr, kOtir, kOut, kOutd, kOuti, kPop,
   kPush, kRes, kRet, kReti, kRetn, kRl, kRla, kRlc, kRlca, kRld, kRr, kRra, kRrc, kRrca,
   kRrd, kRst, kSbc, kScf, kSet, kSla, kSra, kSrl, kSub, kXor,
+  kSll,  // undocumented: a left shift that brings in 1
 };
 
 struct Z80MnemonicRow {
@@ -975,7 +1021,7 @@ struct Z80OperandRow {
   bool wide;  // a 16-bit location
 };
 
-inline constexpr int kZ80OperandRows = 48;
+inline constexpr int kZ80OperandRows = 52;
 
 // Searched in this order; a token matches a row when it equals the name as a
 // whole. The condition C has no row: the token C is register C, and the
@@ -1008,6 +1054,10 @@ inline constexpr std::array<Z80OperandRow, kZ80OperandRows> Z80OperandTable = {{
     {"(n)", Z80LocationKind::kMemoryAtImmediate, 0, false},
     {"(IX+d)", Z80LocationKind::kMemoryAtIndexIX, 0, false},
     {"(IY+d)", Z80LocationKind::kMemoryAtIndexIY, 0, false},
+    {"IXH", Z80LocationKind::kRegister, kZ80IXH, false},
+    {"IXL", Z80LocationKind::kRegister, kZ80IXL, false},
+    {"IYH", Z80LocationKind::kRegister, kZ80IYH, false},
+    {"IYL", Z80LocationKind::kRegister, kZ80IYL, false},
     {"NZ", Z80LocationKind::kCondition, kZ80CondNZ, false},
     {"Z", Z80LocationKind::kCondition, kZ80CondZ, false},
     {"NC", Z80LocationKind::kCondition, kZ80CondNC, false},
