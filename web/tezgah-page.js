@@ -38,8 +38,8 @@
   }
 
   // The grid's size: the largest whole pixel font size at which every column
-  // and row fits the window, with whole-pixel cells so that the frame lines
-  // join.
+  // and row fits the window (with the status line under it), with
+  // whole-pixel cells so that the frame lines join.
   const fit = {
     ratio: 0,  // a character's width per pixel of font size
     size: 16,
@@ -57,7 +57,8 @@
       if (!this.ratio) this.measure();
       const full = document.fullscreenElement != null;
       const width = (full ? screen.width : document.documentElement.clientWidth) - 8;
-      const height = (full ? screen.height : window.innerHeight) - 8;
+      // Outside full screen the status line stays in view under the grid.
+      const height = (full ? screen.height : window.innerHeight - 32) - 8;
       let size = 6;
       for (let s = 6; s <= 96; ++s) {
         const cellW = Math.ceil(s * this.ratio);
