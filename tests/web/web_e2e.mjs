@@ -364,6 +364,14 @@ async function keysAndText(page) {
               "Ctrl-Shift-C did not copy the block");
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   if (copied.split("\n").filter((l) => l).length !== 3) fail("copied " + JSON.stringify(copied));
+  // The browser's own paste (Ctrl-Shift-V, its menu) goes the same way.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData("text/plain", "SAYAC    NOP\r\n         SWI");
+    document.getElementById("keys").dispatchEvent(
+        new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await waitFor(page, "SAYAC    NOP", "the browser's paste did not land in the fields");
 }
 
 // Upload over a file (asked first), the listing and the text downloaded
