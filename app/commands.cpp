@@ -10,6 +10,7 @@
 #include "asm/compile_ui.h"
 #include "check/check_ui.h"
 #include "core/check_file.h"
+#include "core/source_file.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -77,11 +78,45 @@ void AssembleAndTraceCommand(Workbench& wb) {
   DrawEditorScreen(wb);
 }
 
-// "Alıştırmayı denetle": the cases of the check file beside the source
-// against the program in the editor, in the check window.
+// The check file chosen in the picker: *.tzk, opening on the folder of the
+// last choice (its name under the cursor), else on the source's folder. The
+// picker's own mask is the user's again afterwards.
+bool PickCheckFile(Workbench& wb, std::string& path) {
+  const std::string& last = wb.checks.lastChosen;
+  PickerState& picker = wb.picker;
+  const std::string mask = picker.fileMask;
+  picker.fileMask = "*.tzk";
+  if (!last.empty()) {
+    picker.startDirectory = DirectoryOfPath(last);
+    picker.startName = LastPathComponent(last);
+  } else if (!wb.core.file.fsPath.empty()) {
+    picker.startDirectory = DirectoryOfPath(wb.core.file.fsPath);
+  }
+  // Put back however the dialog ends.
+  struct Restore {
+    PickerState& picker;
+    std::string mask;
+    ~Restore() {
+      picker.fileMask = mask;
+      picker.startDirectory.clear();
+      picker.startName.clear();
+    }
+  } restore{picker, mask};
+  if (wb.PickFile(text::kCheckPickerTitle, path, false) < 0) return false;
+  wb.checks.lastChosen = path;
+  return true;
+}
+
+// "Alıştırmayı denetle": the cases of the check file beside the source (or,
+// without one, of a check file chosen in the picker) against the program in
+// the editor, in the check window.
 void CheckExerciseCommand(Workbench& wb) {
-  const std::string path = CheckFilePathFor(wb.core.file.fsPath);
-  if (path.empty()) return;
+  std::string path = CheckFilePathFor(wb.core.file.fsPath);
+  if (path.empty()) {
+    const bool picked = PickCheckFile(wb, path);
+    DrawEditorScreen(wb);
+    if (!picked) return;
+  }
   HideCursor(wb.kit.screen);
   RunExerciseChecks(wb.Checks(), path);
   CheckWindowLoop(wb.Checks());

@@ -4,7 +4,6 @@
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
-#include "core/check_file.h"
 #include "kit/dialogs.h"
 #include "platform/file_store.h"
 #include "platform/page_services.h"
@@ -25,7 +24,7 @@ Workbench::Workbench() {
     const ProcessorDescriptor* p = CurrentProcessor(core);
     return p == nullptr || !p->machineCode;
   };
-  menus.unavailable = [this](MenuCommandId command) {
+  menus.unavailable = [](MenuCommandId command) {
     if (command == MenuCommandId::kDosShell || command == MenuCommandId::kTraceDosShell) {
       return !ShellAvailable();  // a browser has no command interpreter to start
     }
@@ -34,7 +33,7 @@ Workbench::Workbench() {
         command == MenuCommandId::kDownloadSource) {
       return !PageServicesAvailable();  // a terminal's own copy and paste type the text in
     }
-    return command == MenuCommandId::kCheckExercise && CheckFilePathFor(core.file.fsPath).empty();
+    return false;
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
     if (set == MenuSetId::kMain && menu == 3) {

@@ -126,19 +126,32 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
   }
   std::vector<CheckWindowRow> caseRows;
   int failed = 0;
+  int earned = 0;
+  // Each case's points are shown when the file gives any.
+  const bool showPoints = std::any_of(st.file.cases.begin(), st.file.cases.end(),
+                                      [](const CheckCase& c) { return c.pointsGiven; });
   for (size_t i = 0; i < st.file.cases.size(); ++i) {
     const CheckCase& c = st.file.cases[i];
     const CheckCaseResult result = RunCheckCase(cv.core, cv.core.text, st.file, c);
     failed += result.passed ? 0 : 1;
-    caseRows.push_back({std::string(result.passed ? text::kCheckPassed : text::kCheckFailed) +
-                            "  " + Utf8ToCp857(c.name),
-                        static_cast<int>(i), !result.passed});
+    earned += result.passed ? c.points : 0;
+    std::string row = std::string(result.passed ? text::kCheckPassed : text::kCheckFailed) + "  " +
+                      Utf8ToCp857(c.name);
+    if (showPoints) {
+      char points[48];
+      std::snprintf(points, sizeof points, text::kCheckCasePoints, result.passed ? c.points : 0,
+                    c.points);
+      row += points;
+    }
+    caseRows.push_back({row, static_cast<int>(i), !result.passed});
     for (const std::string& m : result.mismatches) caseRows.push_back({"       " + m, -1, false});
   }
-  char summary[128];
+  char summary[160];
   const int total = static_cast<int>(st.file.cases.size());
   std::snprintf(summary, sizeof summary, text::kCheckSummary, total, total - failed, failed);
-  st.rows.push_back({name + ": " + summary, -1, false});
+  std::string line = name + ": " + summary;
+  std::snprintf(summary, sizeof summary, text::kCheckSummaryPoints, earned, PossiblePoints(st.file));
+  st.rows.push_back({line + summary, -1, false});
   st.rows.insert(st.rows.end(), caseRows.begin(), caseRows.end());
   st.selected = 1;
 }
@@ -147,7 +160,7 @@ void CheckWindowLoop(const CheckView& cv) {
   CheckUiState& st = cv.state;
   for (;;) {
     Draw(cv);
-    const uint8_t key = ReadKey(cv.kit, kHelpErrors);
+    const uint8_t key = ReadKey(cv.kit, kHelpChecks);
     if (key == 27) return;
     if (key == 13) {
       if (IsVerdict(st, st.selected) && st.rows[st.selected].failed) {

@@ -1,5 +1,6 @@
-// The check window ("Alıştırmayı denetle" in the DERLE menu): the cases of the
-// check file beside the source run against the program in the editor, the
+// The check window ("Alıştırmayı denetle" in the DERLE menu): the cases of a
+// check file (the one beside the source, or one chosen in the file picker)
+// run against the program in the editor, the points, the
 // results in a scrollable window (a passing case in one line, a failing one
 // with what was expected and what came), and Enter on a failing case opening
 // the trace screen with that case's set-up loaded, through the application
@@ -25,6 +26,8 @@ struct CheckWindowRow {
 };
 
 struct CheckUiState {
+  // The check file last chosen in the picker (UTF-8), kept for the run.
+  std::string lastChosen;
   CheckFile file;
   std::vector<CheckWindowRow> rows;
   int top = 0;       // first row shown

@@ -185,6 +185,8 @@ class Parser {
       Stack();
     } else if (key == "durum") {
       NewCase(RestOfLine(line));
+    } else if (key == "puan") {
+      Points();
     } else if (key == "kur" || key == "bekle") {
       Items(key == "bekle");
     } else {
@@ -256,6 +258,26 @@ class Parser {
     }
     if (!NoExtra()) return;
     (InCase() ? file_.cases.back().stepLimit : file_.stepLimit) = limit;
+  }
+
+  void Points() {
+    if (!InCase()) {
+      Error(text::kCheckOutsideCase);
+      return;
+    }
+    CheckCase& c = file_.cases.back();
+    if (c.pointsGiven) {
+      Error(text::kCheckPointsTwice);
+      return;
+    }
+    uint64_t points = 0;
+    if (AtEnd() || !ParseDecimalCount(Next(), points) || points > kMaxCheckPoints) {
+      Error(text::kCheckBadPoints);
+      return;
+    }
+    if (!NoExtra()) return;
+    c.points = static_cast<int>(points);
+    c.pointsGiven = true;
   }
 
   void Stack() {
@@ -577,6 +599,12 @@ std::vector<CheckFileError> ParseCheckFile(const Core& core, std::string_view ut
   }
   parser.Finish(number);
   return std::move(parser.errors);
+}
+
+int PossiblePoints(const CheckFile& file) {
+  int total = 0;
+  for (const CheckCase& c : file.cases) total += c.points;
+  return total;
 }
 
 std::string FormatCheckFileErrors(const std::string& fileName,

@@ -3,7 +3,8 @@
 // an initial stack pointer, and holds named cases, each a set-up (registers,
 // flags, memory) and the expectations after the program ran from its start
 // label (registers, flags, memory, how the run ended, how many steps it took).
-// The file is UTF-8 text written by hand; the README gives its grammar. The
+// A case may carry points (1 when not given). The file is UTF-8 text written
+// by hand; the README and the help's check-file page give its grammar. The
 // parser reads the processor's names (registers, flags, stopping
 // instructions) from its descriptor. Called by the batch --test mode and the
 // check window; the runner is core/check_run.h.
@@ -62,6 +63,8 @@ struct CheckCase {
   std::string name;  // UTF-8, as written
   int line = 0;
   uint64_t stepLimit = 0;  // 0: the file's
+  int points = 1;          // what passing the case earns ("puan N")
+  bool pointsGiven = false;
   bool stackGiven = false;
   uint16_t stack = 0;
   std::vector<CheckItem> setUp;
@@ -75,6 +78,12 @@ struct CheckFile {
   uint16_t stack = 0;
   std::vector<CheckCase> cases;
 };
+
+// The most points a case may carry.
+inline constexpr int kMaxCheckPoints = 10000;
+
+// The points of every case together.
+int PossiblePoints(const CheckFile& file);
 
 struct CheckFileError {
   int line;             // from 1

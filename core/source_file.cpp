@@ -473,6 +473,19 @@ bool HasExtension(std::string_view path) {
   return !ExtensionOf(path).empty();
 }
 
+std::string ExtensionInCaseOf(std::string_view path, const char* extension) {
+  const std::string name = LastPathComponent(path);
+  const bool lower =
+      std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  std::string out = extension;
+  if (lower) {
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+    }
+  }
+  return out;
+}
+
 int CpuForExtension(const Core& core, std::string_view path) {
   const std::string ext = ExtensionOf(path);
   if (ext.empty()) return -1;

@@ -111,5 +111,9 @@ int CpuForExtension(const Core& core, std::string_view path);
 const char* SourceExtension(const Core& core);
 // True when the last path component has a dot after its first character.
 bool HasExtension(std::string_view path);
+// The extension spelled in the case of the path's last component: lower case
+// when the name holds a lower-case letter ("topla" gets ".m68"), else as given
+// ("TOPLA" gets ".M68").
+std::string ExtensionInCaseOf(std::string_view path, const char* extension);
 
 }  // namespace tz

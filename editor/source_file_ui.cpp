@@ -158,7 +158,8 @@ SaveResult SaveSource(const EditorView& ed) {
   if (!HasExtension(file.fsPath)) {
     // The name asked about is not the file written: one that exists under the
     // new name is overwritten only on E.
-    const std::string withExtension = file.fsPath + SourceExtension(core);
+    const std::string withExtension =
+        file.fsPath + ExtensionInCaseOf(file.fsPath, SourceExtension(core));
     if (PathExists(withExtension)) {
       ed.kit.app->RedrawEditor();  // the question stands over the editor, not a closed picker
       if (!AskOverwrite(ed.kit)) {

@@ -26,7 +26,7 @@ struct HelpEntry {
 };
 
 struct HelpIndex {
-  static constexpr int kSections = 12;
+  static constexpr int kSections = 13;
   std::array<HelpEntry, kSections> entries{};
   std::string path;  // the help file found at start-up; empty when none was
 };

@@ -75,6 +75,18 @@ struct Dialog {
     first = column = row = 0;
     typing = false;
   }
+  // The cursor on the entry of that name, the page holding it; nothing
+  // when it is not listed.
+  void ToName(const std::string& name) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](const FileListEntry& e) {
+      return !e.isDirectory && e.name == name;
+    });
+    if (it == list.end()) return;
+    const int i = static_cast<int>(it - list.begin());
+    first = std::max(0, i / kListRows - (kListColumns - 1)) * kListRows;
+    column = (i - first) / kListRows;
+    row = (i - first) % kListRows;
+  }
 
   void PutField(int fieldRow, const std::string& cp857) {
     Screen& s = kit.screen;
@@ -276,10 +288,13 @@ struct Dialog {
   int Run(const char* title, std::string& path) {
     // A current directory that is gone (or cannot be named) is never replaced
     // by another: the user is told and types where to go.
-    const bool haveDirectory = CurrentDirectory(dir);
+    bool haveDirectory =
+        !state.startDirectory.empty() && ResolveDirectory(state.startDirectory, dir);
+    if (!haveDirectory) haveDirectory = CurrentDirectory(dir);
     if (!haveDirectory) dir.clear();
     DrawStatic(title);
     Read();
+    if (!state.startName.empty()) ToName(state.startName);
     DrawPage();
     typing = saveFlag || !haveDirectory;
     PutField(kShownRow, ShownDirectory());

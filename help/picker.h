@@ -15,6 +15,11 @@ struct PickerState {
   // Set by the caller while a directory is chosen: only directories are listed
   // and the directory reached becomes the current one.
   bool directoryMode = false;
+  // Set by the caller for one dialog: the directory it opens on instead of the
+  // current one (when it can be entered), and the name the cursor starts on
+  // (when it is listed).
+  std::string startDirectory;
+  std::string startName;
 };
 
 struct FileListEntry {

@@ -26,6 +26,7 @@ enum HelpContextId : int16_t {
   kHelpStack = 9,
   kHelpMemory = 10,
   kHelpPicker = 11,
+  kHelpChecks = 12,
 };
 
 // Scan codes of the extended keys the workbench names.

@@ -106,8 +106,9 @@ struct MenuState {
   std::function<void(MenuSetId, MenuCommandId)> perform;
   std::function<bool()> noMachineCode;
   std::function<void(Screen&, MenuSetId, int menu)> drawValues;
-  // Says whether a command cannot be chosen now (its item is grey): the
-  // exercise check without a check file beside the source.
+  // Says whether a command cannot be chosen here (its item is grey): what the
+  // edition has no means for (the shell in a browser, the page's clipboard
+  // and download in a terminal).
   std::function<bool(MenuCommandId)> unavailable;
 };
 

@@ -52,6 +52,7 @@ TEST(CheckFileParse, EveryKindOfLine) {
       "  kur ACCA=$05 ACCB = 7 IX=TABLO+2 C=1 bayrak Z = 1\n"
       "  kur bellek $40 = 1 2 3 kelime 50H = $1234 bellek $60..$6F = -1\n"
       "  sınır 20\n"
+      "  PUAN 25   ; what the case is worth\n"
       "  yigin %1000\n"
       "  bekle ACCA = 0CH bitiş swi adım <= 10 adım = 4\n"
       "  bekle bellek TABLO-1..TABLO+2 = 0 1 2 3 bitiş sınır\n"
@@ -95,6 +96,9 @@ TEST(CheckFileParse, EveryKindOfLine) {
   EXPECT_EQ(c.expect[4].count, 4u);
   EXPECT_EQ(c.expect[5].index, kEndStepLimit);
   EXPECT_EQ(f.cases[1].stepLimit, 0u);  // the file's
+  EXPECT_EQ(c.points, 25);
+  EXPECT_EQ(f.cases[1].points, 1);  // not given: one point
+  EXPECT_EQ(PossiblePoints(f), 26);
 }
 
 TEST(CheckFileParse, EveryErrorWithItsLine) {
@@ -124,8 +128,13 @@ TEST(CheckFileParse, EveryErrorWithItsLine) {
       {"işlemci z80", "İşlemci bir kez belirtilir"},
       {"durum A", "Bu adda bir durum zaten var: A"},
       {"durum ; no name", "Durumun adı eksik"},
-      {"kontrol ACCA", "Satır işlemci, sınır, yığın, durum, kur ya da bekle ile başlamalı: kontrol"},
+      {"kontrol ACCA", "Satır işlemci, sınır, yığın, durum, puan, kur ya da bekle ile başlamalı: kontrol"},
       {"kur ACCA = \xFF", "Satır UTF-8 değil"},
+      {"puan 0", "Puan 1 ile 10000 arasında bir ondalık sayı olmalı"},
+      {"puan 10001", "Puan 1 ile 10000 arasında bir ondalık sayı olmalı"},
+      {"puan $10", "Puan 1 ile 10000 arasında bir ondalık sayı olmalı"},
+      {"puan", "Puan 1 ile 10000 arasında bir ondalık sayı olmalı"},
+      {"puan 5 6", "Fazladan yazılmış: 6"},
   };
   for (const Case& c : cases) {
     const Parsed p = Parse(std::string("işlemci m6800\ndurum A\n") + c.lines + "\n");
@@ -146,6 +155,8 @@ TEST(CheckFileParse, FileLevelErrorsAndTheirLines) {
       {"işlemci m6800\n", 1, "Dosyada hiç durum yok"},
       {"durum A\n", 1, "İşlemci belirtilmemiş (işlemci m6800, z80 ya da example)"},
       {"işlemci m6800\nkur ACCA=1\ndurum A\n", 2, "Bu satır bir durumun içinde olmalı (önce: durum AD)"},
+      {"işlemci m6800\ndurum A\npuan 5\npuan 6\n", 4, "Bir durumun puanı bir kez belirtilir"},
+      {"işlemci m6800\npuan 5\ndurum A\n", 2, "Bu satır bir durumun içinde olmalı (önce: durum AD)"},
       {"işlemci m6800\ndurum A\nişlemci m6800\n", 3, "İşlemci bir kez belirtilir"},
   };
   for (const Case& c : cases) {
@@ -354,7 +365,7 @@ class CheckBatchTest : public BatchFilesTest {
   void WriteExercise() {
     checks = Write("odev.tzk",
                    "işlemci m6800\nsınır 100\n"
-                   "durum Toplam\n kur ACCB = 3\n bekle ACCA = 5 bitiş SWI\n"
+                   "durum Toplam\n puan 10\n kur ACCB = 3\n bekle ACCA = 5 bitiş SWI\n"
                    "durum " + kOddName + "\n kur ACCB = $FF\n bekle bitiş sınır\n");
     good = Write("ali.m68", kProgram);
     std::string wrong = kProgram;
@@ -368,10 +379,10 @@ TEST_F(CheckBatchTest, OneLinePerCaseAndASummaryPerProgram) {
   WriteExercise();
   EXPECT_EQ(Run({"--test", checks, good}), 0);
   EXPECT_EQ(out, good + ": Toplam: GEÇTİ\n" + good + ": " + kOddName + ": GEÇTİ\n" + good +
-                     ": 2 durum, 2 geçti, 0 kaldı\n");
+                     ": 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n");
   EXPECT_EQ(Run({"--test", checks, good, bad}), 1);
   EXPECT_NE(out.find(bad + ": Toplam: KALDI: ACCA=07, beklenen 05\n"), std::string::npos) << out;
-  EXPECT_NE(out.find(bad + ": 2 durum, 1 geçti, 1 kaldı\n"), std::string::npos);
+  EXPECT_NE(out.find(bad + ": 2 durum, 1 geçti, 1 kaldı, 1/11 puan\n"), std::string::npos);
   EXPECT_EQ(err, "");
 }
 
@@ -382,8 +393,9 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(err, broken + ":1: Tanımlanmamış etiket/sembol kullanılmış\n");
   EXPECT_EQ(out, broken + ": Toplam: KALDI: program derlenemedi\n" + broken +
                      ": " + kOddName + ": KALDI: program derlenemedi\n" + broken +
-                     ": 2 durum, 0 geçti, 2 kaldı\n");
+                     ": 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n");
   EXPECT_EQ(Run({"--test", checks}), 2);
+  EXPECT_EQ(Run({"--test", checks, good, "--details"}), 2);  // only with csv
   EXPECT_EQ(Run({"--test", checks, good, "--format", "xml"}), 2);
   EXPECT_EQ(Run({"--test", checks, good, "--bogus"}), 2);
   EXPECT_EQ(Run({"--test", (dir_ / "yok.tzk").string(), good}), 2);
@@ -412,6 +424,7 @@ TEST_F(CheckBatchTest, TapReadsBack) {
   EXPECT_EQ(lines[1], "1..4");
   std::vector<std::pair<bool, std::string>> results;
   std::map<int, std::string> messages;
+  std::map<int, std::pair<int, int>> points;  // earned, possible
   for (const std::string& l : lines) {
     if (l.rfind("ok ", 0) == 0 || l.rfind("not ok ", 0) == 0) {
       const bool ok = l[0] == 'o';
@@ -421,6 +434,10 @@ TEST_F(CheckBatchTest, TapReadsBack) {
       results.emplace_back(ok, l.substr(dash + 3));
     } else if (l.rfind("  message: \"", 0) == 0) {
       messages[static_cast<int>(results.size())] = l.substr(12, l.size() - 13);
+    } else if (l.rfind("  points: ", 0) == 0) {
+      points[static_cast<int>(results.size())].first = std::stoi(l.substr(10));
+    } else if (l.rfind("  possible: ", 0) == 0) {
+      points[static_cast<int>(results.size())].second = std::stoi(l.substr(12));
     }
   }
   ASSERT_EQ(results.size(), 4u);
@@ -429,6 +446,10 @@ TEST_F(CheckBatchTest, TapReadsBack) {
   EXPECT_FALSE(results[2].first);
   EXPECT_EQ(messages[3], "ACCA=07, beklenen 05");
   EXPECT_TRUE(results[3].first);
+  EXPECT_EQ(points[1], std::make_pair(10, 10));
+  EXPECT_EQ(points[2], std::make_pair(1, 1));
+  EXPECT_EQ(points[3], std::make_pair(0, 10));  // failed: nothing earned
+  EXPECT_NE(out.find("# " + bad + ": 2 durum, 1 geçti, 1 kaldı, 1/11 puan\n"), std::string::npos);
 }
 
 // A small reader of the XML the report writes: elements with attributes,
@@ -488,6 +509,17 @@ bool ReadXml(const std::string& s, size_t& i, XmlElement& el) {
   return true;
 }
 
+// A <properties> element as "name=value" pairs in order.
+std::string Properties(const XmlElement& el) {
+  EXPECT_EQ(el.name, "properties");
+  std::string out;
+  for (const XmlElement& p : el.children) {
+    EXPECT_EQ(p.name, "property");
+    out += (out.empty() ? "" : " ") + p.attributes.at("name") + "=" + p.attributes.at("value");
+  }
+  return out;
+}
+
 TEST_F(CheckBatchTest, JunitReadsBack) {
   WriteExercise();
   const std::string xml = (dir_ / "rapor.xml").string();
@@ -506,13 +538,201 @@ TEST_F(CheckBatchTest, JunitReadsBack) {
   EXPECT_EQ(second.name, "testsuite");
   EXPECT_EQ(second.attributes["name"], bad);
   EXPECT_EQ(second.attributes["failures"], "1");
-  ASSERT_EQ(second.children.size(), 2u);
-  EXPECT_EQ(second.children[0].attributes["name"], "Toplam");
-  ASSERT_EQ(second.children[0].children.size(), 1u);
-  EXPECT_EQ(second.children[0].children[0].name, "failure");
-  EXPECT_EQ(second.children[0].children[0].attributes["message"], "ACCA=07, beklenen 05");
-  EXPECT_EQ(second.children[1].attributes["name"], kOddName);
-  EXPECT_TRUE(second.children[1].children.empty());
+  // The suite's properties, then its cases, each with its own.
+  ASSERT_EQ(second.children.size(), 3u);
+  EXPECT_EQ(Properties(second.children[0]), "points=1 possible=11");
+  XmlElement toplam = second.children[1];
+  EXPECT_EQ(toplam.attributes["name"], "Toplam");
+  ASSERT_EQ(toplam.children.size(), 2u);
+  EXPECT_EQ(Properties(toplam.children[0]), "points=0 possible=10");
+  EXPECT_EQ(toplam.children[1].name, "failure");
+  EXPECT_EQ(toplam.children[1].attributes["message"], "ACCA=07, beklenen 05");
+  XmlElement odd = second.children[2];
+  EXPECT_EQ(odd.attributes["name"], kOddName);
+  ASSERT_EQ(odd.children.size(), 1u);
+  EXPECT_EQ(Properties(odd.children[0]), "points=1 possible=1");
+  EXPECT_EQ(Properties(root.children[0].children[0]), "points=11 possible=11");
+}
+
+// A folder of submissions: sources of the check file's processor in any case
+// of extension, a folder per student (its one source at any depth), other
+// files left out, everything in name order.
+TEST_F(CheckBatchTest, FoldersOfSubmissions) {
+  WriteExercise();
+  std::string wrong = kProgram;
+  wrong.replace(wrong.find("SAYI     FCB   2"), 16, "SAYI     FCB   4");
+  const fs::path root = dir_ / "ogrenciler";
+  for (const char* folder : {"ali", "can/odev3", "deniz", "emre", "veli"}) {
+    fs::create_directories(root / folder);
+  }
+  Write("ogrenciler/deniz.M68", kProgram);  // a file directly in the folder
+  Write("ogrenciler/ali/Odev3.M68", kProgram);
+  Write("ogrenciler/ali/notlar.txt", "not a program");
+  Write("ogrenciler/can/odev3/son.m68", wrong);
+  Write("ogrenciler/veli/a.m68", kProgram);
+  Write("ogrenciler/veli/b.M68", kProgram);
+  Write("ogrenciler/bilgi.z80", "not this processor's");
+  Write("ogrenciler/.gizli.m68", "hidden");
+  const std::string r = root.string();
+  EXPECT_EQ(Run({"--test", checks, r + "/"}), 2);  // veli's folder is ambiguous
+  const std::string expected =
+      r + "/ali: Toplam: GEÇTİ\n" +
+      r + "/ali: " + kOddName + ": GEÇTİ\n" +
+      r + "/ali: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n" +
+      r + "/can: Toplam: KALDI: ACCA=07, beklenen 05\n" +
+      r + "/can: " + kOddName + ": GEÇTİ\n" +
+      r + "/can: 2 durum, 1 geçti, 1 kaldı, 1/11 puan\n" +
+      r + "/deniz: klasörde program yok / no program in the folder\n" +
+      r + "/deniz: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n" +
+      r + "/deniz.M68: Toplam: GEÇTİ\n" +
+      r + "/deniz.M68: " + kOddName + ": GEÇTİ\n" +
+      r + "/deniz.M68: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n" +
+      r + "/emre: klasörde program yok / no program in the folder\n" +
+      r + "/emre: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n" +
+      r + "/veli: klasörde birden çok program var / several programs in the folder: a.m68, b.M68\n" +
+      r + "/veli: 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n";
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(err, "");
+  // Without the ambiguous folder: a failing case, and an empty folder, give 1.
+  fs::remove(root / "veli/b.M68");
+  EXPECT_EQ(Run({"--test", checks, r}), 1);
+  EXPECT_NE(out.find(r + "/veli: 2 durum, 2 geçti, 0 kaldı, 11/11 puan\n"), std::string::npos);
+  // A folder that holds no program of the processor is an error of the run.
+  fs::create_directories(dir_ / "bos");
+  Write("bos/x.z80", "");
+  EXPECT_EQ(Run({"--test", checks, (dir_ / "bos").string(), good}), 2);
+  EXPECT_EQ(err, "tezgah: klasörde denetim dosyasının işlemcisine ait program yok / no program "
+                 "for the check file's processor in: " + (dir_ / "bos").string() + "\n");
+  EXPECT_NE(out.find(good + ": 2 durum, 2 geçti"), std::string::npos);
+}
+
+// A program that cannot be read: one line naming it and why, every case
+// failed; a program whose extension names another processor: one warning for
+// all of them, and it is assembled for the check file's processor.
+TEST_F(CheckBatchTest, UnreadableProgramsAndOtherProcessorsExtensions) {
+  WriteExercise();
+  const std::string missing = (dir_ / "yok.m68").string();
+  EXPECT_EQ(Run({"--test", checks, missing, good}), 2);
+  EXPECT_EQ(out.substr(0, out.find(good)),
+            missing + ": program okunamadı: No such file or directory\n" + missing +
+                ": 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n");
+  EXPECT_EQ(err, "");
+  // In a report for tools, standard error says it once.
+  EXPECT_EQ(Run({"--test", checks, missing, "--format", "tap"}), 2);
+  EXPECT_EQ(err, missing + ": program okunamadı: No such file or directory\n");
+  EXPECT_NE(out.find("not ok 1 - " + missing + ": Toplam\n  ---\n  message: \"program okunamadı: "),
+            std::string::npos)
+      << out;
+
+  const std::string z1 = Write("ali.z80", kProgram);
+  const std::string z2 = Write("ayse.EXM", kProgram);
+  const std::string other = Write("veli.asm", kProgram);  // no processor's: no word
+  EXPECT_EQ(Run({"--test", checks, z1, good, z2, other}), 0);
+  EXPECT_EQ(err, "tezgah: uyarı: denetim dosyası m6800 için; uzantısı başka bir işlemciyi "
+                 "gösteren programlar da m6800 için derlenir / warning: the check file is for "
+                 "m6800; programs with another processor's extension are assembled for it: " +
+                     z1 + ", " + z2 + "\n");
+  EXPECT_NE(out.find(z2 + ": 2 durum, 2 geçti, 0 kaldı, 11/11 puan"), std::string::npos);
+}
+
+// A reader of RFC 4180 written apart from the writer: fields split at commas,
+// quoted fields with doubled quotes, commas and line ends inside, records
+// ended by CR LF.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& s, bool& wellFormed) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  wellFormed = true;
+  size_t i = 0;
+  bool atFieldStart = true;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (atFieldStart && c == '"') {
+      ++i;
+      for (;;) {
+        if (i >= s.size()) {
+          wellFormed = false;
+          return rows;
+        }
+        if (s[i] == '"') {
+          if (i + 1 < s.size() && s[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += s[i++];
+      }
+      atFieldStart = false;
+      if (i < s.size() && s[i] != ',' && s[i] != '\r') wellFormed = false;
+      continue;
+    }
+    if (c == ',') {
+      row.push_back(std::move(field));
+      field.clear();
+      atFieldStart = true;
+      ++i;
+    } else if (c == '\r') {
+      if (i + 1 >= s.size() || s[i + 1] != '\n') wellFormed = false;
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+      atFieldStart = true;
+      i += 2;
+    } else {
+      if (c == '"' || c == '\n') wellFormed = false;  // only inside quotes
+      field += c;
+      atFieldStart = false;
+      ++i;
+    }
+  }
+  if (!row.empty() || !field.empty()) wellFormed = false;  // the last record ends in CR LF
+  return rows;
+}
+
+// The gradebook read back: a header of the program, the cases and the total;
+// a row per program; the names with commas and quotes kept whole.
+TEST_F(CheckBatchTest, CsvGradebookReadsBack) {
+  WriteExercise();
+  fs::create_directories(dir_ / "sınıf/Öz, \"Can\"");
+  Write("sınıf/Öz, \"Can\"/odev.M68", kProgram);
+  const std::string student = (dir_ / "sınıf/Öz, \"Can\"").string();
+  const std::string csv = (dir_ / "notlar.csv").string();
+  EXPECT_EQ(Run({"--test", checks, good, bad, (dir_ / "sınıf").string(), "--format", "csv", "-o",
+                 csv}),
+            1);
+  const std::string text = FileContents(csv);
+  ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);  // UTF-8, said for spreadsheets
+  bool ok = false;
+  const auto rows = ReadCsv(text.substr(3), ok);
+  EXPECT_TRUE(ok) << text;
+  using Row = std::vector<std::string>;
+  ASSERT_EQ(rows.size(), 4u) << text;
+  EXPECT_EQ(rows[0], (Row{"Program", "Toplam", kOddName, "Toplam puan"}));
+  EXPECT_EQ(rows[1], (Row{good, "10", "1", "11"}));
+  EXPECT_EQ(rows[2], (Row{bad, "0", "1", "1"}));
+  EXPECT_EQ(rows[3], (Row{student, "10", "1", "11"}));
+
+  // With details: after each program's row, a row per case with its verdict
+  // in the case's column.
+  EXPECT_EQ(Run({"--test", checks, bad, "--format", "csv", "--details"}), 1);
+  const auto detailed = ReadCsv(out.substr(3), ok);
+  EXPECT_TRUE(ok) << out;
+  ASSERT_EQ(detailed.size(), 4u) << out;
+  EXPECT_EQ(detailed[1], (Row{bad, "0", "1", "1"}));
+  EXPECT_EQ(detailed[2], (Row{bad, "KALDI: ACCA=07, beklenen 05", "", ""}));
+  EXPECT_EQ(detailed[3], (Row{bad, "", "GEÇTİ", ""}));
+
+  // A name a spreadsheet would take for a formula stays text.
+  const std::string formula = Write("formul.tzk", "işlemci m6800\ndurum =HYPERLINK(\"x\",1)\n");
+  EXPECT_EQ(Run({"--test", formula, good, "--format", "csv"}), 0);
+  const auto quoted = ReadCsv(out.substr(3), ok);
+  EXPECT_TRUE(ok) << out;
+  ASSERT_EQ(quoted.size(), 2u);
+  EXPECT_EQ(quoted[0], (Row{"Program", "'=HYPERLINK(\"x\",1)", "Toplam puan"}));
 }
 
 // The examples' own check files pass against the examples.

@@ -119,7 +119,7 @@ TEST_F(HelpTest, MalformedHeadersStopTheIndexWithTheirMessage) {
   } cases[] = {
       {"##2:1,2,3", text::kHelpFileError},
       {"##x", text::kHelpFileError},
-      {"##12:1,1,1,1", text::kHelpTooManySections},
+      {"##13:1,1,1,1", text::kHelpTooManySections},
       {"##-1:1,1,1,1", nullptr},  // a minus sign ends the index
   };
   for (const Case& c : cases) {
@@ -350,7 +350,7 @@ int DisplayWidth(const std::string& cp857Line) {
   return col;
 }
 
-TEST_F(HelpTest, ShippedFileHasTwelveSectionsInsideRows0To24) {
+TEST_F(HelpTest, ShippedFileHasEverySectionInsideRows0To24) {
   const std::string path = ExecutableDirectory() + "/data/TEZ.YRD";
   const std::string bytes = FileContents(path);
   ASSERT_FALSE(bytes.empty()) << path;

@@ -184,8 +184,8 @@ TEST(Menu, DerleGreysDiskeDerleForTheExampleProcessor) {
 
   MenuRun down;
   down.Keys([](ScriptedTerminal& t) { t.Ext(scan::kAltR).Ext(scan::kDown).Key(27); });
-  // Past the grey "Diske derle" and "Alıştırmayı denetle" (no check file).
-  EXPECT_EQ(down.wb().menus.selected[0][2], 4);
+  // Past the grey "Diske derle" onto "Alıştırmayı denetle", always available.
+  EXPECT_EQ(down.wb().menus.selected[0][2], 2);
 
   MenuRun hotkey;  // the hotkey still chooses the grey item
   hotkey.Keys([](ScriptedTerminal& t) { t.Ext(scan::kAltR).Type("i"); });

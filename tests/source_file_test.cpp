@@ -418,22 +418,43 @@ TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
   e.wb().core.targetCpu = kCpuZ80;
   e.h.term.Type("BASLA").Ext(scan::kF2).Type(d / "prog").Key(13);
   e.Run();
-  EXPECT_EQ(FileContents(d / "prog.Z80"), "BASLA\n");
+  EXPECT_EQ(FileContents(d / "prog.z80"), "BASLA\n");
   EXPECT_FALSE(e.text().textModified);
-  EXPECT_NE(e.h.Row(1).find("prog.Z80 (Z80)"), std::string::npos);
+  EXPECT_NE(e.h.Row(1).find("prog.z80 (Z80)"), std::string::npos);
+}
+
+// The extension follows the case of the name typed: a name in capitals gets
+// it in capitals, any lower-case letter gives it in lower case.
+TEST(FileCommands, TheAddedExtensionFollowsTheCaseOfTheName) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"TOPLA", "TOPLA.M68"}, {"topla", "topla.m68"}, {"Topla2", "Topla2.m68"},
+               {"ODEV_3", "ODEV_3.M68"}};
+  for (const auto& c : cases) {
+    TempDir d;
+    Editor e;
+    e.wb().core.targetCpu = kCpuM6800;
+    e.h.term.Type("BASLA").Ext(scan::kF2).Type(d / c.name).Key(13);
+    e.Run();
+    EXPECT_EQ(e.wb().core.file.fsPath, d / c.file) << c.name;
+    EXPECT_EQ(FileContents(d / c.file), "BASLA\n") << c.name;
+  }
+  EXPECT_EQ(ExtensionInCaseOf("/Ev/ODEVLER/x", ".EXM"), ".exm");
+  EXPECT_EQ(ExtensionInCaseOf("/ev/odevler/X", ".EXM"), ".EXM");
 }
 
 // The picker asked about "prog", which does not exist; the file written is
-// prog.Z80, which does: it is overwritten only on E, and H leaves it, the name
+// prog.z80, which does: it is overwritten only on E, and H leaves it, the name
 // and the modified text as they were.
 TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
   TempDir d;
-  Spit(d / "prog.Z80", "OLD\n");
+  Spit(d / "prog.z80", "OLD\n");
   Editor no;
   no.wb().core.targetCpu = kCpuZ80;
   no.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("xh");
   no.Run();
-  EXPECT_EQ(FileContents(d / "prog.Z80"), "OLD\n");
+  EXPECT_EQ(FileContents(d / "prog.z80"), "OLD\n");
   EXPECT_TRUE(no.text().textModified);
   EXPECT_TRUE(IsUntitled(no.wb().core.file));
 
@@ -441,9 +462,9 @@ TEST(FileCommands, AddingTheExtensionAsksBeforeAnExistingFileIsOverwritten) {
   yes.wb().core.targetCpu = kCpuZ80;
   yes.h.term.Type("NEW").Ext(scan::kF2).Type(d / "prog").Key(13).Type("e");
   yes.Run();
-  EXPECT_EQ(FileContents(d / "prog.Z80"), "NEW\n");
+  EXPECT_EQ(FileContents(d / "prog.z80"), "NEW\n");
   EXPECT_FALSE(yes.text().textModified);
-  EXPECT_EQ(yes.wb().core.file.fsPath, d / "prog.Z80");
+  EXPECT_EQ(yes.wb().core.file.fsPath, d / "prog.z80");
 }
 
 TEST(FileCommands, SaveAndLoadGiveTheSameTextInTheSameEncoding) {

@@ -10,6 +10,7 @@ build="$(dirname "$1")"
 cmake --install "$build" --prefix "$TZ_WORK/inst" >/dev/null || tz_fail "install failed"
 [ -f "$TZ_WORK/inst/share/tezgah/TEZ.YRD" ] || tz_fail "TEZ.YRD not installed"
 [ -f "$TZ_WORK/inst/share/man/man1/tezgah.1" ] || tz_fail "manual page not installed"
+[ -f "$TZ_WORK/inst/share/doc/tezgah/README.md" ] || tz_fail "README not installed"
 mkdir -p "$TZ_WORK/elsewhere"
 
 tz_start
