@@ -47,7 +47,7 @@ EM_JS(void, JsExerciseName, (char* out, int size), {
 // one per source, the newest.
 void KeepRecoveryFile(tz::Core& core) {
   if (!core.text.textModified) return;
-  tz::WriteFileAtomic(tz::RecoveryPath(core), tz::FormatSourceBytes(core.text, core.file), nullptr);
+  tz::WriteFileAtomic(tz::RecoveryPath(core), tz::RecoveryFileBytes(core), nullptr);
 }
 
 // The source name a recovery file in the folder stands for ("" for the
