@@ -53,6 +53,9 @@ void EditCopy(const EditorView& ed);
 // True when the lines were pasted.
 bool EditPaste(const EditorView& ed);
 void EditDeleteBlock(const EditorView& ed);
+// Puts the words of the marked lines (without a block, of the whole text) into
+// the label, mnemonic, operand and comment fields; says so when a line did not fit.
+void EditArrangeColumns(const EditorView& ed);
 // The marked block as a file's text (UTF-8, each line without its trailing
 // spaces, LF line ends), for another program's clipboard; empty without a
 // valid block.

@@ -45,6 +45,8 @@ constexpr MenuItem kEditItems[] = {
     {&kMenuEditCopy, &kHintEditCopy, C::kCopy, false},
     {&kMenuEditPaste, &kHintEditPaste, C::kPaste, false},
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
+    TZ_SEPARATOR(kMenuEditSeparator),
+    {&kMenuEditArrange, &kHintEditArrange, C::kArrangeColumns, false},
     {&kMenuEditCopySystem, &kHintEditCopySystem, C::kCopyToSystemClipboard, false},
     {&kMenuEditPasteSystem, &kHintEditPasteSystem, C::kPasteFromSystemClipboard, false},
 };

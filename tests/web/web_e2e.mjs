@@ -353,7 +353,7 @@ async function keysAndText(page) {
       "DONGU    LDAA  #1         * BIR\n         INCA\n         BRA   DONGU\n"));
   await page.keyboard.press("Alt+KeyE");
   await waitFor(page, "Panodan", "no clipboard items in EDIT");
-  await page.keyboard.type("a");
+  await page.keyboard.type("n");
   await waitFor(page, "DONGU    LDAA  #1         * BIR", "the first pasted line is not in its fields");
   await waitFor(page, "         INCA", "the second pasted line is not in its fields");
   await waitFor(page, "         BRA   DONGU", "the third pasted line is not in its fields");
