@@ -72,7 +72,9 @@ std::string FormatBatchErrors(Core& core, const std::string& fileName) {
     const ErrorDescription d = DescribeError(core, *it);
     out += fileName + ":" + std::to_string(it->line + 1) + ":";
     if (d.column >= 0) out += std::to_string(d.column + 1) + ":";
-    out += " " + Cp857ToUtf8(d.text.c_str()) + "\n";
+    out += ' ';
+    out += Cp857ToUtf8(d.text.c_str());
+    out += '\n';
   }
   const char* summary = core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
                         : core.abortState == kAbortErrorsFull    ? text::kSummaryTooManyErrors
