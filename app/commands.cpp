@@ -21,6 +21,10 @@
 #include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
+#include "core/source_file.h"
+#include "editor/edit_ui.h"
+#include "platform/page_services.h"
+#include "text/convert.h"
 #include "app/workbench.h"
 #include "text/texts.h"
 #include "trace/trace_ui.h"
@@ -68,6 +72,32 @@ void ChangeDirectoryCommand(Workbench& wb) {
   wb.PickFile(text::kPickDirectoryTitle, path, false);
   wb.picker.directoryMode = false;
   DrawEditorScreen(wb);
+}
+
+// The marked block to the system clipboard, as a file's lines.
+void CopyToSystemClipboardCommand(Workbench& wb) {
+  const std::string text = BlockAsText(wb.Editor());
+  if (!text.empty() && !PutOnSystemClipboard(text)) MessageBox(wb.kit, text::kCannotWriteSystemClipboard);
+}
+
+// The system clipboard's lines at the cursor, each into its fields.
+void PasteFromSystemClipboardCommand(Workbench& wb) {
+  std::string text;
+  if (!TakeSystemClipboardText(text)) {
+    MessageBox(wb.kit, text::kCannotReadSystemClipboard);
+    return;
+  }
+  EditPasteText(wb.Editor(), text);
+}
+
+// The text in the editor as a file under its name (an unnamed text under the
+// untitled name with the processor's extension).
+void DownloadSourceCommand(Workbench& wb) {
+  const SourceFileState& file = wb.core.file;
+  const std::string name = IsUntitled(file)
+                               ? Cp857ToUtf8(text::kUntitled) + SourceExtension(wb.core)
+                               : LastPathComponent(file.fsPath);
+  OfferDownload(name, FormatSourceBytes(wb.core.text, file));
 }
 
 void AssembleAndTraceCommand(Workbench& wb) {
@@ -235,6 +265,15 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
       break;
     case C::kDeleteBlock:
       EditDeleteBlock(wb.Editor());
+      break;
+    case C::kCopyToSystemClipboard:
+      CopyToSystemClipboardCommand(wb);
+      break;
+    case C::kPasteFromSystemClipboard:
+      PasteFromSystemClipboardCommand(wb);
+      break;
+    case C::kDownloadSource:
+      DownloadSourceCommand(wb);
       break;
     case C::kArrangeColumns:
       EditArrangeColumns(wb.Editor());

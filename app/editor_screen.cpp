@@ -146,6 +146,12 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
     case scan::kCtrlDel:
       ChooseCommand(wb, 1, 'S');
       break;
+    case scan::kPageCopy:
+      ChooseCommand(wb, 1, 'P');
+      break;
+    case scan::kPagePaste:
+      ChooseCommand(wb, 1, 'N');
+      break;
     case scan::kF2:
       ChooseCommand(wb, 0, 'S');
       break;

@@ -8,6 +8,8 @@
 #include "core/processor.h"
 #include "help/reference_viewer.h"
 #include "kit/dialogs.h"
+#include "platform/file_store.h"
+#include "platform/page_services.h"
 #include "text/texts.h"
 #include "targets/registry.h"
 
@@ -32,6 +34,17 @@ Workbench::Workbench(const ProcessorRegistry& registry) : processors(registry) {
   menus.noMachineCode = [this] {
     const ProcessorDescriptor* p = CurrentProcessor(core);
     return p == nullptr || !p->machineCode;
+  };
+  menus.unavailable = [](MenuCommandId command) {
+    if (command == MenuCommandId::kDosShell || command == MenuCommandId::kTraceDosShell) {
+      return !ShellAvailable();  // a browser has no command interpreter to start
+    }
+    if (command == MenuCommandId::kCopyToSystemClipboard ||
+        command == MenuCommandId::kPasteFromSystemClipboard ||
+        command == MenuCommandId::kDownloadSource) {
+      return !PageServicesAvailable();  // a terminal's own copy and paste type the text in
+    }
+    return false;
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
     if (set == MenuSetId::kMain && menu == 3) {

@@ -305,7 +305,7 @@ void PrintListing(const CompileView& cv) {
   Core& core = cv.core;
   for (;;) {
     PrinterPipe pipe;
-    const bool opened = pipe.Open();
+    const bool opened = pipe.Open(core.file.fsPath);
     const int openErrno = errno;
     bool ok = opened;
     if (opened) {

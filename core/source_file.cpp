@@ -13,6 +13,7 @@
 
 #include "core/columns.h"
 #include "core/core.h"
+#include "platform/file_store.h"
 #include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
@@ -323,7 +324,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
       close(tmp.fd);
       tmp.fd = -1;
     }
-    return WriteInPlace(target, bytes, onError, cancelled);
+    const FileWriteStatus written = WriteInPlace(target, bytes, onError, cancelled);
+    if (written != FileWriteStatus::kWritten) return written;
+    return Checked(onError, cancelled, [&] { return KeepWrittenFile(target, target); })
+               ? written
+               : failed();
   }
 
   size_t done = 0;
@@ -336,6 +341,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   if (close(fd) != 0 && errno != EINTR) {
     // The descriptor is gone either way; what it did not write cannot be retried.
     Retry(onError, errno, true, cancelled);
+    return failed();
+  }
+  // Where the platform keeps files beyond the file system, the new text is kept
+  // under the target's name before the name is given to it.
+  if (!Checked(onError, cancelled, [&] { return KeepWrittenFile(tmp.path, target); })) {
     return failed();
   }
   if (!Checked(onError, cancelled,
@@ -410,6 +420,7 @@ int WriteFreshFile(const std::string& path, std::string_view bytes) {
   size_t done = 0;
   bool ok = WriteAll(fd, bytes, nullptr, cancelled, &done) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
+  ok = ok && KeepWrittenFile(path, path) == 0;
   if (!ok) unlink(path.c_str());
   return ok ? 1 : 0;
 }
@@ -472,11 +483,7 @@ std::string RecoveryPath(const Core& core) {
   return dirs.empty() ? name : JoinDirectory(dirs[0], name);
 }
 
-bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
-  if (writtenPath != nullptr) writtenPath->clear();
-  if (!core.text.textModified) return false;
-  std::string base;
-  const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
+std::string RecoveryFileBytes(const Core& core) {
   std::string bytes;
   if (!core.file.fsPath.empty()) {
     bytes = RecoveryHeaderStart() + AbsoluteSourcePath(core.file.fsPath) +
@@ -485,6 +492,15 @@ bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   SourceFileState plain = core.file;
   plain.bom = false;  // after the first line a mark would be a character
   bytes += FormatSourceBytes(core.text, plain);
+  return bytes;
+}
+
+bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
+  if (writtenPath != nullptr) writtenPath->clear();
+  if (!core.text.textModified) return false;
+  std::string base;
+  const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
+  const std::string bytes = RecoveryFileBytes(core);
   for (const std::string& dir : dirs) {
     for (int n = 0; n < kMaxRecoveryFiles; ++n) {
       const std::string path = JoinDirectory(dir, RecoveryName(base, n));

@@ -120,6 +120,9 @@ std::string RecoveryPath(const Core& core);
 // text is not modified or nothing could be written; *writtenPath gets the
 // path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
+// What a recovery file of the text holds: the first line naming the source's
+// full path (for a named text), then the text as its file would have it.
+std::string RecoveryFileBytes(const Core& core);
 // The newest recovery file of the source file fsPath in any of the places
 // WriteRecoveryFile writes to; empty when there is none. A recovery file
 // names its source's full path in its first line and is found only for that

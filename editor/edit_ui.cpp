@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/columns.h"
 #include "core/core.h"
+#include "core/source_file.h"
 #include "kit/kit.h"
 #include "kit/text_view.h"
 #include "kit/dialogs.h"
@@ -632,6 +634,34 @@ void EditDeleteBlock(const EditorView& ed) {
   ClearBlockAndHidden(ed);
   Redraw(ed);
   t.textModified = true;
+}
+
+std::string BlockAsText(const EditorView& ed) {
+  const SourceText& t = ed.core.text;
+  if (!ValidBlock(t)) return {};
+  auto block = std::make_unique<SourceText>();
+  const int n = t.blockEnd - t.blockStart + 1;
+  std::memcpy(block->Line(0), t.Line(t.blockStart), static_cast<size_t>(n) * kLineWidth);
+  block->lineCount = S16(n);
+  SourceFileState asFile;  // UTF-8 with LF, as a new file
+  return FormatSourceBytes(*block, asFile);
+}
+
+bool EditPasteText(const EditorView& ed, std::string_view bytes) {
+  if (bytes.empty()) return false;
+  auto pasted = std::make_unique<SourceText>();
+  SourceFileState asFile;
+  SourceLoadReport report;
+  ParseSourceBytes(bytes, *pasted, asFile, report);
+  SourceText& t = ed.core.text;
+  const int n = pasted->lineCount;
+  if (t.lineCount + n >= kMaxLines) return false;
+  const int l = t.cursorLine;
+  SetBlock(t, l, l + n - 1);
+  InsertLines(t, ed.core.errors, l, n, pasted->Line(0));
+  Redraw(ed);
+  t.textModified = true;
+  return true;
 }
 
 }  // namespace tz

@@ -210,7 +210,8 @@ struct Dialog {
   Entered EnterDirectory(const std::string& path) {
     std::string resolved;
     std::vector<DirectoryEntry> probe;
-    if (!ResolveDirectory(path, resolved) || !ListDirectory(resolved, probe)) {
+    if (!ResolveDirectory(path, resolved) || !MayUseDirectory(resolved) ||
+        !ListDirectory(resolved, probe)) {
       PathFacts facts;
       return GetPathFacts(path, facts) && facts.isDirectory ? Entered::kNoEntry
                                                             : Entered::kNoDirectory;

@@ -55,6 +55,9 @@ inline constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kCtrlF2 = 0x5F, kCtrlF
                          kAltF9 = 0x70, kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlEnd = 0x75,
                          kCtrlPgDn = 0x76, kCtrlHome = 0x77, kCtrlPgUp = 0x84, kCtrlIns = 0x92,
                          kCtrlDel = 0x93;
+// The web page's clipboard keys (Ctrl-Shift-C, Ctrl-Shift-V), which no PC
+// keyboard sends.
+inline constexpr uint8_t kPageCopy = 0xB0, kPagePaste = 0xB1;
 }  // namespace scan
 
 struct KeyReader {

@@ -36,6 +36,7 @@ constexpr MenuItem kFileItems[] = {
     {&kMenuFileSaveAs, &kHintFileSaveAs, C::kSaveSourceAs, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFilePrint, &kHintFilePrint, C::kPrintListing, false},
+    {&kMenuFileDownload, &kHintFileDownload, C::kDownloadSource, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFileChangeDir, &kHintFileChangeDir, C::kChangeDirectory, false},
     {&kMenuFileDosShell, &kHintFileDosShell, C::kDosShell, false},
@@ -49,6 +50,8 @@ constexpr MenuItem kEditItems[] = {
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
     TZ_SEPARATOR(kMenuEditSeparator),
     {&kMenuEditArrange, &kHintEditArrange, C::kArrangeColumns, false},
+    {&kMenuEditCopySystem, &kHintEditCopySystem, C::kCopyToSystemClipboard, false},
+    {&kMenuEditPasteSystem, &kHintEditPasteSystem, C::kPasteFromSystemClipboard, false},
 };
 // DERLE: these, a row per processor (BuildMenus), then the error walk.
 constexpr MenuItem kCompileItems[] = {

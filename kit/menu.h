@@ -73,6 +73,11 @@ enum class MenuCommandId : uint8_t {
   kTraceStepLine,
   kTraceRunToCursor,
   kTraceUndo,
+  // The page around the web edition (grey where there is none): EDIT's system
+  // clipboard, DOSYA's download.
+  kCopyToSystemClipboard,
+  kPasteFromSystemClipboard,
+  kDownloadSource,
 };
 
 // One row of a drop-down: its whole text with both sides (hotkey letter
@@ -139,8 +144,9 @@ struct MenuState {
   std::function<void(MenuSetId, const MenuItem&)> perform;
   std::function<bool()> noMachineCode;
   std::function<void(Screen&, MenuSetId, int menu)> drawValues;
-  // Says whether a command cannot be chosen now (its item is grey): the
-  // exercise check without a check file beside the source.
+  // Says whether a command cannot be chosen here (its item is grey): what the
+  // edition has no means for (the shell in a browser, the page's clipboard
+  // and download in a terminal).
   std::function<bool(MenuCommandId)> unavailable;
 };
 

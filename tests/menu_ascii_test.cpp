@@ -50,7 +50,7 @@ TEST(AsciiMenus, DropDownShowsAsciiTextsAndTypedLettersChoose) {
   h.term.Ext(scan::kF10);
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_EQ(h.Row(3, 2, 12), "│ Yukle...  ");
-  EXPECT_EQ(h.Row(12, 2, 8), "│ Cikis ");
+  EXPECT_EQ(h.Row(13, 2, 8), "│ Cikis ");
   Harness i;
   i.wb->showAboutAtStart = false;
   i.term.Ext(scan::kAltR).Type("i");
