@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/core.h"
-#include "core/hex_digit.h"
+#include "core/term_scan.h"
 #include "cli/batch_common.h"
 #include "core/processor.h"
 #include "platform/posix.h"
@@ -98,23 +98,16 @@ class InterruptObserver : public RunObserver {
 };
 
 bool ParseHex(const std::string& text, uint32_t max, uint32_t& value) {
-  if (text.empty() || text.size() > 5) return false;
-  value = 0;
-  for (char c : text) {
-    const int digit = HexDigitValue(static_cast<uint8_t>(c));
-    if (digit < 0) return false;
-    value = value * 16 + static_cast<uint32_t>(digit);
-  }
+  ScannedNumber n;
+  if (text.size() > 5 || !ScanWholeNumber(text, {.plainBase = 16}, n)) return false;
+  value = static_cast<uint32_t>(n.wide);
   return value <= max;
 }
 
 bool ParseDecimal(const std::string& text, uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
+  ScannedNumber n;
+  if (text.size() > 19 || !ScanWholeNumber(text, NumberSyntax{}, n)) return false;
+  value = n.wide;
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/core.h"
-#include "core/hex_digit.h"
+#include "core/term_scan.h"
 #include "core/processor.h"
 #include "core/source_file.h"
 #include "platform/posix.h"
@@ -54,32 +54,17 @@ bool IsNumberStart(std::string_view t) {
 
 // A number as the assemblers write it: $1F or 1FH (hexadecimal), %101
 // (binary), 31 (decimal), a leading "-" for a negative one. At most 16 bits.
+constexpr NumberSyntax kCheckNumbers{.dollarHex = true, .percentBinary = true, .hexSuffix = true};
+
 bool ParseNumber(std::string_view t, int32_t& value) {
   bool negative = false;
   if (!t.empty() && t[0] == '-') {
     negative = true;
     t.remove_prefix(1);
   }
-  if (t.empty()) return false;
-  int base = 10;
-  if (t[0] == '$') {
-    base = 16;
-    t.remove_prefix(1);
-  } else if (t[0] == '%') {
-    base = 2;
-    t.remove_prefix(1);
-  } else if ((t.back() == 'H' || t.back() == 'h') && t[0] >= '0' && t[0] <= '9') {
-    base = 16;
-    t.remove_suffix(1);
-  }
-  if (t.empty()) return false;
-  int32_t v = 0;
-  for (char c : t) {
-    const int digit = HexDigitValue(static_cast<uint8_t>(c));
-    if (digit < 0 || digit >= base) return false;
-    v = v * base + digit;
-    if (v > 0xFFFF) return false;
-  }
+  ScannedNumber n;
+  if (!ScanWholeNumber(t, kCheckNumbers, n) || n.wide > 0xFFFF) return false;
+  const auto v = static_cast<int32_t>(n.wide);
   value = negative ? -v : v;
   return true;
 }
@@ -93,12 +78,9 @@ bool FitsWidth(int32_t v, int bits, uint16_t& out) {
 }
 
 bool ParseDecimalCount(std::string_view t, uint64_t& value) {
-  if (t.empty() || t.size() > 18) return false;
-  value = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
+  ScannedNumber n;
+  if (t.size() > 18 || !ScanWholeNumber(t, NumberSyntax{}, n)) return false;
+  value = n.wide;
   return value > 0;
 }
 

@@ -9,10 +9,37 @@
 namespace tz {
 
 inline constexpr int kMaxErrors = 100;
-inline constexpr int kErrNotCompiled = 7;  // written by the editor: not compiled yet
-inline constexpr int kErrLinesMoved = 8;   // written by the editor: lines moved
-inline constexpr int kErrLineGone = 6;     // written by the error display
-inline constexpr int kErrNoStartLabel = 40;
+
+// Every error number, for the assemblers, the symbol table, the editor and
+// the compile window alike. The numbers are the ones students look up in the
+// manual and the batch modes print, so they never change.
+enum ErrorCode : uint8_t {
+  kErrBadCharacter = 1,         // a character that means nothing where it stands
+  kErrWrongMode = 3,            // the instruction has no such addressing mode
+  kErrNoSuchInstruction = 4,
+  kErrUndefinedSymbol = 5,
+  kErrLineGone = 6,             // written by the error display
+  kErrNotCompiled = 7,          // written by the editor: not compiled yet
+  kErrLinesMoved = 8,           // written by the editor: lines moved
+  kErrNameTooLong = 9,
+  kErrNameBadCharacter = 10,    // a label with a character no name may hold
+  kErrNameNotLetter = 11,       // a label that does not begin with a letter
+  kErrNameReserved = 12,        // a label that is a register or another reserved word
+  kErrNameNotOneWord = 13,
+  kErrNameDefinedTwice = 14,
+  kErrNotClosed = 21,           // "<" without its ">"
+  kErrFirstOperandMissing = 22,
+  kErrNotOpened = 23,           // ">" without its "<"
+  kErrAfterClose = 24,          // characters after the closing ">"
+  kErrDigitNotInBase = 30,
+  kErrBadNumber = 31,           // a letter straight after a number
+  kErrBitNumber = 32,           // a bit number outside 0-7
+  kErrBranchTooFar = 33,
+  kErrNoSuchOperands = 35,
+  kErrDirectiveOperand = 36,
+  kErrEquNeedsLabel = 37,
+  kErrNoStartLabel = 40,
+};
 
 struct ErrorRecord {
   int16_t line;

@@ -1,9 +1,10 @@
 // The controls a processor's run loop asks after its steps: when to stop (a
 // breakpoint, the step limit, the user's request) and when to show the running
-// window. A processor's run loop is a template over the control, so the
-// control's per-step part (the stop test) inlines into it; everything else
-// runs only every few thousand steps. Included by the processors' run loops,
-// with the free, counted and run-to-address runs built on them.
+// window. The run loop (core/ring_run.h, and the example processor's line
+// loop) is a template over the control, so the control's per-step part (the
+// stop test) inlines into it; everything else runs only every few thousand
+// steps. Included by the processors' runs, with the free, counted and
+// run-to-address runs built on them.
 #pragma once
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/errors.h"
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
 
@@ -76,6 +77,21 @@ TEST(Z80Assembler, ARelativeJumpToAnUndefinedLabelIsOnlyErrorFive) {
     ASSERT_EQ(core.errors.count, 2) << operand;
     for (int i = 0; i < 2; ++i) EXPECT_EQ(core.errors.records[i].code, 5) << operand;
   }
+}
+
+// A byte that means nothing straight after a number is error 1 (and the
+// line matches no operands), a NUL byte from a damaged file as much as "!":
+// it is no base letter to be skipped.
+TEST(Z80Assembler, AStrayByteAfterANumberIsErrorOne) {
+  std::vector<int> codes[2];
+  const std::string operands[2] = {"A,12!", std::string("A,12\0", 5)};
+  for (int k = 0; k < 2; ++k) {
+    Core core;
+    AssembleZ80Text(core, SourceLine("BASLA", "LD", operands[k]) + "\n");
+    for (int i = 0; i < core.errors.count; ++i) codes[k].push_back(core.errors.records[i].code);
+  }
+  EXPECT_EQ(codes[0], (std::vector<int>{kErrBadCharacter, kErrNoSuchOperands}));
+  EXPECT_EQ(codes[1], codes[0]);
 }
 
 TEST(Z80Assembler, LabelsTakeTheCounterBeforeTheLineAndMemoryOutsideTheCodeIsKept) {

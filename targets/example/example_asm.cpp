@@ -5,9 +5,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
 #include "core/sorted_search.h"
 #include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
@@ -18,14 +18,8 @@ namespace {
 constexpr int kLabelEnd = kMnemonicColumn - 1;  // the label field is columns 0-7
 constexpr int kOperandLast = kCommentColumn - 1;  // the operand field ends at column 35
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrNotClosed = 21;
-constexpr int kErrNotOpened = 23;
-constexpr int kErrAfterClose = 24;
+// $1F, %101 and 31.
+constexpr NumberSyntax kExampleNumbers{.dollarHex = true, .percentBinary = true};
 
 // The instruction set as data: the spelling comes from the text set, so the
 // order is known only once the texts are linked.
@@ -128,13 +122,6 @@ ExampleMnemonicTable BuildMnemonicTable() {
     return CompareMnemonic(a.name, b.name) < 0;
   });
   return t;
-}
-
-bool IsNameStart(const LetterTable& letters, uint8_t c) {
-  return IsLetter(letters, c) || c == '_';
-}
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
 }
 
 // The register or flag that a one- or two-character operand names, folded.
@@ -272,34 +259,25 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
 
   // The term: a number, a symbol, or ">" closing an empty memory operand.
   uint16_t term = 0;
-  const uint8_t c = at(p);
-  if (p < end && c == '$') {
-    for (++p; p < end && HexDigitValue(static_cast<uint8_t>(*p)) >= 0; ++p) {
-      term = static_cast<uint16_t>(term * 16 + HexDigitValue(static_cast<uint8_t>(*p)));
-    }
-  } else if (p < end && c == '%') {
-    for (++p; p < end && (*p == '0' || *p == '1'); ++p) {
-      term = static_cast<uint16_t>(term * 2 + (*p - '0'));
-    }
-  } else if (p < end && c >= '0' && c <= '9') {
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-      term = static_cast<uint16_t>(term * 10 + (*p - '0'));
-    }
-  } else if (p < end && c == '>') {
+  const auto* u = reinterpret_cast<const uint8_t*>(first);
+  const int from = static_cast<int>(p - first);
+  if (const ScannedNumber number = ScanNumber(letters, u, from, length, kExampleNumbers);
+      number.present) {
+    term = number.value;
+    p = first + number.end;
+  } else if (p < end && at(p) == '>') {
     if (!opened) {
       fail(kErrNotOpened);
       return op;
     }
     closed = true;
     ++p;
-  } else if (p < end && IsNameStart(letters, c)) {
-    const char* name = p;
-    while (p < end && IsNameChar(letters, static_cast<uint8_t>(*p))) ++p;
+  } else if (const SymbolTerm symbol = ScanSymbolTerm(core, u, from, length); symbol.present) {
+    p = first + symbol.end;
     op.kind = kExKindSymbol;
-    const uint16_t value = LookupSymbol(core, name, static_cast<int>(p - name));
-    if (core.symbols.symbolTooLong) {
+    if (symbol.tooLong) {
       fail(kErrNameTooLong);
-    } else if (core.symbols.symbolMissing) {
+    } else if (symbol.missing) {
       // Left at 0 until the fix-up pass knows the symbol.
       if (check && core.firstPass) {
         AddForwardRef(core, line, 0);
@@ -307,7 +285,7 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
         fail(kErrUndefinedSymbol);
       }
     } else {
-      term = value;
+      term = symbol.value;
     }
   }
   op.value = static_cast<uint16_t>(op.value + (negate ? -term : term));

@@ -4,9 +4,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
-#include "core/symbols.h"
 #include "core/buffer.h"
+#include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/m6800/m6800_opcodes.h"
 
 namespace tz {
@@ -24,14 +24,8 @@ constexpr int kOperandEnd = kCommentColumn - 1;
 // A mnemonic has at most four letters; the rest of its field stays blank.
 constexpr int kMnemonicEnd = kMnemonicColumn + 4;
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrBranchTooFar = 33;
-constexpr int kErrDirectiveOperand = 36;
-constexpr int kErrEquNeedsLabel = 37;
+// $1F, %101 and 31.
+constexpr NumberSyntax kM6800Numbers{.dollarHex = true, .percentBinary = true};
 
 struct Operand {
   M6800Form form = kM6800Inherent;
@@ -39,10 +33,6 @@ struct Operand {
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
-
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
 
 // Reads the operand field: its form, the signed sum of its terms, and the
 // first error.
@@ -86,27 +76,18 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       op.form = kM6800Indexed;
       break;
     }
-    if (c == '$') {
-      for (++pos; pos < kOperandEnd && HexDigitValue(t[pos]) >= 0; ++pos) {
-        term = static_cast<uint16_t>(term * 16 + HexDigitValue(t[pos]));
-      }
-    } else if (c == '%') {
-      for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
-        term = static_cast<uint16_t>(term * 2 + (t[pos] - '0'));
-      }
-    } else if (c >= '0' && c <= '9') {
-      for (; pos < kOperandEnd && t[pos] >= '0' && t[pos] <= '9'; ++pos) {
-        term = static_cast<uint16_t>(term * 10 + (t[pos] - '0'));
-      }
-    } else if (IsLetter(core.letters, c) || c == '_') {
-      const int start = pos;
-      while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
-      term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
-      if (core.symbols.symbolTooLong) {
+    if (const ScannedNumber n = ScanNumber(core.letters, t, pos, kOperandEnd, kM6800Numbers);
+        n.present) {
+      term = n.value;
+      pos = n.end;
+    } else if (const SymbolTerm name = ScanSymbolTerm(core, t, pos, kOperandEnd); name.present) {
+      term = name.value;
+      pos = name.end;
+      if (name.tooLong) {
         op.error = kErrNameTooLong;
         break;
       }
-      if (core.symbols.symbolMissing) {
+      if (name.missing) {
         if (core.firstPass) {
           AddForwardRef(core, core.currentLine, core.locationCounter);
           op.unresolved = true;

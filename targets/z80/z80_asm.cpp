@@ -8,8 +8,8 @@
 #include "core/buffer.h"
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
 #include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/z80/z80_opcodes.h"
 #include "targets/z80/z80_reserved_words.h"
 
@@ -23,17 +23,13 @@ constexpr int kMnemonicWidth = 4;
 constexpr int kMnemonicEnd = kMnemonicColumn + kMnemonicWidth;
 constexpr int kOperandEnd = kCommentColumn - 1;
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrDigitNotInBase = 30;
-constexpr int kErrBadNumber = 31;
-constexpr int kErrBitNumber = 32;
-constexpr int kErrBranchTooFar = 33;
-constexpr int kErrNoSuchOperands = 35;
-constexpr int kErrDirectiveOperand = 36;
-constexpr int kErrEquNeedsLabel = 37;
+// 31, 1FH, 17O or 17Q, 101B and "A"; the base letter ends the number, any
+// other letter after it is an error.
+constexpr NumberSyntax kZ80Numbers{.hexSuffix = true,
+                                   .octalSuffix = true,
+                                   .binarySuffix = true,
+                                   .letterAfterIsError = true,
+                                   .quote = '"'};
 
 enum Z80Directive { kNoDirective = 0, kDefb = 1, kDefm, kDefs, kDefw, kEqu, kOrg };
 
@@ -126,10 +122,6 @@ struct Z80Line {
   bool displacementWritten = false;
 };
 
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
-
 // A number, a symbol or a character constant: a sum of terms is one n.
 void AddTermZ80(Z80Line& z, uint16_t value) {
   InstructionPattern& p = z.pattern;
@@ -147,58 +139,21 @@ void AddTermZ80(Z80Line& z, uint16_t value) {
   z.operandValue = static_cast<int16_t>(z.operandValue + z.sign * value);
 }
 
-// The number at pos: the run of digits and hexadecimal letters, its base from
-// the character after it (H 16, O or Q 8) or from a final B (2), else 10.
-// Leaves pos after the number and its suffix; returns an error code or 0.
-int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16_t& value) {
-  int end = pos;
-  while (end < kOperandEnd && HexDigitValue(t[end]) >= 0) ++end;
-  const char after = end < kOperandEnd ? AsciiUpper(static_cast<char>(t[end])) : ' ';
-  int base = 10;
-  int digitsEnd = end;
-  if (after == 'H') {
-    base = 16;
-  } else if (after == 'O' || after == 'Q') {
-    base = 8;
-  } else if (AsciiUpper(static_cast<char>(t[end - 1])) == 'B') {
-    base = 2;
-    digitsEnd = end - 1;
-  }
-  value = 0;
-  int error = 0;
-  for (int i = pos; i < digitsEnd; ++i) {
-    const int digit = HexDigitValue(t[i]);
-    if (digit >= base) {
-      error = kErrDigitNotInBase;
-      break;
-    }
-    value = static_cast<uint16_t>(value * base + digit);
-  }
-  pos = end;
-  if (pos < kOperandEnd && std::strchr("BHOQD", AsciiUpper(static_cast<char>(t[pos]))) != nullptr) {
-    ++pos;
-  }
-  if (error == 0 && pos < kOperandEnd && IsLetter(letters, t[pos])) error = kErrBadNumber;
-  return error;
-}
-
 // A name at pos: a register or condition goes into the pattern, anything else
 // is a symbol and a term. Returns an error code or 0.
 int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
-  const int start = pos;
-  while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
-  const int length = pos - start;
-  const char* name = reinterpret_cast<const char*>(t) + start;
-  if (length <= kNameWidth && IsReservedWord(name, length, kZ80ReservedWords)) {
-    for (int i = 0; i < length; ++i) z.pattern.Append(AsciiUpper(name[i]));
+  const SymbolTerm symbol = ScanSymbolTerm(core, t, pos, kOperandEnd, &kZ80ReservedWords);
+  if (symbol.reserved) {
+    for (int i = pos; i < symbol.end; ++i) z.pattern.Append(AsciiUpper(static_cast<char>(t[i])));
+    pos = symbol.end;
     return 0;
   }
-  const uint16_t value = LookupSymbol(core, name, length);
-  if (core.symbols.symbolTooLong) {
+  pos = symbol.end;
+  if (symbol.tooLong) {
     AddTermZ80(z, 0);
     return kErrNameTooLong;
   }
-  if (core.symbols.symbolMissing) {
+  if (symbol.missing) {
     // The term keeps its place in the pattern, so the line has the same shape
     // and size in both passes.
     AddTermZ80(z, 0);
@@ -212,7 +167,7 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
     }
     return 0;
   }
-  AddTermZ80(z, value);
+  AddTermZ80(z, symbol.value);
   return 0;
 }
 
@@ -224,17 +179,17 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
   while (pos < kOperandEnd) {
     const uint8_t c = t[pos];
     int error = 0;
-    if (c == '"') {
-      if (pos + 2 < kOperandEnd && t[pos + 2] == '"') {
-        AddTermZ80(z, t[pos + 1]);
-        pos += 3;
-      } else {
-        // A string: the rest of the field as it stands, for DEFM.
-        int last = kOperandEnd - 1;
-        while (last > pos && t[last] == ' ') --last;
-        for (int i = pos; i <= last; ++i) p.Append(static_cast<char>(t[i]));
-        break;
-      }
+    const ScannedNumber number = ScanNumber(core.letters, t, pos, kOperandEnd, kZ80Numbers);
+    if (number.present) {
+      error = number.error;
+      AddTermZ80(z, number.value);
+      pos = number.end;
+    } else if (c == '"') {
+      // A string: the rest of the field as it stands, for DEFM.
+      int last = kOperandEnd - 1;
+      while (last > pos && t[last] == ' ') --last;
+      for (int i = pos; i <= last; ++i) p.Append(static_cast<char>(t[i]));
+      break;
     } else if (c == '+' || c == '-') {
       // A minus is kept as a plus: the sign is in the value, and the table
       // writes every displacement as +n.
@@ -243,11 +198,7 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     } else if (c == ' ') {
       ++pos;
-    } else if (c >= '0' && c <= '9') {
-      uint16_t value = 0;
-      error = ScanNumberZ80(core.letters, t, pos, value);
-      AddTermZ80(z, value);
-    } else if (IsLetter(core.letters, c) || c == '_') {
+    } else if (IsNameStart(core.letters, c)) {
       error = ScanNameZ80(core, t, pos, z);
     } else {
       if (c == ',') {
