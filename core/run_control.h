@@ -22,8 +22,8 @@ struct NoStopTest {
   bool operator()(uint16_t) const { return false; }
 };
 struct BreakpointStopTest {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
+  const uint8_t* map;
+  bool operator()(uint16_t pc) const { return map[pc] != 0; }
 };
 
 // A control gives:
