@@ -61,7 +61,7 @@ class RunControl {
   uint64_t FirstBudget() const { return std::min(runningWindowSteps_, maxSteps_); }
   BreakpointStopTest StopTest() const { return {breakpoints_.map.data()}; }
 
-  uint64_t SlowPath(uint16_t pc, uint64_t steps) {
+  [[gnu::noinline]] uint64_t SlowPath(uint16_t pc, uint64_t steps) {
     if (breakpoints_.Contains(pc)) {
       end_ = RunEnd::kBreakpoint;
       return 0;
