@@ -10,6 +10,7 @@
 #include "asm/compile_ui.h"
 #include "check/check_ui.h"
 #include "core/check_file.h"
+#include "core/reference.h"
 #include "core/source_file.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
@@ -214,6 +215,13 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kUseExample:
       SetCpu(wb, kCpuExample);
       break;
+    case C::kReferenceForLine:
+      wb.OpenReference(LineMnemonicWord(std::string_view(wb.core.text.Line(wb.core.text.cursorLine),
+                                                         kLineWidth)));
+      break;
+    case C::kReferenceIndex:
+      wb.OpenReferenceIndex();
+      break;
     case C::kStackAddress:
       StackAddressDialog(wb);
       break;
@@ -258,6 +266,8 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kTraceBackToEditor:
     case C::kTraceShowSource:
     case C::kTraceShowMemory:
+    case C::kTraceReferenceForLine:
+    case C::kTraceReferenceIndex:
     case C::kTraceAddWatch:
     case C::kTraceClearWatches:
     case C::kTraceClearBreakpoints:

@@ -162,6 +162,12 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
     case scan::kAltF8:
       ChooseCommand(wb, 2, 'S');
       break;
+    case scan::kCtrlF1:
+      ChooseCommand(wb, 2, 'K');
+      break;
+    case scan::kShiftF1:
+      ChooseCommand(wb, 2, 'L');
+      break;
     default: {
       // The US-layout keys of the titles (Alt-I for İZLE).
       const int menu = MenuForAltKey(MenuSetId::kMain, sc);

@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
+#include "core/processor.h"
+#include "help/reference_viewer.h"
 #include "kit/dialogs.h"
 #include "text/texts.h"
 #include "targets/registry.h"
@@ -47,6 +49,24 @@ void Workbench::OpenHelp(int helpContext) {
   } else {
     ShowContextHelp(kit, help, helpContext);
   }
+}
+
+namespace {
+
+std::string ReferenceTitle(const ProcessorDescriptor& p) {
+  return std::string(text::kRefTitle) + *p.titleSuffix;
+}
+
+}  // namespace
+
+void Workbench::OpenReference(const std::string& word) {
+  const ProcessorDescriptor* p = ProcessorOf(core.targetCpu);
+  if (p != nullptr) ShowReferenceFor(kit, p->batchName, word, ReferenceTitle(*p));
+}
+
+void Workbench::OpenReferenceIndex() {
+  const ProcessorDescriptor* p = ProcessorOf(core.targetCpu);
+  if (p != nullptr) ShowReferenceIndexFor(kit, p->batchName, ReferenceTitle(*p));
 }
 
 void Workbench::EndProgram(bool saveRecovery) {

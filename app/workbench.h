@@ -62,6 +62,8 @@ struct Workbench final : AppCalls {
 
   // AppCalls.
   void OpenHelp(int helpContext) override;
+  void OpenReference(const std::string& word) override;
+  void OpenReferenceIndex() override;
   void EndProgram(bool saveRecovery) override;
   void RedrawEditor() override;
   void DrawEditorStatus() override;

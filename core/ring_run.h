@@ -38,6 +38,13 @@ namespace tz {
 // oldest position follows) is brought up to date only then.
 //
 // Control: one of core/run_control.h's.
+// The control's look, every few thousand steps: kept out of the loop, so
+// that what it needs does not take registers from the step.
+template <class Control>
+[[gnu::noinline, gnu::cold]] uint64_t AskControl(Control& control, uint16_t pc, uint64_t steps) {
+  return control.SlowPath(pc, steps);
+}
+
 template <class Engine, class Control>
 inline uint64_t RingRun(Core& core, Control& control) {
   using Record = typename Engine::Record;
@@ -87,7 +94,7 @@ inline uint64_t RingRun(Core& core, Control& control) {
       held = std::min<uint64_t>(held + steps, maxHeld);
       if (controlLeft == 0 || stopsAt(Engine::Pc(s))) {
         state = s;
-        controlLeft = control.SlowPath(Engine::Pc(s), done);
+        controlLeft = AskControl(control, Engine::Pc(s), done);
         if (controlLeft == 0) break;
       }
       newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));

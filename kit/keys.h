@@ -38,7 +38,8 @@ inline constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0
                          kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44;
 inline constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
                          kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
-inline constexpr uint8_t kCtrlF2 = 0x5F, kCtrlF5 = 0x62, kAltF7 = 0x6E, kAltF8 = 0x6F,
+inline constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kCtrlF2 = 0x5F, kCtrlF5 = 0x62,
+                         kAltF7 = 0x6E, kAltF8 = 0x6F,
                          kAltF9 = 0x70, kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlEnd = 0x75,
                          kCtrlPgDn = 0x76, kCtrlHome = 0x77, kCtrlPgUp = 0x84, kCtrlIns = 0x92,
                          kCtrlDel = 0x93;

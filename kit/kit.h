@@ -26,6 +26,11 @@ class AppCalls {
   virtual ~AppCalls() = default;
   // F1: the help section of a context.
   virtual void OpenHelp(int /*helpContext*/) {}
+  // Ctrl-F1 and Shift-F1: the instruction reference of the selected
+  // processor, at the entry of word (a mnemonic as a line holds it), or its
+  // index.
+  virtual void OpenReference(const std::string& /*word*/) {}
+  virtual void OpenReferenceIndex() {}
   // The program ends (the exit command, "1 - Programdan çık"): EndProgram
   // leaves by an exception or ends the process. saveRecovery (from an error
   // box): the unsaved text goes to a recovery file once the terminal is

@@ -56,6 +56,8 @@ constexpr MenuItem kCompileItems[] = {
     TZ_SEPARATOR(kMenuCompileSeparator),
     {&kMenuCompilePrevError, &kHintCompilePrevError, C::kPreviousError, false},
     {&kMenuCompileNextError, &kHintCompileNextError, C::kNextError, false},
+    {&kMenuCompileRefLine, &kHintCompileRefLine, C::kReferenceForLine, false},
+    {&kMenuCompileRefIndex, &kHintCompileRefIndex, C::kReferenceIndex, false},
 };
 constexpr MenuItem kTraceItems[] = {
     {&kMenuTraceStack, &kHintTraceStack, C::kStackAddress, false},
@@ -82,6 +84,9 @@ constexpr MenuItem kTCompileItems[] = {
 constexpr MenuItem kTViewItems[] = {
     {&kTMenuViewSource, &kTHintViewSource, C::kTraceShowSource, false},
     {&kTMenuViewMemory, &kTHintViewMemory, C::kTraceShowMemory, true},
+    TZ_SEPARATOR(kTMenuViewSeparator),
+    {&kTMenuViewRefLine, &kTHintViewRefLine, C::kTraceReferenceForLine, false},
+    {&kTMenuViewRefIndex, &kTHintViewRefIndex, C::kTraceReferenceIndex, false},
 };
 constexpr MenuItem kTWatchItems[] = {
     {&kTMenuWatchAdd, &kTHintWatchAdd, C::kTraceAddWatch, false},

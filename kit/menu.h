@@ -41,6 +41,8 @@ enum class MenuCommandId : uint8_t {
   kPreviousError,
   kNextError,
   kCheckExercise,
+  kReferenceForLine,  // Ctrl-F1
+  kReferenceIndex,    // Shift-F1
   // İZLE, SEÇENEKLER.
   kStackAddress,
   kAssembleAndTrace,
@@ -56,6 +58,8 @@ enum class MenuCommandId : uint8_t {
   // KOMUTLAR.
   kTraceShowSource,
   kTraceShowMemory,
+  kTraceReferenceForLine,
+  kTraceReferenceIndex,
   // İZLE.
   kTraceAddWatch,
   kTraceClearWatches,

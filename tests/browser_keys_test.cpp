@@ -29,6 +29,8 @@ TEST(BrowserKeys, MapToTheTerminalsBiosKeys) {
       {{"F7", "F7", false, false, true}, true, {0, 0x6E, false}},       // Alt-F7
       {{"F9", "F9", false, false, true}, true, {0, 0x70, false}},       // Alt-F9
       {{"F2", "F2", true}, true, {0, 0x55, true}},                      // Shift-F2
+      {{"F1", "F1", true}, true, {0, 0x54, true}},                      // Shift-F1
+      {{"F1", "F1", false, true}, true, {0, 0x5E, false}},              // Ctrl-F1
       {{"F12", "F12"}, true, {0, 0x86, false}},
       {{"Tab", "Tab"}, true, {9, 0, false}},
       {{"Tab", "Tab", true}, true, {0, 0x0F, true}},                    // Shift-Tab

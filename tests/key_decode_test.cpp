@@ -31,7 +31,7 @@ TEST(KeyDecode, XtermSequencesGiveBiosScanCodes) {
       {"\x1b[2;2~", 0x52, true},   {"\x1b[3;2~", 0x53, true},   {"\x1bOP", 0x3B, false},
       {"\x1b[15;5~", 0x62, false}, {"\x1b[12;5~", 0x5F, false}, {"\x1b[18;3~", 0x6E, false},
       {"\x1b[19;3~", 0x6F, false}, {"\x1b[20;3~", 0x70, false}, {"\x1b[21~", 0x44, false},
-      {"\x1b[Z", 0x0F, true},
+      {"\x1b[Z", 0x0F, true},     {"\x1b[1;5P", 0x5E, false}, {"\x1b[1;2P", 0x54, true},
   };
   for (const Case& c : cases) {
     KeyEvent k = Lookup(c.seq);

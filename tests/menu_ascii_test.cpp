@@ -11,7 +11,7 @@ namespace {
 
 TEST(AsciiMenus, HotkeysAreTransliterated) {
   EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 0).hotkeys, "YUSI K ZD C");
-  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 2).hotkeys, "DIA MZO NS");
+  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 2).hotkeys, "DIA MZO NSKL");
   EXPECT_STREQ(*MenuOf(MenuSetId::kTrace, 4).hotkeys, "C BSI G");
 }
 

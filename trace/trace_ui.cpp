@@ -1,12 +1,14 @@
 #include "trace/trace_ui.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/core.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
+#include "core/reference.h"
 #include "core/undo.h"
 #include "kit/kit.h"
 #include "trace/run_window_ui.h"
@@ -102,6 +104,35 @@ void RunToCursor(const TraceView& tv) {
   tv.processor.runToAddress(tv.core, code.address, &window);
 }
 
+// The instruction the code window points at: the mnemonic of the cursor line
+// in the source view; in the memory view that of the instruction at PC, the
+// first word of its decoded line after the address and the code bytes.
+std::string CodeWindowWord(const TraceView& tv) {
+  const TraceSession& t = CurrentSession(tv);
+  const Core& core = tv.core;
+  if (t.displayMode == 1 || tv.processor.formatCodeLine == nullptr) {
+    return LineMnemonicWord(std::string_view(core.text.Line(t.codeCursorLine), kLineWidth));
+  }
+  char line[68] = {};
+  tv.processor.formatCodeLine(core, tv.processor.readPc(core), line);
+  for (char& c : line) c = c == 0 ? ' ' : c;  // a zero byte is a blank cell
+  std::string_view rest(line, sizeof line);
+  bool address = true;
+  while (!rest.empty()) {
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    const bool byte = word.size() == 2 && HexDigitValue(static_cast<uint8_t>(word[0])) >= 0 &&
+                      HexDigitValue(static_cast<uint8_t>(word[1])) >= 0;
+    if (!address && !byte) return std::string(word);
+    address = false;
+  }
+  return {};
+}
+
 // The cursor keys of the source view; false when the key is not one of them.
 bool MoveCodeCursor(const TraceView& tv, uint8_t sc) {
   TraceSession& t = CurrentSession(tv);
@@ -185,6 +216,12 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       break;
     case scan::kAltX:
       OpenTraceMenu(tv, 0, static_cast<uint8_t>(text::kHotkeyExit[0]));
+      break;
+    case scan::kCtrlF1:  // the instruction menu's items: the reference
+      OpenTraceMenu(tv, 2, static_cast<uint8_t>(text::kTMenuViewHotkeys[3]));
+      break;
+    case scan::kShiftF1:
+      OpenTraceMenu(tv, 2, static_cast<uint8_t>(text::kTMenuViewHotkeys[4]));
       break;
     case scan::kCtrlF2:  // the compile menu's first item: compile again
       OpenTraceMenu(tv, 1, static_cast<uint8_t>(text::kTMenuCompileHotkeys[0]));
@@ -388,6 +425,12 @@ void TraceMenuCommand(const TraceView& tv, MenuCommandId command) {
       // Unlike Alt-M, the disassembly keeps its first address.
       t.displayMode = command == C::kTraceShowSource ? 1 : 2;
       ShowTraceValues(tv);
+      break;
+    case C::kTraceReferenceForLine:
+      if (tv.kit.app != nullptr) tv.kit.app->OpenReference(CodeWindowWord(tv));
+      break;
+    case C::kTraceReferenceIndex:
+      if (tv.kit.app != nullptr) tv.kit.app->OpenReferenceIndex();
       break;
     case C::kTraceAddWatch:
       AddWatch(tv);
