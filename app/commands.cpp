@@ -159,6 +159,8 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
     case C::kDosShell:
       DosShell(wb.kit);
       DrawEditorScreen(wb);
+      // A file edited from the shell is said at once; saving asks again.
+      if (ChangedOnDisk(wb.core.file, wb.core.file.fsPath)) MessageBox(wb.kit, text::kFileChangedOnDisk);
       break;
     case C::kTraceDosShell:
       DosShell(wb.kit);

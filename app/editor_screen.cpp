@@ -231,7 +231,8 @@ void ExitProgram(Workbench& wb, bool saveRecovery) {
   for (int r = 0; r <= s.lastRow; ++r) FillCells(s, r, 0, TextPage::kCols, ' ', kBlankAttr);
   SetCursor(s, 0, 0);
   Present(s);
-  throw ProgramExit{0, saveRecovery};
+  // Leaving from an error box is no orderly end: the work was not saved.
+  throw ProgramExit{saveRecovery ? 1 : 0, saveRecovery};
 }
 
 }  // namespace tz

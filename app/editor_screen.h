@@ -18,7 +18,9 @@ void ShowAboutBox(Workbench& wb);
 void EditorKey(Workbench& wb, uint8_t key);
 // The editor loop: never returns; the exit command throws ProgramExit.
 [[noreturn]] void RunEditor(Workbench& wb);
-// The exit command's last steps: blank screen, cursor home, ProgramExit(0).
+// The exit command's last steps: blank screen, cursor home, ProgramExit(0);
+// ProgramExit(1) when leaving from an error box, which asks for the recovery
+// file.
 [[noreturn]] void ExitProgram(Workbench& wb, bool saveRecovery = false);
 
 }  // namespace tz

@@ -49,6 +49,10 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && arg != "--cpu") {
+      PrintBatchText(stderr, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "-o") {
       o.output = value;
     } else if (arg == "--cpu") {
@@ -113,6 +117,7 @@ bool IsBatchCommand(int argc, char** argv) {
 }
 
 int RunBatch(int argc, char** argv) {
+  PrepareBatchSignals();
   if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
   if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
   BatchOptions o;

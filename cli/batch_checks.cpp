@@ -44,6 +44,10 @@ int ParseChecksOptions(int argc, char** argv, ChecksOptions& o, std::FILE* err) 
         return 2;
       }
       const std::string value = argv[++i];
+      if (arg == "-o" && value.empty()) {
+        PrintBatchText(err, text::kBatchEmptyName, arg);
+        return 2;
+      }
       if (arg == "-o") {
         o.output = value;
       } else if (value == "tap") {
@@ -97,6 +101,8 @@ struct ProgramReport {
   int failed = 0;
   int earned = 0;
   int possible = 0;
+  // The check file does not fit the program's symbols: no case was run.
+  bool checkFileError = false;
 };
 
 std::string Summary(const ProgramReport& r) {
@@ -282,11 +288,12 @@ std::string JunitReport(const std::string& checkFile, const std::vector<ProgramR
 }
 
 // Assembles the program for the file's processor and runs every case; the
-// assembler's errors go to err. An input without a program, or a program that
+// assembler's errors, and the check file's mistakes that the program's
+// symbols show, go to err. An input without a program, or a program that
 // cannot be read, fails every case with the reason as its message. False when
 // the input is an error of the run (unreadable, or ambiguous).
-bool CheckProgram(const CheckFile& file, const CheckInput& input, ProgramReport& report,
-                  std::FILE* err) {
+bool CheckProgram(const CheckFile& file, const std::string& checkPath, const CheckInput& input,
+                  ProgramReport& report, std::FILE* err) {
   report.path = input.name;
   report.fault = input.fault;
   auto core = std::make_unique<Core>();
@@ -302,6 +309,14 @@ bool CheckProgram(const CheckFile& file, const CheckInput& input, ProgramReport&
     if (rc == 1) {
       report.errors = why + FormatBatchErrors(*core, input.path);
       std::fputs(report.errors.c_str(), err);
+    }
+  }
+  if (rc == 0) {
+    const std::vector<CheckFileError> errors = CheckFileErrorsForProgram(*core, core->text, file);
+    if (!errors.empty()) {
+      std::fputs(FormatCheckFileErrors(checkPath, errors).c_str(), err);
+      report.checkFileError = true;
+      return true;
     }
   }
   for (const CheckCase& c : file.cases) {
@@ -402,7 +417,8 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   bool failed = false;
   for (const CheckInput& input : inputs) {
     ProgramReport report;
-    unreadable |= !CheckProgram(file, input, report, err);
+    unreadable |= !CheckProgram(file, o.checkFile, input, report, err);
+    unreadable |= report.checkFileError;  // exit 2, as for an error found at parse
     failed |= report.failed != 0;
     reports.push_back(std::move(report));
   }

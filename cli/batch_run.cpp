@@ -130,6 +130,10 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && (arg == "--run" || arg == "--load-state" || arg == "--save-state")) {
+      PrintBatchText(err, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "--run") {
       o.runFile = value;
     } else if (arg == "--load-state") {

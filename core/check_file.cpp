@@ -238,6 +238,10 @@ class Parser {
       Error(text::kCheckBadSteps);
       return;
     }
+    if (limit > kMaxCheckStepLimit) {
+      Error(text::kCheckStepLimitTooBig);
+      return;
+    }
     if (!NoExtra()) return;
     (InCase() ? file_.cases.back().stepLimit : file_.stepLimit) = limit;
   }
@@ -491,14 +495,31 @@ class Parser {
       Error(text::kCheckMissingValue);
       return false;
     }
+    const int step = words ? 2 : 1;
     if (!range) {
       item.count = static_cast<uint32_t>(item.values.size());
+      if (item.address.symbol.empty() && item.address.value + item.count * step > 0x10000) {
+        Error(text::kCheckPastMemoryEnd);
+        return false;
+      }
       return true;
     }
     if (!last.symbol.empty() || !item.address.symbol.empty()) {
       item.symbolicRange = true;
       item.rangeEnd = last;
       if (item.values.size() != 1) item.count = static_cast<uint32_t>(item.values.size());
+      // Both ends from one symbol: the length is known without the program.
+      if (last.symbol != item.address.symbol) return true;
+      const int offsets = static_cast<int16_t>(last.value) - static_cast<int16_t>(item.address.value);
+      if (offsets < 0 || (words && offsets % 2 == 0)) {
+        Error(text::kCheckBadRange);
+        return false;
+      }
+      const uint32_t length = static_cast<uint32_t>(offsets + 1) / step;
+      if (item.values.size() != 1 && item.values.size() != length) {
+        Error(text::kCheckRangeCount);
+        return false;
+      }
       return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(last.value - item.address.value) + 1;
@@ -623,7 +644,7 @@ bool ReadCheckFileText(const std::string& path, std::string& text, std::string& 
       err = std::strerror(ENOENT);
       return false;
     case FileReadStatus::kUnreadable:
-      err = std::strerror(facts.notRegular ? EISDIR : facts.err);
+      err = facts.notRegular ? Cp857ToUtf8(text::kBatchNotRegularFile) : std::strerror(facts.err);
       return false;
   }
   return false;

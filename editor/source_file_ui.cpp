@@ -43,6 +43,21 @@ void TellRecoveryFile(const EditorView& ed, const std::string& fsPath) {
   MessageBox(ed.kit, message.c_str());
 }
 
+enum class ChangedAnswer { kOverwrite, kNewName, kCancel };
+
+// The question when the file changed on disk: E overwrites, Y saves under a
+// new name, H or Esc cancels.
+ChangedAnswer AskChangedOnDisk(Kit& kit) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, text::kAskChangedOnDisk);
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return ChangedAnswer::kOverwrite;
+    if (answer == static_cast<uint8_t>(text::kAnswerNewName[0])) return ChangedAnswer::kNewName;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0]) || answer == 27) {
+      return ChangedAnswer::kCancel;
+    }
+  }
+}
+
 }  // namespace
 
 void SetSourcePath(SourceFileState& file, const std::string& fsPath) {
@@ -63,8 +78,11 @@ void NewSource(const EditorView& ed) {
   SetSingleError(ed.core.errors, kErrNotCompiled);
   t.textModified = false;
   SetSourcePath(ed.core.file, "");
+  ed.core.file.knownPath.clear();
   ed.core.file.encoding = SourceEncoding::kUtf8;
   ed.core.file.crlf = false;
+  ed.core.file.bom = false;
+  ed.core.file.finalLineEnd = true;
   ed.kit.app->ResetTraceLayout();
   ed.kit.app->RedrawEditor();
 }
@@ -88,6 +106,8 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
   core.file.loadedPartlyFrom.clear();
+  core.file.unmappableFrom.clear();
+  core.file.knownPath.clear();
   ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -98,18 +118,26 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     EmptyText(t);
     core.file.encoding = SourceEncoding::kUtf8;
     core.file.crlf = false;
+    core.file.bom = false;
+    core.file.finalLineEnd = true;
     ed.kit.app->RedrawEditor();
     MessageBox(ed.kit, text::kNewFile);
     TellRecoveryFile(ed, path);
     return 0;
   }
+  RememberFileOnDisk(core.file, path);
+  StripRecoveryHeader(bytes);  // a recovery file opens as the text it saved
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
   if (report.NotWhole()) core.file.loadedPartlyFrom = path;
+  if (report.unmappable > 0) core.file.unmappableFrom = path;
   ed.kit.app->RedrawEditor();
   if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
+  if (report.mixedLineEnds) MessageBox(ed.kit, text::kFileHasMixedLineEnds);
+  if (report.trailingSpaces) MessageBox(ed.kit, text::kFileHasTrailingSpaces);
+  if (report.ctrlZDropped) MessageBox(ed.kit, text::kFileEndsWithCtrlZ);
   TellRecoveryFile(ed, path);
   return 0;
 }
@@ -178,12 +206,47 @@ SaveResult SaveSource(const EditorView& ed) {
     ed.kit.app->RedrawEditor();
     return SaveResult::kDeclined;
   }
+  // Characters shown as "?" would be written as "?" over the file that has
+  // them: only on E.
+  if (!file.unmappableFrom.empty() && file.unmappableFrom == file.fsPath &&
+      !AskYesNo(ed.kit, text::kAskSaveUnmappable)) {
+    file = before;
+    ed.kit.app->RedrawEditor();
+    return SaveResult::kDeclined;
+  }
+  // Another program changed the file since the text last read or wrote it.
+  if (ChangedOnDisk(file, file.fsPath)) {
+    switch (AskChangedOnDisk(ed.kit)) {
+      case ChangedAnswer::kOverwrite:
+        break;
+      case ChangedAnswer::kNewName: {
+        std::string chosen;
+        const int picked = ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true);
+        ed.kit.app->RedrawEditor();
+        if (picked != 0 || chosen == file.fsPath) {
+          file = before;
+          return SaveResult::kDeclined;
+        }
+        SetSourcePath(file, chosen);
+        const SaveResult result = SaveSource(ed);
+        if (result != SaveResult::kSaved) file = before;
+        ed.kit.app->RedrawEditor();
+        return result == SaveResult::kNoName ? SaveResult::kDeclined : result;
+      }
+      case ChangedAnswer::kCancel:
+        file = before;
+        ed.kit.app->RedrawEditor();
+        return SaveResult::kDeclined;
+    }
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
   switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
+      file.unmappableFrom.clear();
+      RememberFileOnDisk(file, file.fsPath);
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
       MessageBox(ed.kit, text::kCannotOpenFile);

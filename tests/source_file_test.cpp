@@ -60,6 +60,10 @@ struct RoundTrip {
   std::string written;  // what saving gives back
   bool notWhole = false;
   int unmappable = 0;
+  // What the load says the save will give back differently.
+  bool mixedLineEnds = false;
+  bool trailingSpaces = false;
+  bool ctrlZDropped = false;
 };
 
 std::string Many(int n) {
@@ -84,33 +88,55 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        SourceEncoding::kCp857,
        true,
        cp857Crlf},
-      {"trailing spaces are not written",
+      {"trailing spaces are not written, as the load says",
        "A   \n  \n",
        {"A", ""},
        SourceEncoding::kUtf8,
        false,
-       "A\n\n"},
+       "A\n\n",
+       false, 0, false, true},
       {"an empty file is one empty line", "", {""}, SourceEncoding::kUtf8, false, "\n"},
-      {"a last line without a line end counts",
+      {"a last line without a line end counts and gets none",
        "A\nB",
        {"A", "B"},
        SourceEncoding::kUtf8,
        false,
-       "A\nB\n"},
+       "A\nB"},
+      {"CR LF without a last line end",
+       "A\r\nB",
+       {"A", "B"},
+       SourceEncoding::kCp857,
+       true,
+       "A\r\nB"},
+      {"mixed line ends become the first line's, as the load says",
+       "A\r\nB\nC\r\n",
+       {"A", "B", "C"},
+       SourceEncoding::kCp857,
+       true,
+       "A\r\nB\r\nC\r\n",
+       false, 0, true},
+      {"mixed the other way round",
+       "A\nB\r\n",
+       {"A", "B"},
+       SourceEncoding::kUtf8,
+       false,
+       "A\nB\n",
+       false, 0, true},
       {"Ctrl-Z ends the file; text after it is not loaded whole",
        "A\r\nB\x1a"
        "C\r\n",
        {"A", "B"},
        SourceEncoding::kCp857,
        true,
-       "A\r\nB\r\n",
+       "A\r\nB",
        true},
-      {"line ends and more Ctrl-Z after the Ctrl-Z are the usual tail",
+      {"line ends and more Ctrl-Z after the Ctrl-Z are the usual tail, not saved",
        "A\r\n\x1a\r\n\x1a\x1a",
        {"A"},
        SourceEncoding::kCp857,
        true,
-       "A\r\n"},
+       "A\r\n",
+       false, 0, false, false, true},
       {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
       {"invalid UTF-8 is code page 857", "\xC3\n", {"├"}, SourceEncoding::kCp857, false, "\xC3\n"},
       {"a long line is cut at 78",
@@ -120,12 +146,18 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        false,
        std::string(78, 'x') + "\n",
        true},
-      {"a UTF-8 byte-order mark is dropped",
+      {"a UTF-8 byte-order mark is no character and is kept",
        "\xEF\xBB\xBFşA\n",
        {"şA"},
        SourceEncoding::kUtf8,
        false,
-       "şA\n"},
+       "\xEF\xBB\xBFşA\n"},
+      {"a byte-order mark of pure ASCII",
+       "\xEF\xBB\xBF" "A\r\n",
+       {"A"},
+       SourceEncoding::kUtf8,
+       true,
+       "\xEF\xBB\xBF" "A\r\n"},
       {"a character code page 857 lacks",
        "A中B\n",
        {"A?B"},
@@ -148,6 +180,9 @@ TEST(SourceBytes, ReadAndWrittenBack) {
     EXPECT_EQ(f.crlf, c.crlf);
     EXPECT_EQ(report.NotWhole(), c.notWhole);
     EXPECT_EQ(report.unmappable, c.unmappable);
+    EXPECT_EQ(report.mixedLineEnds, c.mixedLineEnds);
+    EXPECT_EQ(report.trailingSpaces, c.trailingSpaces);
+    EXPECT_EQ(report.ctrlZDropped, c.ctrlZDropped);
     EXPECT_EQ(FormatSourceBytes(t, f), c.written);
   }
 }
@@ -167,7 +202,7 @@ TEST(SourceBytes, PureAsciiKeepsTheEncodingItsLineEndsTell) {
       {"CR LF, Ctrl-Z at the end", "A\r\n\x1a", SourceEncoding::kCp857, "\x9F\r\n"},
       {"LF", "BASLA    NOP\nSON      RTS\n", SourceEncoding::kUtf8,
        "ş" "ASLA    NOP\nSON      RTS\n"},
-      {"no line end", "A", SourceEncoding::kUtf8, "ş\n"},
+      {"no line end", "A", SourceEncoding::kUtf8, "ş"},
       {"an empty file", "", SourceEncoding::kUtf8, "ş\n"},
       {"a lone CR is no line end", "A\rB\n", SourceEncoding::kUtf8, "ş\rB\n"},
       {"the first line end decides", "A\nB\r\n", SourceEncoding::kUtf8, "ş\nB\n"},
@@ -325,7 +360,7 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   core.text.textModified = true;
   ASSERT_TRUE(WriteRecoveryFile(core, &written));
   EXPECT_EQ(written, d / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "prog.z80") + "\nABC\n");
   core.file.fsPath.clear();
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
@@ -344,7 +379,7 @@ TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(written, here / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "gone/prog.z80") + "\nABC\n");
 }
 
 // --- The editor's file commands ------------------------------------------------
@@ -410,6 +445,23 @@ TEST(FileCommands, AFileNotLoadedWholeIsToldOnce) {
   Editor shown;
   shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
   EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
+}
+
+// What a save would give back differently is said at load, one box each.
+TEST(FileCommands, TheLoadSaysWhatASaveChanges) {
+  TempDir d;
+  const std::string p = d / "mixed.z80";
+  Spit(p, "A  \r\nB\n\x1a");
+  const char* warnings[] = {"Satır sonları karışık; saklanınca hepsi ilk satırınki gibi olur",
+                            "Satır sonlarındaki boşluklar saklanınca silinir",
+                            "Dosyanın sonundaki Ctrl-Z saklanınca yazılmaz"};
+  for (int shown = 0; shown < 3; ++shown) {
+    SCOPED_TRACE(warnings[shown]);
+    Editor e;
+    for (int i = 0; i < shown; ++i) e.h.term.Key(' ');
+    e.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
+    EXPECT_TRUE(e.ScreenHas(warnings[shown]));
+  }
 }
 
 TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
