@@ -12,6 +12,8 @@
 #include "core/check_file.h"
 #include "core/reference.h"
 #include "core/source_file.h"
+#include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -27,11 +29,36 @@ namespace tz {
 
 namespace {
 
+// Spelled in the case of the name (ExtensionInCaseOf): "prog" gets ".lst".
+constexpr char kListingExtension[] = ".LST";
+
+// The listing's proposed name: the source's with ".lst" for its extension,
+// beside the source (its bare name when that is the current directory); none
+// for an untitled text.
+std::string ProposedListingName(const std::string& sourcePath) {
+  if (sourcePath.empty()) return {};
+  std::string name = LastPathComponent(sourcePath);
+  if (HasExtension(name)) name.erase(name.rfind('.'));
+  name += ExtensionInCaseOf(name, kListingExtension);
+  std::string cwd;
+  const std::string dir = DirectoryOfPath(sourcePath);
+  if (sourcePath.find('/') == std::string::npos || (CurrentDirectory(cwd) && cwd == dir)) {
+    return name;
+  }
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
 void CompileToFileCommand(Workbench& wb) {
-  std::string path;
+  std::string path = ProposedListingName(wb.core.file.fsPath);
   const int picked = wb.PickFile(text::kOutputFilePickerTitle, path, true);
   DrawEditorScreen(wb);
   if (picked < 0) return;
+  if (!HasExtension(path)) {
+    // The name asked about is not the file written: an existing one under the
+    // name with the extension is overwritten only on E.
+    path += ExtensionInCaseOf(path, kListingExtension);
+    if (PathExists(path) && !AskOverwrite(wb.kit)) return;
+  }
   CommandCompileToFile(wb.Compile(), path);
 }
 
@@ -105,7 +132,7 @@ void StackAddressDialog(Workbench& wb) {
   PutText(s, 11, 28, text::kStackAddressPrompt, s.pal.DialogPrompt);
   char buffer[5];
   for (;;) {
-    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput);
+    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput, kHelpStackAddress);
     if (n <= 0) break;  // Esc or an empty entry: no change
     // Only a text that begins with a hexadecimal digit is taken ("%x" alone
     // would also take a sign or leading blanks).
@@ -207,6 +234,9 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
       break;
     case C::kDeleteBlock:
       EditDeleteBlock(wb.Editor());
+      break;
+    case C::kArrangeColumns:
+      EditArrangeColumns(wb.Editor());
       break;
     case C::kUseM6800:
       SetCpu(wb, kCpuM6800);

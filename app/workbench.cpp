@@ -81,6 +81,10 @@ void Workbench::DrawEditorStatus() {
   DrawStatusLine(*this);
 }
 
+bool Workbench::EditorCommandKey(uint8_t scan) {
+  return IsEditorCommandKey(scan);
+}
+
 std::string Workbench::EditorTitle() {
   return MakeTitle(*this);
 }

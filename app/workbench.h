@@ -68,6 +68,7 @@ struct Workbench final : AppCalls {
   void RedrawEditor() override;
   void DrawEditorStatus() override;
   std::string EditorTitle() override;
+  bool EditorCommandKey(uint8_t scan) override;
   bool InsertMode() override { return edit.insertMode; }
   void ResetTraceLayout() override;
   int PickFile(const char* title, std::string& path, bool saving) override;

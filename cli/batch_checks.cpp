@@ -225,7 +225,10 @@ std::string CsvField(std::string s) {
 
 std::string CsvRow(const std::vector<std::string>& fields) {
   std::string out;
-  for (size_t i = 0; i < fields.size(); ++i) out += (i == 0 ? "" : ",") + CsvField(fields[i]);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) out += ',';
+    out += CsvField(fields[i]);
+  }
   return out + "\r\n";
 }
 

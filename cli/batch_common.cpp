@@ -68,8 +68,13 @@ std::string FormatBatchErrors(Core& core, const std::string& fileName) {
   SortErrorsByLine(sorted);
   std::string out;
   for (auto it = sorted.records.begin(); it != sorted.records.begin() + sorted.count; ++it) {
-    out += fileName + ":" + std::to_string(it->line + 1) + ": " +
-           Cp857ToUtf8(ErrorMessage(it->code, core.targetCpu)) + "\n";
+    // FILE:LINE:COLUMN: when the message names a word of the line.
+    const ErrorDescription d = DescribeError(core, *it);
+    out += fileName + ":" + std::to_string(it->line + 1) + ":";
+    if (d.column >= 0) out += std::to_string(d.column + 1) + ":";
+    out += ' ';
+    out += Cp857ToUtf8(d.text.c_str());
+    out += '\n';
   }
   const char* summary = core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
                         : core.abortState == kAbortErrorsFull    ? text::kSummaryTooManyErrors

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tz {
 
@@ -39,11 +41,25 @@ enum ErrorCode : uint8_t {
   kErrDirectiveOperand = 36,
   kErrEquNeedsLabel = 37,
   kErrNoStartLabel = 40,
+  // Values that do not fit their field, and operands once taken silently.
+  kErrValueNot8Bit = 41,        // outside -128..255
+  kErrValueNot16Bit = 42,       // outside -32768..65535
+  kErrDisplacementRange = 43,   // an index displacement the processor cannot encode
+  kErrNumberMissing = 44,       // "#", "$", "%" or a sign with no number after it
+  kErrWrongColumn = 45,         // operand text under a blank mnemonic field
 };
+
+// True when value fits a field of that many bits (8: -128..255, 16: -32768..65535).
+inline bool FitsBits(long value, int bits) {
+  return bits == 8 ? value >= -128 && value <= 255 : value >= -32768 && value <= 65535;
+}
 
 struct ErrorRecord {
   int16_t line;
   uint8_t code;
+  // Where the offending word starts (0-based), when the assembler knew it;
+  // -1: the word is taken from the field the code belongs to.
+  int8_t column = -1;
 };
 
 struct ErrorList {
@@ -58,6 +74,8 @@ struct Core;
 // Records (line, code) once; the 100th record sets AbortState to 2. Tells the
 // core's hooks the new count (the compile window shows it).
 void AddError(Core& core, int line, int code);
+// The same with the column of the offending word.
+void AddErrorAt(Core& core, int line, int code, int column);
 
 // Sorts the records by line, keeping the order of the records of one line
 // (the order the error walk and the batch modes show them in).
@@ -74,5 +92,19 @@ const char* ErrorMessage(int code, int targetCpu);
 // The column class of a code: 0 and 1 put the cursor at column 0, 2 at the
 // mnemonic field, 3 at the operand field.
 int ErrorClass(int code);
+
+// A record as the user reads it: the message, then the offending word of the
+// source line when there is one ("Böyle bir komut yok: STA"), and for an
+// unknown mnemonic the nearest one of the current processor when it is a
+// letter or two away (" (STAA mı?)"). Code page 857.
+struct ErrorDescription {
+  std::string text;
+  int column = -1;  // 0-based column of the word; -1: no word
+};
+ErrorDescription DescribeError(const Core& core, const ErrorRecord& record);
+
+// The nearest of the current processor's mnemonics and directives to word
+// (folded), or empty when none is within reach.
+std::string NearestMnemonic(const Core& core, std::string_view word);
 
 }  // namespace tz

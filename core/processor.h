@@ -111,7 +111,19 @@ struct ProcessorDescriptor {
   uint8_t stopCount = 0;
   int (*stopKind)(const Core&) = nullptr;
   WordOrder wordOrder = WordOrder::kUnknown;
+
+  // The words the mnemonic field takes (mnemonics and directives), upper
+  // case, for the hint at a mistyped one: entry 0 .. mnemonicCount - 1.
+  std::string (*mnemonicName)(int index) = nullptr;
+  int mnemonicCount = 0;
 };
+
+// A four-character field of a mnemonic table without its trailing blanks.
+inline std::string TrimmedName(const char (&field)[4]) {
+  std::string s(field, 4);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
 
 // A processor's own state (registers and whatever else it keeps), held by the
 // core in the processor's slot so that it outlives leaving and re-entering the

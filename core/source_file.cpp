@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/columns.h"
 #include "core/core.h"
 #include "platform/posix.h"
 #include "text/convert.h"
@@ -134,6 +135,8 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
       break;
     }
     std::string line = utf8 ? Utf8ToCp857(raw, &report.unmappable) : std::string(raw);
+    // A file from another editor may separate its fields by TABs.
+    if (line.find('\t') != std::string::npos) line = PlaceTabbedFields(line);
     if (line.size() > static_cast<size_t>(kLineWidth)) {
       line.resize(kLineWidth);
       report.longLinesCut = true;

@@ -63,7 +63,8 @@ struct SourceLoadReport {
 // (and the file state says it had none).
 // Valid UTF-8 with non-ASCII bytes is read as UTF-8, pure ASCII by its first
 // line end (CR LF: code page 857, else UTF-8), anything else as code page 857;
-// the encoding and line-end style found go into file.
+// the encoding and line-end style found go into file. A TAB moves the rest of
+// its line to the next field (PlaceTabbedFields).
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report);
 // The file's bytes for the text: each line without its trailing spaces, in the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/columns.h"
 #include "core/core.h"
 #include "kit/kit.h"
 #include "kit/text_view.h"
@@ -603,6 +604,24 @@ bool EditPaste(const EditorView& ed) {
   Redraw(ed);
   t.textModified = true;
   return true;
+}
+
+void EditArrangeColumns(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  const bool block = ValidBlock(t);
+  const int first = block ? t.blockStart : 0;
+  const int last = block ? std::min<int>(t.blockEnd, t.lineCount - 1) : t.lineCount - 1;
+  bool changed = false;
+  bool unfit = false;
+  for (int l = first; l <= last; ++l) {
+    char before[kLineWidth];
+    std::memcpy(before, t.Line(l), kLineWidth);
+    if (!ArrangeInColumns(t.Line(l), kLineWidth)) unfit = true;
+    changed = changed || std::memcmp(before, t.Line(l), kLineWidth) != 0;
+  }
+  if (changed) t.textModified = true;
+  Redraw(ed);
+  if (unfit) MessageBox(ed.kit, text::kArrangeDidNotFit);
 }
 
 void EditDeleteBlock(const EditorView& ed) {

@@ -51,6 +51,9 @@ void EditCopy(const EditorView& ed);
 // True when the lines were pasted.
 bool EditPaste(const EditorView& ed);
 void EditDeleteBlock(const EditorView& ed);
+// Puts the words of the marked lines (without a block, of the whole text) into
+// the label, mnemonic, operand and comment fields; says so when a line did not fit.
+void EditArrangeColumns(const EditorView& ed);
 // Unmarks the block and forgets the hidden one (also when a text is replaced).
 void ClearBlockAndHidden(const EditorView& ed);
 

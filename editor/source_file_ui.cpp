@@ -1,5 +1,6 @@
 #include "editor/source_file_ui.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "editor/edit_ui.h"
 #include "core/source_file.h"
 #include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "kit/critical_error.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
@@ -27,6 +29,24 @@ void ResetCursor(SourceText& t) {
 void EmptyText(SourceText& t) {
   std::memset(t.Line(0), ' ', kLineWidth);
   t.lineCount = 1;
+}
+
+// Why a save could not open its file (the second line of "Dosyayı açamadım!"),
+// judged from the path as it stands and the error seen; null when no reason
+// is known.
+const char* OpenFailureReason(const std::string& fsPath, int err) {
+  if (err == ENOSPC || err == EDQUOT) return text::kOpenReasonDiskFull;
+  if (err == EROFS) return text::kOpenReasonReadOnlyDisk;
+  const std::string dir = DirectoryOfPath(fsPath);
+  PathFacts facts;
+  if (!GetPathFacts(dir, facts) || !facts.isDirectory) return text::kOpenReasonNoDirectory;
+  if (GetPathFacts(fsPath, facts) && !MayWriteFile(fsPath)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonReadOnlyFile;
+  }
+  if (!MayWriteDirectory(dir)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonNoPermission;
+  }
+  return nullptr;
 }
 
 // The longest text a message box shows.
@@ -241,7 +261,10 @@ SaveResult SaveSource(const EditorView& ed) {
   }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
-  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
+  const FileWriteStatus status =
+      WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath));
+  const int err = errno;
+  switch (status) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
@@ -249,7 +272,7 @@ SaveResult SaveSource(const EditorView& ed) {
       RememberFileOnDisk(file, file.fsPath);
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
-      MessageBox(ed.kit, text::kCannotOpenFile);
+      MessageBox(ed.kit, text::kCannotOpenFile, OpenFailureReason(file.fsPath, err));
       break;
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
@@ -280,15 +303,30 @@ bool AskYesNo(Kit& kit, const char* question) {
   }
 }
 
+YesNoAnswer AskYesNoOrEsc(Kit& kit, const char* question) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, question);
+    if (answer == 27) return YesNoAnswer::kEsc;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return YesNoAnswer::kNo;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return YesNoAnswer::kYes;
+  }
+}
+
 namespace {
 
 enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
 
-// The question before unsaved changes are lost. Esc in the name box cancels
-// the command that asked: the text stays, still modified.
+// The question before unsaved changes are lost. Esc, at the question or in
+// the name box, cancels the command that asked: the text stays, still modified.
 SaveAnswer AskAndSave(const EditorView& ed) {
-  if (!ed.core.text.textModified || !AskYesNo(ed.kit, text::kAskSaveChanges)) {
-    return SaveAnswer::kGoOn;
+  if (!ed.core.text.textModified) return SaveAnswer::kGoOn;
+  switch (AskYesNoOrEsc(ed.kit, text::kAskSaveChanges)) {
+    case YesNoAnswer::kNo:
+      return SaveAnswer::kGoOn;
+    case YesNoAnswer::kEsc:
+      return SaveAnswer::kCancelled;
+    case YesNoAnswer::kYes:
+      break;
   }
   switch (SaveSource(ed)) {
     case SaveResult::kSaved:

@@ -27,6 +27,18 @@ enum HelpContextId : int16_t {
   kHelpMemory = 10,
   kHelpPicker = 11,
   kHelpChecks = 12,
+  // The boxes and dialogs, each with a page about itself.
+  kHelpCompileResult = 13,
+  kHelpQuestion = 14,
+  kHelpMessage = 15,
+  kHelpDeviceError = 16,
+  kHelpAddWatch = 17,
+  kHelpStackAddress = 18,
+  kHelpBreakpointAddress = 19,
+  kHelpLoadAddress = 20,
+  kHelpNewValue = 21,
+  kHelpGoToAddress = 22,
+  kHelpContextCount = 23,  // one past the last context: the sections of the help file
 };
 
 // Scan codes of the extended keys the workbench names.

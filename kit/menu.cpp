@@ -44,6 +44,8 @@ constexpr MenuItem kEditItems[] = {
     {&kMenuEditCopy, &kHintEditCopy, C::kCopy, false},
     {&kMenuEditPaste, &kHintEditPaste, C::kPaste, false},
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
+    TZ_SEPARATOR(kMenuEditSeparator),
+    {&kMenuEditArrange, &kHintEditArrange, C::kArrangeColumns, false},
 };
 constexpr MenuItem kCompileItems[] = {
     {&kMenuCompileAssemble, &kHintCompileAssemble, C::kAssemble, false},

@@ -32,6 +32,7 @@ enum class MenuCommandId : uint8_t {
   kCopy,
   kPaste,
   kDeleteBlock,
+  kArrangeColumns,
   // DERLE.
   kAssemble,
   kAssembleToFile,

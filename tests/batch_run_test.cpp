@@ -162,7 +162,7 @@ TEST_F(BatchRun, AssemblyErrorsAreReportedAsInCheck) {
   EXPECT_EQ(r.out, "");
   // The label of the bad line is not defined, so the start label is missing
   // too.
-  EXPECT_EQ(r.err, file + ":1: Böyle bir komut yok\n" + file +
+  EXPECT_EQ(r.err, file + ":1:10: Böyle bir komut yok: LDAQ (LDAA mı?)\n" + file +
                        ":2: BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)\n");
 }
 

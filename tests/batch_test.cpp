@@ -40,9 +40,10 @@ TEST_F(BatchTest, CheckPrintsSortedErrorsAndExitsWith1) {
                                  "         LDAA  #5,X\n"
                                  "         BAD\n");
   EXPECT_EQ(Run({"--check", file}), 1);
-  EXPECT_EQ(err, file + ":2: Tanımlanmamış etiket/sembol kullanılmış\n" + file +
-                     ":3: Kullanılan işaret herhangi bir anlam taşımıyor\n" + file +
-                     ":4: Böyle bir komut yok\n");
+  // Each names its word and the column where it starts.
+  EXPECT_EQ(err, file + ":2:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n" + file +
+                     ":3:16: Kullanılan işaret herhangi bir anlam taşımıyor: #5,X\n" + file +
+                     ":4:10: Böyle bir komut yok: BAD\n");
   EXPECT_EQ(out, "");
 }
 

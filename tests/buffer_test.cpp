@@ -107,8 +107,8 @@ TEST(ErrorMessages, TextsClassesAndUnknownCodes) {
   EXPECT_EQ(ErrorClass(5), 3);
   EXPECT_EQ(ErrorClass(14), 1);
   EXPECT_EQ(Cp857ToUtf8(ErrorMessage(0, 0)), "HATA BELLİ DEĞİL!");
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(41, 0)), "HATA BELLİ DEĞİL!");
-  EXPECT_EQ(ErrorClass(41), 0);
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(46, 0)), "HATA BELLİ DEĞİL!");  // past the last code
+  EXPECT_EQ(ErrorClass(46), 0);
   EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, 1)),
             "BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)");
   EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, 0)),

@@ -99,9 +99,9 @@ TEST_F(ExampleBatch, ErrorsWithTheEditorsLineNumbers) {
                                                   ExLine("", "BAĞ", "YOK"),
                                               });
   EXPECT_EQ(Run({"--check", file}), 1);
-  EXPECT_EQ(err, file + ":2: Komut yanlış adresleme modunda kullanılmış\n" + file +
-                     ":3: Kullanılan işaret herhangi bir anlam taşımıyor\n" + file +
-                     ":4: Tanımlanmamış etiket/sembol kullanılmış\n" + file +
+  EXPECT_EQ(err, file + ":2:16: Komut yanlış adresleme modunda kullanılmış: A, AB\n" + file +
+                     ":3:16: Kullanılan işaret herhangi bir anlam taşımıyor: A, <SK +5>\n" + file +
+                     ":4:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n" + file +
                      ":4: BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)\n");
   EXPECT_EQ(Run({"--run", file}), 1);
   EXPECT_EQ(out, "");

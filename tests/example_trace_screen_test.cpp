@@ -86,6 +86,15 @@ TEST_F(ExampleTraceTest, FramePanelAndTheSourceWithItsMarker) {
   EXPECT_EQ(h.Row(2, 1, 8), "* örnek ");
 }
 
+// A program without machine code: the memory window opens at the first data
+// label (SAYI), not at a line label, whose value is its line.
+TEST_F(ExampleTraceTest, MemoryWindowOpensAtTheFirstDataLabel) {
+  Load(kProgram);
+  Trace();
+  EXPECT_EQ(wb().trace.memoryWindowStart, 0x20);
+  EXPECT_EQ(h.Row(20, 30, 6), "0020  ");
+}
+
 TEST_F(ExampleTraceTest, NoLineToExecuteKeepsTheScreenClosed) {
   Load({ExLine("BASLA", "EŞT", "1"), "* yalnız bir eşitlik"});
   h.term.Key(' ');

@@ -412,7 +412,7 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   WriteExercise();
   const std::string broken = Write("veli.m68", "BASLA    LDAA  YOK\n");
   EXPECT_EQ(Run({"--test", checks, broken}), 1);
-  EXPECT_EQ(err, broken + ":1: Tanımlanmamış etiket/sembol kullanılmış\n");
+  EXPECT_EQ(err, broken + ":1:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n");
   EXPECT_EQ(out, broken + ": Toplam: KALDI: program derlenemedi\n" + broken +
                      ": " + kOddName + ": KALDI: program derlenemedi\n" + broken +
                      ": 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n");

@@ -64,7 +64,7 @@ TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
   core.targetCpu = kCpuM6800;
   FillSourceTextFromBytes(
       core.text, SourceLine("BASLA", "NOP") + "\n" + SourceLine("ONCE", "ORG", "$2000") + "\n" +
-                     SourceLine("ALAN", "RMB", "3") + "\n" + SourceLine("SONRA", "", "$55") + "\n" +
+                     SourceLine("ALAN", "RMB", "3") + "\n" + SourceLine("SONRA", "") + "\n" +
                      SourceLine(" ICERDE", "NOP") + "\n");
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);

@@ -137,7 +137,12 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        true,
        "A\r\n",
        false, 0, false, false, true},
-      {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
+      {"a tab goes to the next field and is saved as spaces",
+       "\tA\n",
+       {"         A"},
+       SourceEncoding::kUtf8,
+       false,
+       "         A\n"},
       {"invalid UTF-8 is code page 857", "\xC3\n", {"├"}, SourceEncoding::kCp857, false, "\xC3\n"},
       {"a long line is cut at 78",
        long80,
@@ -593,6 +598,40 @@ TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {
   EXPECT_EQ(e.h.Row(16, 30, 19), "4 - İşlemi iptal et");
 }
 
+// "Dosyayı açamadım!" after a save says why on a second line; a file that may
+// not be written gets the hint to save it elsewhere under a new name.
+TEST(FileCommands, CannotOpenForSavingSaysWhy) {
+  struct Case {
+    const char* what;
+    bool readOnlyFile;  // else a folder that does not exist
+    const char* reason;
+  } cases[] = {
+      {"no such folder", false, "Böyle bir dizin yok."},
+      {"a read-only file", true, "Dosya salt okunur; \"Yeni isimle sakla\" ile başka yere saklayın."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.readOnlyFile && IsRoot()) continue;  // root may write any file
+    TempDir d;
+    Editor e;
+    std::string path = "/nonexistent-tezgah-dir/prog.exm";
+    if (c.readOnlyFile) {
+      path = d / "prog.exm";
+      Spit(path, "old\n");
+      fs::permissions(path, fs::perms::owner_read);
+    } else {
+      e.h.term.Key('4');  // the disk box comes first: cancel
+    }
+    SetSourcePath(e.wb().core.file, path);
+    e.text().textModified = true;
+    e.h.Run([](Workbench& wb) { SaveSource(wb.Editor()); });  // the script ends in the box
+    EXPECT_NE(e.h.Row(11).find("Dosyayı açamadım!"), std::string::npos) << e.h.Row(11);
+    EXPECT_NE(e.h.Row(12).find(c.reason), std::string::npos) << e.h.Row(12);
+    EXPECT_NE(e.h.Row(13).find("Bir tuşa basın"), std::string::npos) << e.h.Row(13);
+    EXPECT_TRUE(e.text().textModified);
+  }
+}
+
 TEST(FileCommands, NewAndLoadKeepTheTextWhenTheSaveBeforeThemFails) {
   for (uint8_t scanKey : {uint8_t{0}, scan::kF3}) {
     Editor e;
@@ -622,6 +661,26 @@ TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
   e.h.Run([&](Workbench& wb) { proceed = AskSaveChanges(wb.Editor()); });
   EXPECT_TRUE(proceed);
   EXPECT_TRUE(e.h.term.keys.empty());
+}
+
+// Esc at the save question cancels the command that asked (exit, "Yeni",
+// "Yükle"): back to the text, still modified, with no picker opened.
+TEST(FileCommands, EscAtTheSaveQuestionCancelsExitNewAndLoad) {
+  for (const char* command : {"exit", "new", "load"}) {
+    SCOPED_TRACE(command);
+    Editor e;
+    e.h.term.Type("KEEP");
+    if (std::string(command) == "exit") e.h.term.Ext(scan::kAltX);
+    if (std::string(command) == "new") e.h.term.Ext(scan::kF10).Key(13);
+    if (std::string(command) == "load") e.h.term.Ext(scan::kF3);
+    e.h.term.Key(27).Type("!");
+    EXPECT_EQ(e.Run(), -1);  // the program did not end
+    EXPECT_EQ(LineText(e.text(), 0), "KEEP!");
+    EXPECT_TRUE(e.text().textModified);
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_FALSE(e.ScreenHas("Yüklenecek Dosya"));
+    EXPECT_FALSE(e.ScreenHas("kaydedilsin mi"));
+  }
 }
 
 TEST(FileCommands, NewClearsTheTextAndName) {

@@ -31,8 +31,9 @@ std::vector<int> BytesOfLine(Core& core, int line) {
 
 TEST(Z80Assembler, ALineWithTwoLaterSymbolsIsNotedOnceAndEndsAsIfTheyWereKnown) {
   const std::string later =
-      SourceLine("ALFA", "EQU", "1234H") + "\n" + SourceLine("BETA", "EQU", "11H") + "\n";
-  const std::string use = SourceLine("BASLA", "LD", "(IX+BETA),ALFA-BETA") + "\n" +
+      SourceLine("ALFA", "EQU", "1234H") + "\n" + SourceLine("BETA", "EQU", "11H") + "\n" +
+      SourceLine("GAMA", "EQU", "34H") + "\n";
+  const std::string use = SourceLine("BASLA", "LD", "(IX+BETA),GAMA-BETA") + "\n" +
                           SourceLine("", "LD", "BC,ALFA+BETA") + "\n";
   Core forward;
   AssembleZ80Text(forward, use + later);
@@ -42,9 +43,9 @@ TEST(Z80Assembler, ALineWithTwoLaterSymbolsIsNotedOnceAndEndsAsIfTheyWereKnown) 
   AssembleZ80Text(known, later + use);
   EXPECT_EQ(known.forwardRefs.count, 0);
   for (int line = 0; line < 2; ++line) {
-    EXPECT_EQ(BytesOfLine(forward, line), BytesOfLine(known, line + 2)) << line;
+    EXPECT_EQ(BytesOfLine(forward, line), BytesOfLine(known, line + 3)) << line;
   }
-  EXPECT_EQ(BytesOfLine(forward, 0), (std::vector<int>{0xDD, 0x36, 0x11, 0x23}));
+  EXPECT_EQ(BytesOfLine(forward, 0), (std::vector<int>{0xDD, 0x36, 0x11, 0x23}));  // 34H - 11H
   EXPECT_EQ(BytesOfLine(forward, 1), (std::vector<int>{0x01, 0x45, 0x12}));
 }
 

@@ -335,7 +335,7 @@ bool ChangeValue(const TraceView& tv, const char* label, int size, uint16_t& val
   std::snprintf(old, sizeof old, size == 1 ? "%02X" : "%04X", value);
   PutText(s, 12, 43, old, s.pal.DialogFrame);
   uint16_t entered = 0;
-  const bool given = AskHexNumber(tv, 13, 43, 2 * size, entered);
+  const bool given = AskHexNumber(tv, 13, 43, 2 * size, entered, kHelpNewValue);
   if (given) value = size == 1 ? static_cast<uint16_t>(entered & 0xFF) : entered;
   RestoreRows(s, saved);
   return given;
@@ -349,7 +349,7 @@ bool GoToDialog(const TraceView& tv, uint16_t& target) {
   SaveRows(s, 10, 4, covered);
   DrawFrame(s, 10, 30, 2, 16, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, 11, 33, text::kGoToPrompt, s.pal.DialogPrompt);
-  const bool given = AskHexNumber(tv, 11, 40, 4, target);
+  const bool given = AskHexNumber(tv, 11, 40, 4, target, kHelpGoToAddress);
   RestoreRows(s, covered);
   return given;
 }
@@ -368,14 +368,14 @@ void AddWatch(const TraceView& tv) {
   PutText(s, r + 1, 31, text::kWatchSymbolPrompt, s.pal.DialogPrompt);
   PutText(s, r + 2, 31, text::kWatchSizePrompt, s.pal.DialogPrompt);
   char name[9];
-  if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput) < 0) {
+  if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput, kHelpAddWatch) < 0) {
     RestoreRows(s, saved);
     return;
   }
   for (int i = 0; i < 8; ++i) SetAttr(s, r + 1, 42 + i, s.pal.DialogFrame);
   char sizeKey[2];
   for (;;) {
-    if (InputLine(tv.kit, r + 2, 49, sizeKey, 1, s.pal.DialogInput) < 0) {
+    if (InputLine(tv.kit, r + 2, 49, sizeKey, 1, s.pal.DialogInput, kHelpAddWatch) < 0) {
       RestoreRows(s, saved);
       return;
     }

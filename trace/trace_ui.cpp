@@ -9,6 +9,8 @@
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/reference.h"
+#include "core/symbols.h"
+#include "text/letters.h"
 #include "core/undo.h"
 #include "kit/kit.h"
 #include "trace/run_window_ui.h"
@@ -287,6 +289,33 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
   }
 }
 
+// Where the memory window starts on entry: the first address the program
+// assembled to, else the first data label's value (a label that names its own
+// line, as the example processor's line labels do, is not data), else 0000.
+uint16_t ProgramMemoryStart(const Core& core) {
+  for (int line = 0; line < core.text.lineCount; ++line) {
+    const LineCode& code = CodeOfLine(core, line);
+    if (code.count != 0 && !code.reservesOnly) return code.address;
+  }
+  const SymbolTable& sym = core.symbols;
+  auto namesLine = [&](int i, uint16_t line) {
+    if (line >= core.text.lineCount) return false;
+    const char* label = core.text.Line(line);
+    for (int k = 0; k < kNameWidth; ++k) {
+      const uint8_t folded = ToUpperTr(core.letters, static_cast<uint8_t>(label[k]));
+      if (folded != static_cast<uint8_t>(sym.names[static_cast<size_t>(i)][static_cast<size_t>(k)])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int i = 0; i < sym.count; ++i) {
+    const uint16_t v = sym.values[static_cast<size_t>(i)];
+    if (!namesLine(i, v)) return v;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
@@ -294,6 +323,7 @@ void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
   if (cpu->canEnter != nullptr && !cpu->canEnter(tv)) return;
   Core& core = tv.core;
   tv.trace.select = DataWindowSelection{};
+  tv.trace.memoryWindowStart = ProgramMemoryStart(core);
   TraceSession& t = CurrentSession(tv);
   t.dataFocus = false;
   SetCursorShape(tv.kit.screen, true);
@@ -389,7 +419,7 @@ void BreakpointDialog(const TraceView& tv) {
             true, false);
   PutText(s, 11, 27, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  const bool given = AskHexNumber(tv, 11, 45, 4, address);
+  const bool given = AskHexNumber(tv, 11, 45, 4, address, kHelpBreakpointAddress);
   RestoreRows(s, covered);
   if (given) ToggleBreakpointOnScreen(tv, address);
   ShowTraceValues(tv);

@@ -22,6 +22,25 @@ int CpuIndex(const TraceView& tv) {
   return c >= 0 && c <= 2 ? c : kCpuExample;
 }
 
+// Each window's name in its frame: the code window's in the top line left of
+// the screen's title (when the title leaves room), the two watch windows',
+// the memory window's on the dividing line, the stack window's on the line
+// above it.
+void DrawWindowNames(const TraceView& tv, const std::string& title) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceFrame;
+  constexpr int kCodeNameColumn = 2;
+  const int titleStart = (79 - static_cast<int>(title.size() + 2) + 1) / 2;
+  if (titleStart > kCodeNameColumn + static_cast<int>(std::strlen(text::kTraceCodeWindowName))) {
+    PutText(s, 1, kCodeNameColumn, text::kTraceCodeWindowName, a);
+  }
+  const int split = SplitRow(tv);
+  PutText(s, split, 2, text::kTraceWatchWindowName, a);
+  PutText(s, split, 16, text::kTraceWatchWindowName, a);
+  PutText(s, split, 30, text::kTraceMemoryWindowName, a);
+  PutText(s, CurrentTraceItems(tv).stackTopRow - 1, 71, text::kTraceStackWindowName, a);
+}
+
 }  // namespace
 
 const LineCode& CodeOfLine(const Core& core, int line) {
@@ -70,6 +89,7 @@ void DrawTraceScreen(const TraceView& tv) {
   JoinVertical(s, 14, split, r - 1, 1, s.pal.TraceFrame);
   JoinVertical(s, 28, split, r - 1, 2, s.pal.TraceFrame);
   cpu.drawPanel(tv);
+  DrawWindowNames(tv, title);
   ShowTraceValues(tv);
 }
 
@@ -214,10 +234,14 @@ bool ParseLeadingHex(const char* text, uint16_t& value) {
   return true;
 }
 
-bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                  int helpContext) {
   char buffer[16];
   for (;;) {
-    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput) < 0) return false;
+    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput,
+                  helpContext) < 0) {
+      return false;
+    }
     if (ParseLeadingHex(buffer, value)) return true;
   }
 }

@@ -128,7 +128,9 @@ uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address);
 // Reads a hexadecimal number in an input field of maxLen cells until the text
 // begins with a hexadecimal digit (the number is its leading digits); false on
 // Esc.
-bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value);
+// F1 in the field opens the page of helpContext (the dialog's own).
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                  int helpContext);
 bool ParseLeadingHex(const char* text, uint16_t& value);
 
 }  // namespace tz

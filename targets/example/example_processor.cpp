@@ -132,6 +132,8 @@ const ProcessorDescriptor kExampleProcessor = {
     .stopCount = std::size(kExampleStopNames),
     .stopKind = ExampleStopKind,
     .wordOrder = WordOrder::kHighFirst,
+    .mnemonicName = [](int i) { return TrimmedName(ExampleMnemonics().rows[i + 1].name); },
+    .mnemonicCount = kExampleMnemonicCount - 1,  // row 0 is the blank field
 };
 
 }  // namespace tz

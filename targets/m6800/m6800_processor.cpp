@@ -9,6 +9,7 @@
 #include "targets/m6800/m6800_disasm.h"
 #include "targets/m6800/m6800_exec.h"
 #include "targets/m6800/m6800_machine_state.h"
+#include "targets/m6800/m6800_opcodes.h"
 #include "targets/m6800/m6800_run.h"
 #include "targets/m6800/m6800_undo.h"
 #include "text/texts.h"
@@ -109,6 +110,8 @@ const ProcessorDescriptor kM6800Processor = {
     .stopCount = std::size(kM6800StopNames),
     .stopKind = M6800StopKind,
     .wordOrder = WordOrder::kHighFirst,
+    .mnemonicName = [](int i) { return TrimmedName(M6800OpcodeTable[i + 1].mnemonic); },
+    .mnemonicCount = kM6800OpcodeRows - 1,  // row 0 is the blank field
 };
 
 }  // namespace tz

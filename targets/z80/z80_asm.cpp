@@ -1,5 +1,6 @@
 #include "targets/z80/z80_asm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +111,9 @@ struct Z80Line {
   InstructionPattern pattern;
   int16_t operandValue = 0;
   int16_t firstOperandValue = 0;  // operandValue as it stood at the last comma
+  // The same before they are cut to 16 bits, for the range checks.
+  long operandWide = 0;
+  long firstOperandWide = 0;
   int sign = 1;
   bool newOperand = false;
   bool bitInstruction = false;  // BIT, SET, RES: the bit number becomes a digit
@@ -123,7 +127,7 @@ struct Z80Line {
 };
 
 // A number, a symbol or a character constant: a sum of terms is one n.
-void AddTermZ80(Z80Line& z, uint16_t value) {
+void AddTermZ80(Z80Line& z, uint16_t value, long wide) {
   InstructionPattern& p = z.pattern;
   if (p.Last() == 'n') {
     // already a value
@@ -134,9 +138,18 @@ void AddTermZ80(Z80Line& z, uint16_t value) {
   }
   if (z.newOperand) {
     z.operandValue = 0;
+    z.operandWide = 0;
     z.newOperand = false;
   }
   z.operandValue = static_cast<int16_t>(z.operandValue + z.sign * value);
+  z.operandWide += z.sign * wide;
+}
+
+// Wider literals count as this wide: far past any field, and no overflow.
+constexpr long kWideLimit = 1L << 24;
+
+long WideOf(uint64_t wide) {
+  return wide < static_cast<uint64_t>(kWideLimit) ? static_cast<long>(wide) : kWideLimit;
 }
 
 // A name at pos: a register or condition goes into the pattern, anything else
@@ -150,13 +163,13 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
   }
   pos = symbol.end;
   if (symbol.tooLong) {
-    AddTermZ80(z, 0);
+    AddTermZ80(z, 0, 0);
     return kErrNameTooLong;
   }
   if (symbol.missing) {
     // The term keeps its place in the pattern, so the line has the same shape
     // and size in both passes.
-    AddTermZ80(z, 0);
+    AddTermZ80(z, 0, 0);
     if (!core.firstPass) {
       z.undefined = true;
       return kErrUndefinedSymbol;
@@ -167,7 +180,7 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
     }
     return 0;
   }
-  AddTermZ80(z, symbol.value);
+  AddTermZ80(z, symbol.value, symbol.value);
   return 0;
 }
 
@@ -178,11 +191,12 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
   int pos = kOperandColumn;
   while (pos < kOperandEnd) {
     const uint8_t c = t[pos];
+    const int start = pos;
     int error = 0;
     const ScannedNumber number = ScanNumber(core.letters, t, pos, kOperandEnd, kZ80Numbers);
     if (number.present) {
       error = number.error;
-      AddTermZ80(z, number.value);
+      AddTermZ80(z, number.value, WideOf(number.wide));
       pos = number.end;
     } else if (c == '"') {
       // A string: the rest of the field as it stands, for DEFM.
@@ -203,13 +217,14 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
     } else {
       if (c == ',') {
         if (z.bitInstruction && p.Last() == 'n') {
-          if (z.operandValue < 0 || z.operandValue > 7) {
+          if (z.operandWide < 0 || z.operandWide > 7) {
             error = kErrBitNumber;
           } else {
             p.text[p.length - 1] = static_cast<char>('0' + z.operandValue);
           }
         }
         z.firstOperandValue = z.operandValue;
+        z.firstOperandWide = z.operandWide;
         z.newOperand = true;
         z.sign = 1;
       } else if (c != '(' && c != ')' && c != '\'') {
@@ -219,7 +234,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     }
     if (error != 0) {
-      AddError(core, core.currentLine, error);
+      const bool named = error == kErrNameTooLong || error == kErrUndefinedSymbol;
+      AddErrorAt(core, core.currentLine, error, named ? start : -1);
       break;
     }
     if (core.abortState != kAbortNone) break;
@@ -230,6 +246,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
 void RewriteImAndRstZ80(Z80Line& z) {
   InstructionPattern& p = z.pattern;
   char digits[8];
+  // A number too large for either has no row: it stays "n".
+  if (z.operandWide < 0 || z.operandWide > 0xFF) return;
   if (p.Begins("IM   n")) {
     std::snprintf(digits, sizeof digits, "%u",
                   static_cast<unsigned>(static_cast<uint16_t>(z.operandValue)));
@@ -363,6 +381,12 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
   }
   const auto value = static_cast<uint16_t>(z.operandValue);
   LineCode& code = core.lineCode.lines[line];
+  if (directive != kDefm && !z.unresolved && !z.undefined) {
+    const int bits = directive == kDefb ? 8 : 16;
+    if (!FitsBits(z.operandWide, bits)) {
+      AddError(core, line, bits == 8 ? kErrValueNot8Bit : kErrValueNot16Bit);
+    }
+  }
   switch (directive) {
     case kDefb:
       EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
@@ -404,11 +428,15 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
 void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
   const int line = core.currentLine;
   const int operandBytes = row.length - 1 - (row.page == kZ80MainPage ? 0 : 1);
+  // A symbol not known yet has no value to check.
+  const bool known = !z.unresolved && !z.undefined;
   uint8_t displacement = 0;
   if (z.displacementWritten) {
     const bool firstOperand = row.page == kZ80MainPage && operandBytes > 0;
     displacement =
         static_cast<uint8_t>((firstOperand ? z.firstOperandValue : z.operandValue) & 0xFF);
+    const long wide = firstOperand ? z.firstOperandWide : z.operandWide;
+    if (known && (wide < -128 || wide > 127)) AddError(core, line, kErrDisplacementRange);
   }
   if (z.prefix != 0) EmitByteZ80(core, z.prefix);
   if (row.page == kZ80CbPage) {
@@ -428,17 +456,30 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
       value = static_cast<uint16_t>(value - (core.locationCounter + 1));
       const auto offset = static_cast<int16_t>(value);
       // An unknown target is only error 5: its distance means nothing.
-      if (!z.unresolved && !z.undefined && (offset < -128 || offset > 127)) {
+      if (known && !FitsBits(z.operandWide, 16)) {
+        AddError(core, line, kErrValueNot16Bit);
+      } else if (known && (offset < -128 || offset > 127)) {
         AddError(core, line, kErrBranchTooFar);
       }
+    } else if (known && !FitsBits(z.operandWide, 8)) {
+      AddError(core, line, kErrValueNot8Bit);
     }
     EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
   } else if (operandBytes == 2) {
+    if (known && !FitsBits(z.operandWide, 16)) AddError(core, line, kErrValueNot16Bit);
     EmitWordZ80(core, value);
   }
 }
 
 }  // namespace
+
+const int kZ80FieldNames = kZ80MnemonicRows - 1 + static_cast<int>(std::size(Z80DirectiveTable)) - 1;
+
+std::string Z80FieldName(int index) {
+  // Row 0 of either table is the blank field.
+  if (index < kZ80MnemonicRows - 1) return TrimmedName(Z80MnemonicTable[index + 1].name);
+  return TrimmedName(Z80DirectiveTable[index - (kZ80MnemonicRows - 1) + 1]);
+}
 
 void AssembleZ80(Core& core) {
   ResetCompileTables(core);
@@ -472,6 +513,9 @@ void AssembleLineZ80(Core& core) {
   if (!blank) {
     ScanOperandsZ80(core, t, z);
     if (core.abortState != kAbortNone) return;
+  } else if (!std::all_of(t + kOperandColumn, t + kOperandEnd, [](uint8_t c) { return c == ' '; })) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
   }
   RewriteImAndRstZ80(z);
 

@@ -105,6 +105,8 @@ const ProcessorDescriptor kZ80Processor = {
     .stopCount = std::size(kZ80StopNames),
     .stopKind = [](const Core&) { return 0; },
     .wordOrder = WordOrder::kLowFirst,
+    .mnemonicName = Z80FieldName,
+    .mnemonicCount = kZ80FieldNames,
 };
 
 }  // namespace tz

@@ -38,11 +38,11 @@ set +e
 rc=$?
 set -e
 [ "$rc" = 1 ] || fail "--check exit code $rc"
-grep -qx 'prog.m68:12: Böyle bir komut yok' errors.txt || fail "message: $(cat errors.txt)"
+grep -qx 'prog.m68:12:10: Böyle bir komut yok: LDAQ (LDAA mı?)' errors.txt || fail "message: $(cat errors.txt)"
 set +e
 "$ascii" --check prog.m68 2>errors.txt
 set -e
-grep -qx 'prog.m68:12: Boyle bir komut yok' errors.txt || fail "ascii message: $(cat errors.txt)"
+grep -qx 'prog.m68:12:10: Boyle bir komut yok: LDAQ (LDAA mi?)' errors.txt || fail "ascii message: $(cat errors.txt)"
 
 set +e
 "$tezgah" --check no-such-file.m68 2>/dev/null
