@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/breakpoints.h"
 #include "core/core.h"
+#include "core/symbols.h"
 #include "core/term_scan.h"
 #include "cli/batch_common.h"
 #include "core/processor.h"
@@ -37,6 +39,7 @@ struct RunOptions {
   uint16_t stack = 0;
   int cpu = kNoCpuOverride;
   std::vector<MemoryDump> dumps;
+  std::vector<std::string> breaks;  // --break, resolved once the program is assembled
 };
 
 // Messages of the core (stop messages, file errors) go to standard error.
@@ -117,7 +120,8 @@ int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
-                       arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu";
+                       arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu" ||
+                       arg == "--break";
     if (!known) {
       PrintBatchText(err, text::kBatchUnknownOption, arg);
       return 2;
@@ -151,6 +155,8 @@ int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, 
       }
       o.stack = static_cast<uint16_t>(stack);
       o.stackGiven = true;
+    } else if (arg == "--break") {
+      o.breaks.push_back(value);
     } else if (arg == "--dump") {
       const size_t colon = value.find(':');
       uint32_t address = 0;
@@ -175,6 +181,49 @@ int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, 
     return 2;
   }
   return 0;
+}
+
+// A --break value: a symbol of the program or a hexadecimal address, either
+// followed by +n or -n (n hexadecimal). A name that is both a symbol and a
+// hexadecimal number ("ADD") is the symbol. The address wraps round 16 bits as
+// the processor's counter does.
+bool ResolveBreakAddress(Core& core, const std::string& text, uint16_t& address) {
+  const size_t sign = text.find_first_of("+-");
+  const std::string base = text.substr(0, sign);
+  if (base.empty()) return false;
+  uint32_t offset = 0;
+  if (sign != std::string::npos && !ParseHex(text.substr(sign + 1), 0xFFFF, offset)) return false;
+  uint32_t value = 0;
+  const std::string name = Utf8ToCp857(base);
+  const uint16_t symbol = name.size() <= kNameWidth
+                              ? LookupSymbol(core, name.data(), static_cast<int>(name.size()))
+                              : kNoSymbolValue;
+  if (!core.symbols.symbolMissing && !core.symbols.symbolTooLong && name.size() <= kNameWidth) {
+    value = symbol;
+  } else if (!ParseHex(base, 0xFFFF, value)) {
+    return false;
+  }
+  if (sign != std::string::npos && text[sign] == '-') offset = 0x10000 - offset;
+  address = static_cast<uint16_t>(value + offset);
+  return true;
+}
+
+// Sets the --break addresses; false after printing why one cannot be set.
+bool SetBreakpoints(Core& core, const RunOptions& o, std::FILE* err) {
+  ClearBreakpoints(core.breakpoints);
+  for (const std::string& text : o.breaks) {
+    uint16_t address = 0;
+    if (!ResolveBreakAddress(core, text, address)) {
+      PrintBatchText(err, text::kBatchRunBadBreak, text);
+      return false;
+    }
+    if (core.breakpoints.Contains(address)) continue;  // given twice: still one breakpoint
+    if (ToggleBreakpoint(core.breakpoints, address) == ToggleResult::kListFull) {
+      PrintBatchText(err, text::kBatchRunTooManyBreaks);
+      return false;
+    }
+  }
+  return true;
 }
 
 void PrintMachine(Core& core, const ProcessorDescriptor& processor, uint64_t steps,
@@ -215,6 +264,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
     PrintBatchText(err, text::kBatchOutputIsSource, o.saveState);
     return 2;
   }
+  if (!SetBreakpoints(core, o, err)) return 2;
   OpenUndoHistory(core.undo, processor->undoRecordSize);
   if (o.stackGiven) core.stackInitAddress = o.stack;
   processor->resetPcSp(core);
@@ -245,6 +295,7 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
     NamingFile naming(core, o.loadState);
     if (processor->loadMachine(core, o.loadState) != FileResult::kOk) return 2;
   }
+  if (!SetBreakpoints(core, o, err)) return 2;
   InterruptObserver observer;
   const RunResult result = processor->run(core, &observer, o.stepsGiven ? o.steps : 1);
   if (!o.saveState.empty() && SaveStateNamed(core, *processor, o.saveState) != FileResult::kOk) {

@@ -22,8 +22,8 @@ struct NoStopTest {
   bool operator()(uint16_t) const { return false; }
 };
 struct BreakpointStopTest {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
+  const uint8_t* map;
+  bool operator()(uint16_t pc) const { return map[pc] != 0; }
 };
 
 // A control gives:
@@ -61,7 +61,7 @@ class RunControl {
   uint64_t FirstBudget() const { return std::min(runningWindowSteps_, maxSteps_); }
   BreakpointStopTest StopTest() const { return {breakpoints_.map.data()}; }
 
-  uint64_t SlowPath(uint16_t pc, uint64_t steps) {
+  [[gnu::noinline]] uint64_t SlowPath(uint16_t pc, uint64_t steps) {
     if (breakpoints_.Contains(pc)) {
       end_ = RunEnd::kBreakpoint;
       return 0;
