@@ -130,9 +130,23 @@
       this.cursor.style.top = "calc(2px + " + r + " * var(--cell-h))";
     },
 
-    beep() {
+    // Opening the sound output takes the browser tens of milliseconds, so it
+    // is done once, soon after the first key (browsers give sound to a page
+    // only once the user has touched it), not at the first beep, which may
+    // come at the end of a run.
+    prepareSound() {
       try {
         this.audio = this.audio || new AudioContext();
+      } catch (e) {
+        // no sound here
+      }
+    },
+
+    beep() {
+      try {
+        this.prepareSound();
+        if (!this.audio) return;
+        if (this.audio.state === "suspended") this.audio.resume();
         const osc = this.audio.createOscillator();
         osc.frequency.value = 880;
         osc.connect(this.audio.destination);
@@ -191,12 +205,17 @@
   // into the page's own controls, the key that leads to them (Ctrl-Shift-Y),
   // the browser's paste (Ctrl-Shift-V, which comes back as a paste event), and
   // the keys an input method or an Alt code is composing with.
+  let soundPrepared = false;
   document.addEventListener("keydown", (e) => {
     if (e.target !== keysEl && e.target !== document.body && e.target !== screenEl) {
       if (e.key === "Escape") focusScreen();
       return;
     }
     if (["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock"].includes(e.key)) return;
+    if (!soundPrepared) {
+      soundPrepared = true;
+      setTimeout(() => tezgahScreen.prepareSound(), 0);
+    }
     if (e.isComposing || e.key === "Process" || e.keyCode === 229) return;
     if (e.ctrlKey && e.shiftKey && !e.altKey) {
       if (e.code === "KeyY") {
