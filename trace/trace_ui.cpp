@@ -33,7 +33,7 @@ namespace {
 class TraceMessageHooks : public CoreHooks {
  public:
   explicit TraceMessageHooks(const TraceView& tv) : tv_(tv) {}
-  void Message(const char* text) override { MessageBox(tv_.kit, text); }
+  void Message(const char* text) override { TraceMessage(tv_, text); }
 
  private:
   const TraceView& tv_;
@@ -68,9 +68,22 @@ void FocusReturn(const TraceView& tv) {
   DrawCodeWindow(tv);
 }
 
-void AfterExecution(const TraceView& tv) {
+// A command that executes: what it changed is marked, and the messages it
+// gave (a stopping instruction, the end of the program) come once the screen
+// shows the state it left.
+template <typename F>
+void Execute(const TraceView& tv, F&& command) {
+  BeginCommandMarks(tv);
+  try {
+    command();
+  } catch (...) {
+    EndCommandMarks(tv);
+    throw;
+  }
+  EndCommandMarks(tv);
   CurrentSession(tv).followPc = true;
   ShowTraceValues(tv);
+  ShowHeldMessages(tv);
 }
 
 void ToggleAtCursor(const TraceView& tv) {
@@ -233,8 +246,7 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       ShowTraceValues(tv);
       break;
     case scan::kF4:
-      RunToCursor(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { RunToCursor(tv); });
       break;
     case scan::kF5:
       if (t.displayMode == 2) {
@@ -247,20 +259,16 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       BreakpointDialog(tv);
       break;
     case scan::kF6:
-      tv.processor.stepBack(tv.core);
-      AfterExecution(tv);
+      Execute(tv, [&] { tv.processor.stepBack(tv.core); });
       break;
     case scan::kF7:
-      tv.processor.step(tv.core);
-      AfterExecution(tv);
+      Execute(tv, [&] { tv.processor.step(tv.core); });
       break;
     case scan::kF8:
-      StepOverOnScreen(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { StepOverOnScreen(tv); });
       break;
     case scan::kF9:
-      RunOnScreen(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { RunOnScreen(tv); });
       break;
     case scan::kLeft:
       if (t.displayMode == 1 && t.hScroll > 0) {
@@ -310,6 +318,8 @@ void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
   t.ForgetDecodedView();
   t.leaveTrace = false;
   t.pending = PendingKeys{};
+  ClearChangeMarks(tv);
+  tv.trace.changes.heldMessages.clear();
 
   TraceMessageHooks messages(tv);
   CoreHooks* const before = core.hooks;
@@ -456,6 +466,7 @@ void ReassembleInTrace(const TraceView& tv) {
   CurrentSession(tv).followPc = true;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
   if (!cpu.keepHistoryOnReassembly) ClearUndoHistory(core.undo);
+  ClearChangeMarks(tv);
   DrawTraceScreen(tv);
 }
 

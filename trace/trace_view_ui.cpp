@@ -75,6 +75,7 @@ void DrawTraceScreen(const TraceView& tv) {
 
 void ShowTraceValues(const TraceView& tv) {
   CurrentTraceItems(tv).showRegisters(tv);
+  MarkPanelValues(tv);
   FindPcLine(tv);
   DrawMemoryWindow(tv);
   DrawWatchWindow(tv);
@@ -255,6 +256,12 @@ void DrawMemoryWindow(const TraceView& tv) {
     PutHex4(line, a);
     for (int i = 0; i < 8; ++i) PutHex2(line + 6 + 3 * i, b[i]);
     PutCounted(s, r, 30, line, static_cast<int>(sizeof line), s.pal.TraceText);
+    for (int i = 0; i < 8; ++i) {
+      if (ByteChanged(tv, Wrap(a + i))) {
+        SetAttr(s, r, 36 + 3 * i, s.pal.TraceChanged);
+        SetAttr(s, r, 37 + 3 * i, s.pal.TraceChanged);
+      }
+    }
     PutChars(s, r, 60, reinterpret_cast<const char*>(b), 8);
   }
 }
@@ -276,7 +283,9 @@ void DrawWatchWindow(const TraceView& tv) {
       PutHex2(value, memory[w.address]);
     }
     PutCounted(s, row, col, w.name, 8, s.pal.TraceText);
-    PutCounted(s, row, col + 9, value, 4, s.pal.TraceText);
+    const bool changed =
+        ByteChanged(tv, w.address) || (w.size == 2 && ByteChanged(tv, Wrap(w.address + 1)));
+    PutCounted(s, row, col + 9, value, 4, ValueAttr(tv, changed));
   }
 }
 
@@ -292,7 +301,12 @@ void DrawStackWindow(const TraceView& tv) {
     char line[7] = {0, 0, 0, 0, ' ', 0, 0};
     PutHex4(line, a);
     PutHex2(line + 5, tv.core.Memory()[a]);
-    PutCounted(s, row, 71, line, 7, s.pal.TraceText);
+    PutCounted(s, row, 71, line, 4, s.pal.TraceText);
+    PutCounted(s, row, 75, line + 4, 3, s.pal.TraceText);
+    if (ByteChanged(tv, a)) {
+      SetAttr(s, row, 76, s.pal.TraceChanged);
+      SetAttr(s, row, 77, s.pal.TraceChanged);
+    }
     if (a == sp) {
       const char mark = 16;
       PutChars(s, row, 75, &mark, 1);

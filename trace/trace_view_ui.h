@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kit/menu.h"
+#include "trace/change_marks_ui.h"
 
 namespace tz {
 
@@ -78,6 +79,7 @@ struct TraceUiState {
   TraceSession sessions[3];
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
+  ChangeMarks changes;  // what the last command changed
 };
 
 // What every trace-screen function works on: the core, the screen kit, the

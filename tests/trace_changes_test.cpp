@@ -1,0 +1,160 @@
+// What a command of the trace screen changed, on the screen: the state at a
+// stop drawn before its message, the marks on changed registers, flags and
+// bytes, addresses given by symbols, watched words in the processor's order
+// and the Z80's second register page; scripted keys on small programs of the
+// three processors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/workbench.h"
+#include "core/compile.h"
+#include "targets/m6800/m6800_cpu.h"
+#include "targets/z80/z80_cpu.h"
+#include "tests/example_test_support.h"
+#include "tests/support/harness.h"
+#include "tests/support/source_lines.h"
+#include "trace/trace_ui.h"
+#include "trace/trace_view_ui.h"
+
+namespace tz {
+namespace {
+
+void Load(Harness& h, int cpu, const std::vector<std::string>& lines) {
+  Core& core = h.wb->core;
+  core.targetCpu = static_cast<int16_t>(cpu);
+  std::vector<std::string> cp;
+  for (const std::string& l : lines) cp.push_back(Cp(l));
+  SetSourceLines(core.text, cp);
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0)
+      << "line " << core.errors.records[0].line << " code " << int(core.errors.records[0].code);
+}
+
+int Trace(Harness& h) {
+  return h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); });
+}
+
+using CellSet = std::set<std::pair<int, int>>;
+
+// The cells drawn as changed, as (row, column) pairs.
+CellSet Marked(const Harness& h) {
+  CellSet cells;
+  const uint8_t changed = h.wb->kit.screen.pal.TraceChanged;
+  for (int r = 1; r < h.wb->kit.screen.lastRow; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      if (h.Attr(r, c) == changed) cells.insert({r, c});
+    }
+  }
+  return cells;
+}
+
+// The cells of one row from first to last, and the union of several such.
+CellSet Cells(int row, int first, int last) {
+  CellSet cells;
+  for (int c = first; c <= last; ++c) cells.insert({row, c});
+  return cells;
+}
+CellSet Join(const std::vector<CellSet>& parts) {
+  CellSet all;
+  for (const CellSet& p : parts) all.insert(p.begin(), p.end());
+  return all;
+}
+
+bool OnScreen(const Harness& h, const std::string& utf8) {
+  for (int r = 0; r <= h.wb->kit.screen.lastRow; ++r) {
+    if (h.Row(r).find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The message of a stopping instruction shows over the registers the run
+// left, not over those of before it.
+TEST(TraceChanges, StopMessageComesAfterTheFinalState) {
+  struct Case {
+    int cpu;
+    std::vector<std::string> program;
+    int row, col;
+    std::string value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kCpuM6800, {"         ORG   $4000", "BASLA    LDAA  #$2A", "         SWI"}, 2, 76, "2A",
+       "SWI"},
+      {kCpuZ80, {"         ORG   4000H", "BASLA    LD    BC,1234H", "         HALT"}, 3, 74, "1234",
+       "HALT"},
+        {kCpuExample, {ExLine("BAŞLA", "YÜK", "AB, $1234"), ExLine("", "SON")}, 2, 74, "1234", "sonuna"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Load(h, c.cpu, c.program);
+    h.term.pollSeesKeys = false;
+    h.term.Ext(scan::kF9);  // the script ends while the message waits
+    Trace(h);
+    EXPECT_EQ(h.Row(c.row, c.col, static_cast<int>(c.value.size())), c.value) << c.message;
+    EXPECT_TRUE(OnScreen(h, c.message)) << c.message;
+  }
+}
+
+std::string Show(const CellSet& cells) {
+  std::string out;
+  for (const auto& [r, c] : cells) out += "(" + std::to_string(r) + "," + std::to_string(c) + ")";
+  return out;
+}
+
+// One command marks exactly the values it changed: registers and flags in the
+// panel, bytes in the memory and stack windows and watches; nothing else.
+TEST(TraceChanges, ACommandMarksExactlyWhatItChanged) {
+  struct Case {
+    const char* what;
+    int cpu;
+    std::vector<std::string> program;
+    std::string keys;  // F7 as '7', F6 as '6'; the memory window is moved to 0000 first
+    uint16_t memoryWindow;
+    CellSet marked;
+  };
+  const std::vector<std::string> m6800 = {"         ORG   $4000", "BASLA    LDAA  #$05",
+                                          "         ADDA  #$03", "         STAA  $0003",
+                                          "         PSHA", "         SWI"};
+  const std::vector<std::string> z80 = {
+      "         ORG   4000H", "BASLA    LD    HL,3000H", "         LD    DE,3100H",
+      "         LD    BC,2",  "         LDIR",            "         HALT"};
+  const std::vector<std::string> example = {ExLine("BAŞLA", "YÜK", "A, 7"), ExLine("", "YAZ", "A, <$0003>"),
+                                            ExLine("", "SON")};
+  const Case cases[] = {
+      // ACCA and PC; 05 + 03 leaves every flag as it was.
+      {"M6800 ADDA", kCpuM6800, m6800, "77", 0, Join({Cells(2, 71, 77), Cells(6, 71, 77)})},
+      // The byte written and PC.
+      {"M6800 STAA", kCpuM6800, m6800, "777", 0, Join({Cells(6, 71, 77), Cells(20, 45, 46)})},
+      // The push: SP, PC and the byte in the stack window.
+      {"M6800 PSHA", kCpuM6800, m6800, "7777", 0,
+       Join({Cells(5, 71, 77), Cells(6, 71, 77), Cells(21, 76, 77)})},
+      // Stepping back marks what it restored: the byte and PC.
+      {"M6800 STAA back", kCpuM6800, m6800, "7776", 0, Join({Cells(6, 71, 77), Cells(20, 45, 46)})},
+      // One byte of the copy: BC, DE, HL, P/V set while BC is not zero (so
+      // AF too), and the byte at 3100; PC stays on the LDIR.
+      {"Z80 LDIR", kCpuZ80, z80, "7777", 0x3100,
+       Join({Cells(2, 71, 77), Cells(3, 71, 77), Cells(4, 71, 77), Cells(5, 71, 77), Cells(12, 75, 77),
+             Cells(20, 36, 37)})},
+      {"ÖRNEK MİB YAZ", kCpuExample, example, "77", 0,
+       Join({Cells(6, 71, 77), Cells(20, 45, 46)})},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Load(h, c.cpu, c.program);
+    h.wb->core.Memory()[0x3000] = 0x77;
+    char address[8];
+    std::snprintf(address, sizeof address, "%04X\r", c.memoryWindow);
+    h.term.Key(3).Key(7).Type(address).Key(9);  // the memory window's Adrese Git
+    for (char k : c.keys) h.term.Ext(k == '7' ? scan::kF7 : scan::kF6);
+    Trace(h);
+    EXPECT_EQ(Marked(h), c.marked) << c.what << ": " << Show(Marked(h));
+  }
+}
+
+}  // namespace
+}  // namespace tz
