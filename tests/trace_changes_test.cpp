@@ -156,5 +156,58 @@ TEST(TraceChanges, ACommandMarksExactlyWhatItChanged) {
   }
 }
 
+const std::vector<std::string> kSymbols = {
+    "         ORG   $4000",  // 0
+    "BASLA    LDAA  #$05",   // 1  4000
+    "         LDX   VERI",   // 2  4002
+    "         NOP",          // 3  4005
+    "ALT      SWI",          // 4  4006
+    "CAFE     NOP",          // 5  4007: a symbol spelt like a number
+    "VERI     FDB   $1234",  // 6  4008 12 34
+};
+
+TEST(TraceChanges, AddressesBySymbolsWithOffsets) {
+  Harness h;
+  Load(h, kCpuM6800, kSymbols);
+  struct Case {
+    const char* text;
+    bool ok;
+    uint16_t value;
+  } const cases[] = {
+      {"VERI", true, 0x4008},     {"VERI+2", true, 0x400A}, {" VERI - 1 ", true, 0x4007},
+      {"ALT+10", true, 0x4016},   {"4000", true, 0x4000},   {"12XY", true, 0x0012},
+      {"FFFF+2", true, 0x0001},   {"CAFE", true, 0x4007},   {"0-1", true, 0xFFFF},
+      {"YOK", false, 0},          {"VERI+G", false, 0},     {"VERI+", false, 0},
+      {"", false, 0},             {"YOK+1", false, 0},      {"VERI+12345", false, 0},
+  };
+  for (const Case& c : cases) {
+    uint16_t value = 0;
+    EXPECT_EQ(ParseAddress(h.wb->core, c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+// Each address field of the screen takes a symbol: Adrese Git (of the memory
+// window here; the stack window's is the same dialog), the address breakpoint
+// and a watch.
+TEST(TraceChanges, EveryAddressFieldTakesASymbol) {
+  Harness h;
+  Load(h, kCpuM6800, kSymbols);
+  h.term.Key(3).Key(7).Type("VERI-8\r").Key(9);           // memory window from 4000
+  h.term.Ext(scan::kCtrlF5).Type("ALT+1\r");               // breakpoint at 4007
+  h.term.Ext(scan::kAltS).Type("VERI+1\r1\r");            // watch of the byte 34
+  h.term.Ext(scan::kAltS).Type("YOK\r1\r").Key(' ');      // refused, said so
+  Trace(h);
+  const TraceUiState& tr = h.wb->trace;
+  EXPECT_EQ(tr.memoryWindowStart, 0x4000);
+  EXPECT_EQ(h.Row(20, 30, 4), "4000");
+  EXPECT_TRUE(h.wb->core.breakpoints.Contains(0x4007));
+  ASSERT_EQ(tr.watchCount, 1);
+  EXPECT_EQ(tr.watches[0].address, 0x4009);
+  EXPECT_EQ(h.Row(20, 1, 11), "VERI+1   34");
+}
+
 }  // namespace
 }  // namespace tz

@@ -238,7 +238,8 @@ TEST_F(TraceTest, BreakpointsByF5AndCtrlF5) {
   h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("4000\r");
   Trace();  // entering empties the list
   EXPECT_EQ(wb().core.breakpoints.count, 0);
-  h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("x\r4000\r");
+  // Neither a symbol nor a number: the message, then the field again.
+  h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("x\r").Key(' ').Type("4000\r");
   Trace();
   EXPECT_EQ(wb().core.breakpoints.count, 0);
   EXPECT_EQ(h.Attr(3, 1), pal.TraceHighlight);

@@ -347,9 +347,10 @@ bool GoToDialog(const TraceView& tv, uint16_t& target) {
   // dividing row pushed up by the watch window the dialog covers its line.
   SavedRows covered;
   SaveRows(s, 10, 4, covered);
-  DrawFrame(s, 10, 30, 2, 16, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
-  PutText(s, 11, 33, text::kGoToPrompt, s.pal.DialogPrompt);
-  const bool given = AskHexNumber(tv, 11, 40, 4, target);
+  // Wide enough for a symbol with an offset.
+  DrawFrame(s, 10, 27, 2, 24, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+  PutText(s, 11, 30, text::kGoToPrompt, s.pal.DialogPrompt);
+  const bool given = AskAddress(tv, 11, 37, 12, target);
   RestoreRows(s, covered);
   return given;
 }
@@ -387,8 +388,9 @@ void AddWatch(const TraceView& tv) {
   name[8] = 0;
   RestoreRows(s, saved);
 
-  const uint16_t value = LookupSymbol(tv.core, name, 8);
-  if (tv.core.symbols.symbolMissing) {
+  // A symbol, with +n or -n, or a hexadecimal address.
+  uint16_t value = 0;
+  if (!ParseAddress(tv.core, name, value)) {
     MessageBox(tv.kit, text::kUndefinedSymbol);
     return;
   }

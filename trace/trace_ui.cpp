@@ -395,11 +395,12 @@ void BreakpointDialog(const TraceView& tv) {
   // when the watch window has pushed the dividing row up under the dialog.
   SavedRows covered;
   SaveRows(s, 10, 4, covered);
-  DrawFrame(s, 10, 24, 2, 27, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
+  // The field takes a symbol with an offset as well as a number.
+  DrawFrame(s, 10, 20, 2, 35, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
             true, false);
-  PutText(s, 11, 27, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
+  PutText(s, 11, 23, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  const bool given = AskHexNumber(tv, 11, 45, 4, address);
+  const bool given = AskAddress(tv, 11, 41, 12, address);
   RestoreRows(s, covered);
   if (given) ToggleBreakpointOnScreen(tv, address);
   ShowTraceValues(tv);

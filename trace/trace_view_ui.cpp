@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/breakpoints.h"
 #include "core/core.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
+#include "core/symbols.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -213,6 +215,58 @@ bool ParseLeadingHex(const char* text, uint16_t& value) {
   }
   value = static_cast<uint16_t>(v);
   return true;
+}
+
+bool ParseAddress(Core& core, const char* text, uint16_t& value) {
+  auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
+  std::string_view t(text);
+  auto trim = [](std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
+  t = trim(t);
+  if (t.empty()) return false;
+  const size_t sign = t.find_first_of("+-", 1);
+  const std::string_view name = trim(t.substr(0, sign));
+  int offset = 0;
+  if (sign != std::string_view::npos) {
+    const std::string_view n = trim(t.substr(sign + 1));
+    if (n.empty() || n.size() > 4) return false;
+    for (char c : n) {
+      if (digit(c) < 0) return false;
+      offset = offset << 4 | digit(c);
+    }
+    if (t[sign] == '-') offset = -offset;
+  }
+  if (!name.empty()) {
+    const uint16_t symbol = LookupSymbol(core, name.data(), static_cast<int>(name.size()));
+    if (!core.symbols.symbolMissing && !core.symbols.symbolTooLong) {
+      value = Wrap(symbol + offset);
+      return true;
+    }
+  }
+  if (sign == std::string_view::npos) return ParseLeadingHex(std::string(name).c_str(), value);
+  // A number with an offset: every character of it a digit.
+  if (name.empty() || name.size() > 4) return false;
+  int base = 0;
+  for (char c : name) {
+    if (digit(c) < 0) return false;
+    base = base << 4 | digit(c);
+  }
+  value = Wrap(base + offset);
+  return true;
+}
+
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+  char buffer[40];
+  if (maxLen > static_cast<int>(sizeof buffer) - 1) maxLen = static_cast<int>(sizeof buffer) - 1;
+  for (;;) {
+    const int length = InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput);
+    if (length < 0) return false;
+    if (ParseAddress(tv.core, buffer, value)) return true;
+    if (length > 0) MessageBox(tv.kit, text::kUndefinedSymbol);
+  }
 }
 
 bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {

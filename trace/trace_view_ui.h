@@ -132,5 +132,12 @@ uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address);
 // Esc.
 bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value);
 bool ParseLeadingHex(const char* text, uint16_t& value);
+// An address as typed: a symbol of the program, with +n or -n after it (n
+// hexadecimal), or a hexadecimal number (its leading digits); false when the
+// text is neither (an unknown symbol, a bad offset).
+bool ParseAddress(Core& core, const char* text, uint16_t& value);
+// Reads an address in an input field of maxLen cells until ParseAddress takes
+// it (an unknown symbol says so first); false on Esc.
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value);
 
 }  // namespace tz
