@@ -209,5 +209,36 @@ TEST(TraceChanges, EveryAddressFieldTakesASymbol) {
   EXPECT_EQ(h.Row(20, 1, 11), "VERI+1   34");
 }
 
+// A two-byte watch shows the word as the processor's own loads read it, and
+// which byte comes first.
+TEST(TraceChanges, WatchedWordsInTheProcessorsOrder) {
+  struct Case {
+    int cpu;
+    std::vector<std::string> program;
+    std::string row;
+  } const cases[] = {
+      {kCpuZ80,
+       {"         ORG   4000H", "BASLA    LD    HL,(SRC)", "         HALT",
+        "SRC      DEFW  0201H"},
+       "SRC     d0201"},
+      {kCpuM6800,
+       {"         ORG   $4000", "BASLA    LDX   SRC", "         SWI", "SRC      FDB   $0102"},
+       "SRC     y0102"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Load(h, c.cpu, c.program);
+    h.term.Ext(scan::kAltS).Type("SRC\r2\r").Ext(scan::kF7);
+    Trace(h);
+    EXPECT_EQ(h.Row(20, 1, 13), c.row);
+    // The load just stepped reads the same word.
+    const uint16_t loaded =
+        c.cpu == kCpuZ80 ? Z80Of(h.wb->core).hl() : M6800Of(h.wb->core).ix;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", loaded);
+    EXPECT_EQ(c.row.substr(9), hex);
+  }
+}
+
 }  // namespace
 }  // namespace tz

@@ -386,7 +386,7 @@ TEST_F(TraceTest, WatchOfTwoBytes) {
   h.term.Ext(scan::kAltS).Type("VERI\r2\r");
   Trace();
   ASSERT_EQ(wb().trace.watchCount, 1);
-  EXPECT_EQ(h.Row(20, 1, 13), "VERI     1234");
+  EXPECT_EQ(h.Row(20, 1, 13), "VERI    y1234");  // y: the high byte first
   h.term.Ext(scan::kAltS).Type("YOK\r1\r").Key(' ');
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 1);

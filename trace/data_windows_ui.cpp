@@ -364,10 +364,12 @@ void AddWatch(const TraceView& tv) {
   }
   const int r = s.lastRow / 2 - 2;
   SavedRows saved;
-  SaveRows(s, r, 5, saved);
-  DrawFrame(s, r, 29, 3, 22, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+  SaveRows(s, r, 6, saved);
+  DrawFrame(s, r, 29, 4, 26, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, r + 1, 31, text::kWatchSymbolPrompt, s.pal.DialogPrompt);
   PutText(s, r + 2, 31, text::kWatchSizePrompt, s.pal.DialogPrompt);
+  PutText(s, r + 3, 31, WordLowFirst(tv) ? text::kWatchWordLowFirst : text::kWatchWordHighFirst,
+          s.pal.DialogPrompt);
   char name[9];
   if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput) < 0) {
     RestoreRows(s, saved);

@@ -291,9 +291,16 @@ uint16_t Wrap(int value) {
   return static_cast<uint16_t>(value & 0xFFFF);
 }
 
-// A watched word: the byte at the address is the high byte, on every processor.
-uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address) {
-  return static_cast<uint16_t>(memory[address] << 8 | memory[Wrap(address + 1)]);
+bool WordLowFirst(const TraceView& tv) {
+  return tv.processor.wordOrder == WordOrder::kLowFirst;
+}
+
+uint16_t ReadWatchedWord(const TraceView& tv, uint16_t address) {
+  const uint8_t* memory = tv.core.Memory();
+  const uint8_t first = memory[address];
+  const uint8_t second = memory[Wrap(address + 1)];
+  return WordLowFirst(tv) ? static_cast<uint16_t>(second << 8 | first)
+                          : static_cast<uint16_t>(first << 8 | second);
 }
 
 void DrawMemoryWindow(const TraceView& tv) {
@@ -332,11 +339,15 @@ void DrawWatchWindow(const TraceView& tv) {
     const int col = i < rows ? 1 : 15;
     char value[4] = {' ', ' ', ' ', ' '};
     if (w.size == 2) {
-      PutHex4(value, ReadWordBigEndian(memory, w.address));
+      PutHex4(value, ReadWatchedWord(tv, w.address));
     } else {
       PutHex2(value, memory[w.address]);
     }
     PutCounted(s, row, col, w.name, 8, s.pal.TraceText);
+    // Between the name and a word: which byte comes first.
+    const char* order = w.size != 2 ? " " : WordLowFirst(tv) ? text::kWatchMarkLowFirst
+                                                               : text::kWatchMarkHighFirst;
+    PutCounted(s, row, col + 8, order, 1, s.pal.TraceText);
     const bool changed =
         ByteChanged(tv, w.address) || (w.size == 2 && ByteChanged(tv, Wrap(w.address + 1)));
     PutCounted(s, row, col + 9, value, 4, ValueAttr(tv, changed));

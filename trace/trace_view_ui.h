@@ -124,8 +124,10 @@ int StackSpan(const TraceView& tv);
 int DataRows(const TraceView& tv);
 // Addresses wrap at FFFF.
 uint16_t Wrap(int value);
-// A watched word: the byte at the address is the high byte, on every processor.
-uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address);
+// A watched word as the processor reads it: low byte first on a processor
+// that says so, high byte first otherwise.
+bool WordLowFirst(const TraceView& tv);
+uint16_t ReadWatchedWord(const TraceView& tv, uint16_t address);
 
 // Reads a hexadecimal number in an input field of maxLen cells until the text
 // begins with a hexadecimal digit (the number is its leading digits); false on
