@@ -66,6 +66,8 @@ enum class MenuCommandId : uint8_t {
   kTraceBreakAtCursor,
   kTraceBreakAtAddress,
   kTraceClearBreakpoints,
+  kTraceOtherRegisters,
+  kTraceExplainLine,
   // ÇALIŞTIR.
   kTraceRun,
   kTraceStepInstruction,

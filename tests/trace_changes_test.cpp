@@ -240,5 +240,36 @@ TEST(TraceChanges, WatchedWordsInTheProcessorsOrder) {
   }
 }
 
+// Alt-R shows the Z80's other registers in the panel, marked like the rest,
+// and the register editor changes them there.
+TEST(TraceChanges, Z80OtherRegistersOneKeyAway) {
+  Harness h;
+  Load(h, kCpuZ80,
+       {"         ORG   4000H", "BASLA    LD    BC,1111H", "         LD    A,3CH",
+        "         LD    I,A", "         EXX", "         HALT"});
+  Z80Of(h.wb->core).SetIff2(1);
+  for (int i = 0; i < 4; ++i) h.term.Ext(scan::kF7);  // up to and through EXX
+  h.term.Ext(scan::kAltR);
+  Trace(h);
+  const char* rows[] = {"AF'=0000", "BC'=1111", "DE'=0000", "HL'=0000",
+                        "I=3C    ", "R=00    ", "IFF1=0  ", "IFF2=1  "};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Row(2 + i, 71, 8), rows[i]);
+  // EXX changed BC' on this page (I changed a step before).
+  EXPECT_EQ(Marked(h), Cells(3, 71, 78)) << Show(Marked(h));
+  // Back on the first page: BC and PC.
+  h.term.Ext(scan::kAltR);
+  Trace(h);
+  EXPECT_EQ(h.Row(3, 71, 7), "BC=0000");
+  // Entering again is no command: no marks, and the second page edits.
+  h.term.Ext(scan::kAltR).Key(9);
+  for (int i = 0; i < 4; ++i) h.term.Ext(scan::kDown);
+  h.term.Type("7F\r").Ext(scan::kDown).Ext(scan::kDown).Type("5\r").Ext(scan::kShiftTab);
+  Trace(h);
+  EXPECT_EQ(Z80Of(h.wb->core).i(), 0x7F);
+  EXPECT_EQ(Z80Of(h.wb->core).iff1(), 1);  // any value other than 0 sets it
+  EXPECT_EQ(h.Row(6, 71, 4), "I=7F");
+  EXPECT_EQ(h.Row(8, 71, 6), "IFF1=1");
+}
+
 }  // namespace
 }  // namespace tz

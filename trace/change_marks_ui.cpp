@@ -21,6 +21,10 @@ int PanelRows(const TraceView& tv) {
   return CurrentTraceItems(tv).stackTopRow;
 }
 
+int PanelPages(const TraceView& tv) {
+  return CurrentTraceItems(tv).pageRegisterCount > 0 ? 2 : 1;
+}
+
 void CopyPanel(const TraceView& tv, std::vector<uint8_t>& cells) {
   const Screen& s = tv.kit.screen;
   const int rows = PanelRows(tv);
@@ -34,13 +38,27 @@ void CopyPanel(const TraceView& tv, std::vector<uint8_t>& cells) {
   }
 }
 
+// Every page of the panel drawn afresh and copied, the page on screen last.
+void CopyPages(const TraceView& tv, std::vector<uint8_t> (&pages)[2]) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  TraceSession& t = CurrentSession(tv);
+  const int16_t shown = t.panelPage;
+  for (int p = 0; p < PanelPages(tv); ++p) {
+    t.panelPage = static_cast<int16_t>(p);
+    cpu.drawPanel(tv);
+    cpu.showRegisters(tv);
+    CopyPanel(tv, pages[p]);
+  }
+  t.panelPage = shown;
+  cpu.drawPanel(tv);
+  cpu.showRegisters(tv);
+}
+
 }  // namespace
 
 void BeginCommandMarks(const TraceView& tv) {
   ChangeMarks& m = tv.trace.changes;
-  // The panel as it stands: drawn afresh so that nothing laid over it counts.
-  CurrentTraceItems(tv).showRegisters(tv);
-  CopyPanel(tv, m.panelBefore);
+  CopyPages(tv, m.panelBefore);
   const uint8_t* memory = tv.core.Memory();
   m.memoryBefore.assign(memory, memory + kMemorySize);
   m.panelPending = false;
@@ -61,14 +79,14 @@ void EndCommandMarks(const TraceView& tv) {
       }
     }
   }
-  m.panelPending = !m.panelBefore.empty();
+  m.panelPending = !m.panelBefore[0].empty();
 }
 
 void ClearChangeMarks(const TraceView& tv) {
   ChangeMarks& m = tv.trace.changes;
   m.byteChanged.clear();
   m.anyByte = false;
-  m.panelMarked.clear();
+  for (auto& page : m.panelMarked) page.clear();
   m.panelAny = false;
   m.panelPending = false;
 }
@@ -87,41 +105,39 @@ void MarkPanelValues(const TraceView& tv) {
   ChangeMarks& m = tv.trace.changes;
   Screen& s = tv.kit.screen;
   const int rows = PanelRows(tv);
+  const size_t cells = static_cast<size_t>(rows * kPanelWidth);
   if (m.panelPending) {
     m.panelPending = false;
-    // The labels are drawn once with the panel: the marks of the command
-    // before are taken off them.
-    for (size_t i = 0; i < m.panelMarked.size(); ++i) {
-      if (m.panelMarked[i] != 0) {
-        SetAttr(s, static_cast<int>(i) / kPanelWidth, kPanelFirstColumn + static_cast<int>(i) % kPanelWidth,
-                s.pal.TraceText);
-      }
-    }
-    std::vector<uint8_t> now;
-    CopyPanel(tv, now);
-    m.panelMarked.assign(now.size(), 0);
+    std::vector<uint8_t> now[2];
+    CopyPages(tv, now);  // the labels drawn afresh carry no mark of before
     m.panelAny = false;
-    if (now.size() == m.panelBefore.size()) {
+    for (int p = 0; p < PanelPages(tv); ++p) {
+      std::vector<uint8_t>& marked = m.panelMarked[p];
+      marked.assign(cells, 0);
+      if (now[p].size() != cells || m.panelBefore[p].size() != cells) continue;
       // A changed cell marks the whole value it belongs to, label included:
       // the run of non-blank cells around it ("BC=0003", "Z=1").
       for (int r = 0; r < rows; ++r) {
-        const uint8_t* line = &now[static_cast<size_t>(r * kPanelWidth)];
+        const uint8_t* line = &now[p][static_cast<size_t>(r * kPanelWidth)];
+        const uint8_t* was = &m.panelBefore[p][static_cast<size_t>(r * kPanelWidth)];
         for (int c = 0; c < kPanelWidth; ++c) {
-          if (line[c] == m.panelBefore[static_cast<size_t>(r * kPanelWidth + c)]) continue;
+          if (line[c] == was[c]) continue;
           int first = c;
           int last = c;
           while (first > 0 && line[first - 1] != ' ') --first;
           while (last < kPanelWidth - 1 && line[last + 1] != ' ') ++last;
-          for (int k = first; k <= last; ++k) m.panelMarked[static_cast<size_t>(r * kPanelWidth + k)] = 1;
+          for (int k = first; k <= last; ++k) marked[static_cast<size_t>(r * kPanelWidth + k)] = 1;
           m.panelAny = true;
         }
       }
     }
   }
-  if (!m.panelAny || m.panelMarked.size() != static_cast<size_t>(rows * kPanelWidth)) return;
+  const int page = CurrentSession(tv).panelPage == 1 && PanelPages(tv) == 2 ? 1 : 0;
+  const std::vector<uint8_t>& marked = m.panelMarked[page];
+  if (!m.panelAny || marked.size() != cells) return;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kPanelWidth; ++c) {
-      if (m.panelMarked[static_cast<size_t>(r * kPanelWidth + c)] != 0) {
+      if (marked[static_cast<size_t>(r * kPanelWidth + c)] != 0) {
         SetAttr(s, r, kPanelFirstColumn + c, s.pal.TraceChanged);
       }
     }

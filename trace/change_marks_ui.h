@@ -21,9 +21,9 @@ struct ChangeMarks {
   std::vector<uint8_t> byteChanged;
   bool anyByte = false;
   // The panel's cells (rows from 0, columns kPanelFirst..kPanelLast) before
-  // the command, and the cells drawn marked.
-  std::vector<uint8_t> panelBefore;
-  std::vector<uint8_t> panelMarked;
+  // the command, and the cells drawn marked, for each page of the panel.
+  std::vector<uint8_t> panelBefore[2];
+  std::vector<uint8_t> panelMarked[2];
   bool panelPending = false;  // compare at the next drawing of the panel
   bool panelAny = false;
   // Messages held while the command executes.

@@ -101,12 +101,16 @@ void RegisterEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const bool second = CurrentSession(tv).panelPage == 1 && cpu.pageRegisterCount > 0;
+  const TraceRegisterRow* const rows = second ? cpu.pageRegisters : cpu.registers;
+  const int rowCount = second ? cpu.pageRegisterCount : cpu.registerCount;
+  if (sel.registerRow >= rowCount) sel.registerRow = static_cast<int16_t>(rowCount - 1);
   RunDataEditor(
       tv, 1, kHelpRegisters, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
       [&](EditorKey k) {
         if (k.ch == ' ') {
-          const TraceRegisterRow& reg = cpu.registers[sel.registerRow];
+          const TraceRegisterRow& reg = rows[sel.registerRow];
           uint16_t value = reg.read(tv.core);
           if (ChangeValue(tv, *reg.label, reg.size, value)) reg.write(tv.core, value);
           ShowTraceValues(tv);
@@ -119,7 +123,7 @@ void RegisterEditor(const TraceView& tv) {
           return After::kStay;
         }
         if (k.ch == 0 && k.scan == scan::kDown) {
-          if (sel.registerRow < cpu.registerCount - 1) ++sel.registerRow;
+          if (sel.registerRow < rowCount - 1) ++sel.registerRow;
           return After::kStay;
         }
         return After::kHandBack;

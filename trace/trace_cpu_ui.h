@@ -40,6 +40,12 @@ struct TraceCpuItems {
 
   const TraceRegisterRow* registers;
   int registerCount;
+  // A second page of registers for a processor with more than the panel
+  // holds: Alt-R (and the İZLE menu) shows it in place of the first, and the
+  // panel's functions draw the page of the session's panelPage. Count 0: the
+  // panel has one page.
+  const TraceRegisterRow* pageRegisters = nullptr;
+  int pageRegisterCount = 0;
   uint8_t flagMasks[3][2];  // flag editor grid, XORed into the flag register
   uint8_t (*readFlags)(const Core&);
   void (*writeFlags)(Core&, uint8_t);

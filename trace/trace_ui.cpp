@@ -86,6 +86,16 @@ void Execute(const TraceView& tv, F&& command) {
   ShowHeldMessages(tv);
 }
 
+// Alt-R: the panel's other page of registers, for a processor that has one.
+void TogglePanelPage(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.pageRegisterCount == 0) return;
+  TraceSession& t = CurrentSession(tv);
+  t.panelPage = t.panelPage == 1 ? 0 : 1;
+  cpu.drawPanel(tv);
+  ShowTraceValues(tv);
+}
+
 void ToggleAtCursor(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
   if (cpu.toggleAtCursor != nullptr) {
@@ -238,6 +248,9 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       break;
     case scan::kCtrlF2:  // the compile menu's first item: compile again
       OpenTraceMenu(tv, 1, static_cast<uint8_t>(text::kTMenuCompileHotkeys[0]));
+      break;
+    case scan::kAltR:
+      TogglePanelPage(tv);
       break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
@@ -452,6 +465,9 @@ void TraceMenuCommand(const TraceView& tv, MenuCommandId command) {
     case C::kTraceClearBreakpoints:
       ClearBreakpoints(core.breakpoints);
       ShowTraceValues(tv);
+      break;
+    case C::kTraceOtherRegisters:
+      TogglePanelPage(tv);
       break;
     default:
       break;

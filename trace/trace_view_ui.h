@@ -36,6 +36,7 @@ struct TraceSession {
   int16_t hScroll = 0;
   bool followPc = true;
   bool dataFocus = false;
+  int16_t panelPage = 0;  // 1: the panel's second page of registers
   // The instructions shown in display mode 2, from viewStart up to viewEnd.
   uint16_t viewStart = 0xFFFF;
   uint16_t viewEnd = 0;

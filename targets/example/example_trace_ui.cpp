@@ -179,6 +179,8 @@ const TraceCpuItems kExampleTraceItems = {
     .maxHScroll = kMaxHScroll,
     .registers = kExampleRegisterEditTable,
     .registerCount = static_cast<int>(std::size(kExampleRegisterEditTable)),
+    .pageRegisters = nullptr,
+    .pageRegisterCount = 0,
     // K T / N S / Y E
     .flagMasks = {{kExampleFlagK, kExampleFlagT},
                   {kExampleFlagN, kExampleFlagS},

@@ -84,6 +84,8 @@ const TraceCpuItems kM6800TraceItems = {
     .maxHScroll = 26,
     .registers = kM6800RegisterEditTable,
     .registerCount = static_cast<int>(std::size(kM6800RegisterEditTable)),
+    .pageRegisters = nullptr,
+    .pageRegisterCount = 0,
     // H I / N Z / V C
     .flagMasks = {{kM6800FlagH, kM6800FlagI},
                   {kM6800FlagN, kM6800FlagZ},

@@ -26,13 +26,26 @@ constexpr int kStackTopRow = 15;
 
 // The frame (titled with the editor's title) and the shared dividing lines
 // are the trace screen's; the labels and the panel's two lines are these.
+bool SecondPage(const TraceView& tv) {
+  return CurrentSession(tv).panelPage == 1;
+}
+
 void DrawZ80Panel(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const uint8_t a = s.pal.TraceText;
   const char* const* labels[] = {&text::kZ80PanelAf, &text::kZ80PanelBc, &text::kZ80PanelDe,
                                  &text::kZ80PanelHl, &text::kZ80PanelIx, &text::kZ80PanelIy,
                                  &text::kZ80PanelSp, &text::kZ80PanelPc};
-  for (int i = 0; i < 8; ++i) PutText(s, kFirstRegisterRow + i, kRegisterColumn, *labels[i], a);
+  // The second page: the other register set, I, R and the interrupt flip-flops.
+  const char* const* others[] = {&text::kZ80PanelAltAf, &text::kZ80PanelAltBc,
+                                 &text::kZ80PanelAltDe, &text::kZ80PanelAltHl,
+                                 &text::kZ80PanelI,     &text::kZ80PanelR,
+                                 &text::kZ80PanelIff1,  &text::kZ80PanelIff2};
+  const bool second = SecondPage(tv);
+  for (int i = 0; i < 8; ++i) {
+    FillCells(s, kFirstRegisterRow + i, 70, 9, ' ', a);
+    PutText(s, kFirstRegisterRow + i, kRegisterColumn, second ? *others[i] : *labels[i], a);
+  }
   JoinHorizontal(s, 10, 69, 79, 1, s.pal.TraceFrame);
   PutText(s, kFlagTopRow, kRegisterColumn, text::kZ80PanelFlagsSz, a);
   PutText(s, kFlagTopRow + 1, kRegisterColumn, text::kZ80PanelFlagsHp, a);
@@ -46,11 +59,29 @@ void ShowZ80Registers(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const Z80State& z = Z80Of(tv.core);
   const uint8_t a = s.pal.TraceText;
-  const uint16_t values[] = {z.af(), z.bc(), z.de(), z.hl(), z.ix(), z.iy(), z.sp(), z.pc()};
   char v[16] = {};
-  for (int i = 0; i < 8; ++i) {
-    PutHex4(v, values[i]);
-    PutText(s, kFirstRegisterRow + i, kValueColumn, v, a);
+  if (SecondPage(tv)) {
+    // AF' to HL' after their four-cell labels, I and R as bytes, the
+    // flip-flops as 0 or 1.
+    const uint16_t words[] = {z.altAf(), z.altBc(), z.altDe(), z.altHl()};
+    for (int i = 0; i < 4; ++i) {
+      PutHex4(v, words[i]);
+      PutCounted(s, kFirstRegisterRow + i, kValueColumn + 1, v, 4, a);
+    }
+    PutHex2(v, z.i());
+    PutCounted(s, kFirstRegisterRow + 4, kRegisterColumn + 2, v, 2, a);
+    PutHex2(v, z.r());
+    PutCounted(s, kFirstRegisterRow + 5, kRegisterColumn + 2, v, 2, a);
+    v[0] = z.iff1() != 0 ? '1' : '0';
+    PutCounted(s, kFirstRegisterRow + 6, kRegisterColumn + 5, v, 1, a);
+    v[0] = z.iff2() != 0 ? '1' : '0';
+    PutCounted(s, kFirstRegisterRow + 7, kRegisterColumn + 5, v, 1, a);
+  } else {
+    const uint16_t values[] = {z.af(), z.bc(), z.de(), z.hl(), z.ix(), z.iy(), z.sp(), z.pc()};
+    for (int i = 0; i < 8; ++i) {
+      PutHex4(v, values[i]);
+      PutCounted(s, kFirstRegisterRow + i, kValueColumn, v, 4, a);
+    }
   }
   auto bit = [&](uint8_t mask) { return (z.f() & mask) != 0 ? 1 : 0; };
   std::snprintf(v, sizeof v, "%d Z=%d", bit(kZ80FlagS), bit(kZ80FlagZ));
@@ -80,6 +111,26 @@ constexpr TraceRegisterRow RegisterEditTable[] = {
     PairRow<kZ80PC>(&text::kZ80RegPc),
 };
 
+template <Z80Reg8 kReg>
+constexpr TraceRegisterRow ByteRow(const char* const* label) {
+  return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg); },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, static_cast<uint8_t>(v)); }};
+}
+// An interrupt flip-flop holds 0 or 1; any other value typed sets it.
+template <Z80Reg8 kReg>
+constexpr TraceRegisterRow FlipFlopRow(const char* const* label) {
+  return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg) != 0 ? 1 : 0; },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, v != 0 ? 1 : 0); }};
+}
+
+// The second page's rows.
+constexpr TraceRegisterRow OtherRegisterTable[] = {
+    PairRow<kZ80AltAF>(&text::kZ80RegAltAf), PairRow<kZ80AltBC>(&text::kZ80RegAltBc),
+    PairRow<kZ80AltDE>(&text::kZ80RegAltDe), PairRow<kZ80AltHL>(&text::kZ80RegAltHl),
+    ByteRow<kZ80I>(&text::kZ80RegI),         ByteRow<kZ80R>(&text::kZ80RegR),
+    FlipFlopRow<kZ80Iff1>(&text::kZ80RegIff1), FlipFlopRow<kZ80Iff2>(&text::kZ80RegIff2),
+};
+
 // The flag editor's grid, read row by row: S Z / H P/V / N C.
 constexpr uint8_t FlagMaskTable[3][2] = {
     {kZ80FlagS, kZ80FlagZ}, {kZ80FlagH, kZ80FlagPV}, {kZ80FlagN, kZ80FlagC}};
@@ -97,6 +148,8 @@ const TraceCpuItems kZ80TraceItems = {
     .maxHScroll = 29,
     .registers = RegisterEditTable,
     .registerCount = static_cast<int>(std::size(RegisterEditTable)),
+    .pageRegisters = OtherRegisterTable,
+    .pageRegisterCount = static_cast<int>(std::size(OtherRegisterTable)),
     .flagMasks = {{FlagMaskTable[0][0], FlagMaskTable[0][1]},
                   {FlagMaskTable[1][0], FlagMaskTable[1][1]},
                   {FlagMaskTable[2][0], FlagMaskTable[2][1]}},
