@@ -13,6 +13,9 @@
 
 #include "app/workbench.h"
 #include "core/compile.h"
+#include "core/explain.h"
+#include "core/processor.h"
+#include "core/undo.h"
 #include "targets/m6800/m6800_cpu.h"
 #include "targets/z80/z80_cpu.h"
 #include "tests/example_test_support.h"
@@ -269,6 +272,118 @@ TEST(TraceChanges, Z80OtherRegistersOneKeyAway) {
   EXPECT_EQ(Z80Of(h.wb->core).iff1(), 1);  // any value other than 0 sets it
   EXPECT_EQ(h.Row(6, 71, 4), "I=7F");
   EXPECT_EQ(h.Row(8, 71, 6), "IFF1=1");
+}
+
+// The explanation of an addition on each processor: the register's values
+// and every flag the instruction changes, each with the value an independent
+// computation gives.
+TEST(TraceChanges, ExplanationOfAnAdditionOnEachProcessor) {
+  struct Flags {
+    bool carry, zero, negative, overflow, half;
+  };
+  auto add = [](int a, int b) {
+    const int sum = a + b;
+    const int r = sum & 0xFF;
+    return Flags{sum > 0xFF, r == 0, (r & 0x80) != 0, ((a ^ r) & (b ^ r) & 0x80) != 0,
+                 ((a & 0xF) + (b & 0xF)) > 0xF};
+  };
+  struct Processor {
+    int cpu;
+    const char* reg;
+    // The flags by name, in the order of Flags.
+    const char* names[5];
+    std::vector<std::string> (*program)(int a, int b);
+  };
+  auto hex = [](int v) {
+    char t[8];
+    std::snprintf(t, sizeof t, "%02X", v);
+    return std::string(t);
+  };
+  static auto sHex = hex;
+  const Processor processors[] = {
+      {kCpuM6800, "ACCA", {"C", "Z", "N", "V", "H"},
+       [](int a, int b) {
+         return std::vector<std::string>{"         ORG   $4000", "BASLA    LDAA  #$" + sHex(a),
+                                         "         ADDA  #$" + sHex(b), "         SWI"};
+       }},
+      {kCpuZ80, "A", {"C", "Z", "S", "P/V", "H"},
+       [](int a, int b) {
+         return std::vector<std::string>{"         ORG   4000H", "BASLA    LD    A,0" + sHex(a) + "H",
+                                         "         ADD   A,0" + sHex(b) + "H", "         HALT"};
+       }},
+      {kCpuExample, "A", {"E", "S", "N", "T", "Y"},
+       [](int a, int b) {
+         return std::vector<std::string>{ExLine("BAŞLA", "YÜK", "A, $" + sHex(a)),
+                                         ExLine("", "TOP", "A, $" + sHex(b)), ExLine("", "SON")};
+       }},
+  };
+  const std::pair<int, int> sums[] = {{0x05, 0x03}, {0x05, 0xFB}, {0x7F, 0x01}, {0x80, 0x80},
+                                      {0x0F, 0x01}};
+  for (const Processor& p : processors) {
+    for (const auto& [a, b] : sums) {
+      Harness h;
+      Load(h, p.cpu, p.program(a, b));
+      const TraceView tv = h.wb->Trace();
+      tv.processor.resetPcSp(tv.core);
+      OpenUndoHistory(tv.core.undo, tv.processor.undoRecordSize);
+      tv.processor.step(tv.core);
+      const ExplainPicture before = TakeExplainPicture(tv.core, tv.processor);
+      tv.processor.step(tv.core);
+      const std::string line = ExplainStep(tv.core, tv.processor, before);
+      const std::string where = std::to_string(p.cpu) + " " + hex(a) + "+" + hex(b) + ": " + line;
+      const int r = (a + b) & 0xFF;
+      EXPECT_NE(line.find(std::string(p.reg) + " " + hex(a) + " -> " + hex(r)), std::string::npos)
+          << where;
+      const Flags f = add(a, b);
+      const bool values[5] = {f.carry, f.zero, f.negative, f.overflow, f.half};
+      for (int i = 0; i < 5; ++i) {
+        const std::string flag = std::string(p.names[i]) + "=" + (values[i] ? "1" : "0") + " (";
+        EXPECT_NE(line.find(flag), std::string::npos) << flag << " in " << where;
+      }
+      // A step back tells the instruction it took back and what that had done.
+      const ExplainPicture after = TakeExplainPicture(tv.core, tv.processor);
+      tv.processor.stepBack(tv.core);
+      const std::string back = ExplainStep(tv.core, tv.processor, after, true);
+      EXPECT_EQ(back.rfind(Cp("Geri alındı: "), 0), 0u) << back;
+      EXPECT_NE(back.find(line), std::string::npos) << back;
+      CloseUndoHistory(tv.core.undo);
+    }
+  }
+}
+
+// Alt-A shows the line above the dividing row: the code window gives up that
+// row and keeps the PC line in sight; F6 tells what it took back; a branch
+// says where it went.
+TEST(TraceChanges, ExplanationLineOnTheScreen) {
+  Harness h;
+  std::vector<std::string> program = {"         ORG   4000H", "BASLA    LD    B,3",
+                                      "DONGU    DJNZ  DONGU", "         HALT"};
+  Load(h, kCpuZ80, program);
+  h.term.Ext(scan::kAltA);
+  Trace(h);
+  const int row = h.wb->trace.divideRow[kCpuZ80] - 1;
+  EXPECT_EQ(h.Row(row, 1, 20), "Açıklama satırı: her");
+  h.term.Ext(scan::kF7).Ext(scan::kF7);
+  Trace(h);
+  EXPECT_EQ(h.Row(row, 1, 40), "DJNZ DONGU: B 03 -> 02 | dallandı: 4002 ");
+  EXPECT_EQ(h.Row(3, 1, 4), "4000");  // the code window still shows the program
+  h.term.Ext(scan::kF7).Ext(scan::kF6);  // entering again starts at BASLA
+  Trace(h);
+  EXPECT_EQ(h.Row(row, 1, 32), "Geri alındı: LD B,3: B 02 -> 03 ");
+  // A long program keeps its PC line above the explanation.
+  program.clear();
+  program.push_back("         ORG   4000H");
+  program.push_back("BASLA    NOP");
+  for (int i = 0; i < 30; ++i) program.push_back("         NOP");
+  program.push_back("         HALT");
+  Harness l;
+  Load(l, kCpuZ80, program);
+  l.term.Ext(scan::kAltA);
+  for (int i = 0; i < 17; ++i) l.term.Ext(scan::kF7);
+  Trace(l);
+  const TraceSession& t = l.wb->trace.sessions[kCpuZ80];
+  EXPECT_LT(t.pcLine - t.codeTopLine + 2, row) << "PC line hidden";
+  EXPECT_EQ(l.Row(row, 1, 6), "NOP: d");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct ChangeMarks {
   std::vector<uint8_t> panelMarked[2];
   bool panelPending = false;  // compare at the next drawing of the panel
   bool panelAny = false;
+  // What the last step did, in one line (empty after other commands).
+  std::string explanation;
   // Messages held while the command executes.
   bool holdMessages = false;
   std::vector<std::string> heldMessages;

@@ -411,7 +411,7 @@ void AddWatch(const TraceView& tv) {
     --tr.divideRow[cpu];
     DrawTraceScreen(tv);
     TraceSession& t = CurrentSession(tv);
-    if (t.codeTopLine + SplitRow(tv) - 2 <= t.codeCursorLine) {
+    if (t.codeTopLine + CodeSplit(tv) - 2 <= t.codeCursorLine) {
       ++t.codeTopLine;
       DrawCodeWindow(tv);
     }

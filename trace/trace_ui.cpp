@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/explain.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/reference.h"
@@ -71,8 +72,14 @@ void FocusReturn(const TraceView& tv) {
 // A command that executes: what it changed is marked, and the messages it
 // gave (a stopping instruction, the end of the program) come once the screen
 // shows the state it left.
+// explain: a single step or a step back, told in the explanation line.
+enum class Told { kNothing, kStep, kStepBack };
+
 template <typename F>
-void Execute(const TraceView& tv, F&& command) {
+void Execute(const TraceView& tv, F&& command, Told told = Told::kNothing) {
+  ExplainPicture before;
+  if (told != Told::kNothing) before = TakeExplainPicture(tv.core, tv.processor);
+  tv.trace.changes.explanation.clear();
   BeginCommandMarks(tv);
   try {
     command();
@@ -81,6 +88,10 @@ void Execute(const TraceView& tv, F&& command) {
     throw;
   }
   EndCommandMarks(tv);
+  if (told != Told::kNothing) {
+    tv.trace.changes.explanation =
+        ExplainStep(tv.core, tv.processor, before, told == Told::kStepBack, 68);
+  }
   CurrentSession(tv).followPc = true;
   ShowTraceValues(tv);
   ShowHeldMessages(tv);
@@ -93,6 +104,15 @@ void TogglePanelPage(const TraceView& tv) {
   TraceSession& t = CurrentSession(tv);
   t.panelPage = t.panelPage == 1 ? 0 : 1;
   cpu.drawPanel(tv);
+  ShowTraceValues(tv);
+}
+
+// Alt-A: the explanation line on or off; the code window gives it its last row.
+void ToggleExplainLine(const TraceView& tv) {
+  tv.trace.explainShown = !tv.trace.explainShown;
+  TraceSession& t = CurrentSession(tv);
+  const int rows = CodeSplit(tv) - 2;
+  if (t.codeCursorLine >= t.codeTopLine + rows) t.codeTopLine = static_cast<int16_t>(t.codeCursorLine - rows + 1);
   ShowTraceValues(tv);
 }
 
@@ -159,7 +179,7 @@ std::string CodeWindowWord(const TraceView& tv) {
 // The cursor keys of the source view; false when the key is not one of them.
 bool MoveCodeCursor(const TraceView& tv, uint8_t sc) {
   TraceSession& t = CurrentSession(tv);
-  const int s = SplitRow(tv);
+  const int s = CodeSplit(tv);
   const int last = tv.core.text.lineCount - 1;
   int cur = t.codeCursorLine;
   int top = t.codeTopLine;
@@ -252,6 +272,9 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
     case scan::kAltR:
       TogglePanelPage(tv);
       break;
+    case scan::kAltA:
+      ToggleExplainLine(tv);
+      break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
       t.displayMode = t.displayMode == 1 ? 2 : 1;
@@ -272,10 +295,10 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       BreakpointDialog(tv);
       break;
     case scan::kF6:
-      Execute(tv, [&] { tv.processor.stepBack(tv.core); });
+      Execute(tv, [&] { tv.processor.stepBack(tv.core); }, Told::kStepBack);
       break;
     case scan::kF7:
-      Execute(tv, [&] { tv.processor.step(tv.core); });
+      Execute(tv, [&] { tv.processor.step(tv.core); }, Told::kStep);
       break;
     case scan::kF8:
       Execute(tv, [&] { StepOverOnScreen(tv); });
@@ -468,6 +491,9 @@ void TraceMenuCommand(const TraceView& tv, MenuCommandId command) {
       break;
     case C::kTraceOtherRegisters:
       TogglePanelPage(tv);
+      break;
+    case C::kTraceExplainLine:
+      ToggleExplainLine(tv);
       break;
     default:
       break;

@@ -12,6 +12,8 @@
 #include "kit/dialogs.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
+#include "text/cp857.h"
+#include "text/encode.h"
 #include "text/texts.h"
 #include "trace/trace_cpu_ui.h"
 
@@ -38,6 +40,27 @@ TraceSession& CurrentSession(const TraceView& tv) {
 
 int SplitRow(const TraceView& tv) {
   return tv.trace.divideRow[CpuIndex(tv)];
+}
+
+int CodeSplit(const TraceView& tv) {
+  return SplitRow(tv) - (tv.trace.explainShown ? 1 : 0);
+}
+
+void DrawExplainLine(const TraceView& tv) {
+  if (!tv.trace.explainShown) return;
+  Screen& s = tv.kit.screen;
+  const std::string& line = tv.trace.changes.explanation;
+  std::string shown = line.empty() ? std::string(text::kExplainOff) : line;
+  // The ASCII edition shows the reference's Turkish letters as it shows its own.
+  if (!text::kTurkishLetters) {
+    for (char& ch : shown) {
+      const char a = AsciiForTurkish(kCp857ToUnicode[static_cast<unsigned char>(ch)]);
+      if (a != 0) ch = a;
+    }
+  }
+  if (shown.size() > 68) shown.resize(68);
+  shown.resize(68, ' ');
+  PutCounted(s, SplitRow(tv) - 1, 1, shown.data(), 68, s.pal.TraceFrame);
 }
 
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv) {
@@ -84,16 +107,14 @@ void ShowTraceValues(const TraceView& tv) {
   DrawStackWindow(tv);
 }
 
-void DrawCodeWindow(const TraceView& tv) {
+namespace {
+
+void DrawCodeRows(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
-  if (cpu.drawCodeWindow != nullptr) {
-    cpu.drawCodeWindow(tv);
-    return;
-  }
   Screen& s = tv.kit.screen;
   Core& core = tv.core;
   TraceSession& t = CurrentSession(tv);
-  const int split = SplitRow(tv);
+  const int split = CodeSplit(tv);
   const int lineCount = core.text.lineCount;
   const uint16_t pc = tv.processor.readPc(core);
 
@@ -165,10 +186,22 @@ void DrawCodeWindow(const TraceView& tv) {
   }
 }
 
-void FindPcLine(const TraceView& tv) {
+}  // namespace
+
+void DrawCodeWindow(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(tv);
+  } else {
+    DrawCodeRows(tv);
+  }
+  DrawExplainLine(tv);
+}
+
+void FindPcLine(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.drawCodeWindow != nullptr) {
+    DrawCodeWindow(tv);
     return;
   }
   Core& core = tv.core;
@@ -189,7 +222,7 @@ void FindPcLine(const TraceView& tv) {
   }
   if (found >= 0) {
     t.pcLine = static_cast<uint16_t>(found);
-    const int split = SplitRow(tv);
+    const int split = CodeSplit(tv);
     if (t.followPc && (found < t.codeTopLine || found >= t.codeTopLine + split - 2)) {
       t.codeTopLine = static_cast<int16_t>(found);
     }

@@ -81,6 +81,7 @@ struct TraceUiState {
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
   ChangeMarks changes;  // what the last command changed
+  bool explainShown = false;  // Alt-A: the explanation line above the dividing row
 };
 
 // What every trace-screen function works on: the core, the screen kit, the
@@ -98,6 +99,11 @@ struct TraceView {
 // The session and split row of the processor being traced.
 TraceSession& CurrentSession(const TraceView& tv);
 int SplitRow(const TraceView& tv);
+// The row below the code window's last: the dividing row, or the row above it
+// while the explanation line is shown there.
+int CodeSplit(const TraceView& tv);
+// The explanation line (Alt-A), when it is shown.
+void DrawExplainLine(const TraceView& tv);
 // The trace items of the processor being traced.
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv);
 // The line-code entry of a source line (an empty one outside the text).

@@ -96,7 +96,7 @@ void DrawExampleCodeWindow(const TraceView& tv) {
   t.displayMode = 1;
   ExampleSettlePs(core, state);
   const int ps = state.regs.ps;
-  const int split = SplitRow(tv);
+  const int split = CodeSplit(tv);
   const int rows = split - 2;
   const int lineCount = core.text.lineCount;
   if (t.followPc) {
