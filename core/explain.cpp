@@ -10,6 +10,8 @@
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/reference.h"
+#include "text/cp857.h"
+#include "text/encode.h"
 #include "text/texts.h"
 
 namespace tz {
@@ -256,6 +258,30 @@ std::string InstructionAtPc(const Core& core, const ProcessorDescriptor& p) {
     at = end + 1;
   }
   return {};
+}
+
+std::string InEditionsLetters(std::string cp857) {
+  if (text::kTurkishLetters) return cp857;
+  for (char& ch : cp857) {
+    const char a = AsciiForTurkish(kCp857ToUnicode[static_cast<unsigned char>(ch)]);
+    if (a != 0) ch = a;
+  }
+  return cp857;
+}
+
+uint64_t RunExplained(Core& core, const ProcessorDescriptor& processor, RunObserver* observer,
+                      uint64_t maxSteps, void (*print)(void* context, const std::string& line),
+                      void* context) {
+  uint64_t steps = 0;
+  while (steps < maxSteps) {
+    const ExplainPicture before = TakeExplainPicture(core, processor);
+    const RunResult result = processor.run(core, observer, 1);
+    if (result.steps == 0) break;  // a stopping instruction, or asked to stop
+    ++steps;
+    print(context, ExplainStep(core, processor, before));
+    if (result.end != RunEnd::kStepLimit) break;
+  }
+  return steps;
 }
 
 ExplainPicture TakeExplainPicture(const Core& core, const ProcessorDescriptor& p) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run.h"
+
 namespace tz {
 
 struct Core;
@@ -36,6 +38,17 @@ ExplainPicture TakeExplainPicture(const Core& core, const ProcessorDescriptor& p
 // first, while the line is longer.
 std::string ExplainStep(const Core& core, const ProcessorDescriptor& processor,
                         const ExplainPicture& before, bool undone = false, int width = 0);
+
+// The line in the edition's letters: the ASCII edition writes the
+// reference's Turkish letters as it writes its own.
+std::string InEditionsLetters(std::string cp857);
+
+// Runs at most maxSteps instructions one by one until a stopping instruction
+// or the observer's request, handing each one's line to print; what a run
+// with --explain does. Returns the steps executed.
+uint64_t RunExplained(Core& core, const ProcessorDescriptor& processor, RunObserver* observer,
+                      uint64_t maxSteps, void (*print)(void* context, const std::string& line),
+                      void* context);
 
 // The instruction at the program counter as its source line writes it
 // (mnemonic and operand, blanks squeezed), or as decoded from memory when no

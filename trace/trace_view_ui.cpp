@@ -6,14 +6,13 @@
 
 #include "core/breakpoints.h"
 #include "core/core.h"
+#include "core/explain.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/symbols.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
-#include "text/cp857.h"
-#include "text/encode.h"
 #include "text/texts.h"
 #include "trace/trace_cpu_ui.h"
 
@@ -50,14 +49,7 @@ void DrawExplainLine(const TraceView& tv) {
   if (!tv.trace.explainShown) return;
   Screen& s = tv.kit.screen;
   const std::string& line = tv.trace.changes.explanation;
-  std::string shown = line.empty() ? std::string(text::kExplainOff) : line;
-  // The ASCII edition shows the reference's Turkish letters as it shows its own.
-  if (!text::kTurkishLetters) {
-    for (char& ch : shown) {
-      const char a = AsciiForTurkish(kCp857ToUnicode[static_cast<unsigned char>(ch)]);
-      if (a != 0) ch = a;
-    }
-  }
+  std::string shown = line.empty() ? std::string(text::kExplainOff) : InEditionsLetters(line);
   if (shown.size() > 68) shown.resize(68);
   shown.resize(68, ' ');
   PutCounted(s, SplitRow(tv) - 1, 1, shown.data(), 68, s.pal.TraceFrame);
