@@ -33,5 +33,25 @@ TEST(TraceAscii, TextsAndTheExitShortcut) {
   EXPECT_EQ(h.Row(24, 0, 21), " F1-Yardim F4-Imlece ");
 }
 
+// The explanation line writes the reference's Turkish letters in ASCII.
+TEST(TraceAscii, ExplanationLineInAsciiLetters) {
+  Harness h;
+  Core& core = h.wb->core;
+  core.targetCpu = kCpuM6800;
+  const char* lines[] = {"         ORG   $4000", "BASLA    LDAA  #$00", "         SWI"};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(core.text.Line(i), ' ', kLineWidth);
+    std::memcpy(core.text.Line(i), lines[i], std::strlen(lines[i]));
+  }
+  core.text.lineCount = 3;
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  h.term.Ext(scan::kAltA).Ext(scan::kF7);
+  h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); });
+  const std::string row = h.Row(h.wb->trace.divideRow[kCpuM6800] - 1, 1, 68);
+  EXPECT_NE(row.find("Z=1 (sonuc 0 ise 1)"), std::string::npos) << row;
+  for (unsigned char c : row) EXPECT_LT(c, 0x80) << row;
+}
+
 }  // namespace
 }  // namespace tz
