@@ -12,6 +12,8 @@
 #include "core/check_file.h"
 #include "core/reference.h"
 #include "core/source_file.h"
+#include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "help/picker.h"
 #include "kit/dos_services.h"
 #include "app/editor_screen.h"
@@ -19,6 +21,10 @@
 #include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
+#include "core/source_file.h"
+#include "editor/edit_ui.h"
+#include "platform/page_services.h"
+#include "text/convert.h"
 #include "app/workbench.h"
 #include "text/texts.h"
 #include "trace/trace_ui.h"
@@ -27,11 +33,36 @@ namespace tz {
 
 namespace {
 
+// Spelled in the case of the name (ExtensionInCaseOf): "prog" gets ".lst".
+constexpr char kListingExtension[] = ".LST";
+
+// The listing's proposed name: the source's with ".lst" for its extension,
+// beside the source (its bare name when that is the current directory); none
+// for an untitled text.
+std::string ProposedListingName(const std::string& sourcePath) {
+  if (sourcePath.empty()) return {};
+  std::string name = LastPathComponent(sourcePath);
+  if (HasExtension(name)) name.erase(name.rfind('.'));
+  name += ExtensionInCaseOf(name, kListingExtension);
+  std::string cwd;
+  const std::string dir = DirectoryOfPath(sourcePath);
+  if (sourcePath.find('/') == std::string::npos || (CurrentDirectory(cwd) && cwd == dir)) {
+    return name;
+  }
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
 void CompileToFileCommand(Workbench& wb) {
-  std::string path;
+  std::string path = ProposedListingName(wb.core.file.fsPath);
   const int picked = wb.PickFile(text::kOutputFilePickerTitle, path, true);
   DrawEditorScreen(wb);
   if (picked < 0) return;
+  if (!HasExtension(path)) {
+    // The name asked about is not the file written: an existing one under the
+    // name with the extension is overwritten only on E.
+    path += ExtensionInCaseOf(path, kListingExtension);
+    if (PathExists(path) && !AskOverwrite(wb.kit)) return;
+  }
   CommandCompileToFile(wb.Compile(), path);
 }
 
@@ -41,6 +72,32 @@ void ChangeDirectoryCommand(Workbench& wb) {
   wb.PickFile(text::kPickDirectoryTitle, path, false);
   wb.picker.directoryMode = false;
   DrawEditorScreen(wb);
+}
+
+// The marked block to the system clipboard, as a file's lines.
+void CopyToSystemClipboardCommand(Workbench& wb) {
+  const std::string text = BlockAsText(wb.Editor());
+  if (!text.empty() && !PutOnSystemClipboard(text)) MessageBox(wb.kit, text::kCannotWriteSystemClipboard);
+}
+
+// The system clipboard's lines at the cursor, each into its fields.
+void PasteFromSystemClipboardCommand(Workbench& wb) {
+  std::string text;
+  if (!TakeSystemClipboardText(text)) {
+    MessageBox(wb.kit, text::kCannotReadSystemClipboard);
+    return;
+  }
+  EditPasteText(wb.Editor(), text);
+}
+
+// The text in the editor as a file under its name (an unnamed text under the
+// untitled name with the processor's extension).
+void DownloadSourceCommand(Workbench& wb) {
+  const SourceFileState& file = wb.core.file;
+  const std::string name = IsUntitled(file)
+                               ? Cp857ToUtf8(text::kUntitled) + SourceExtension(wb.core)
+                               : LastPathComponent(file.fsPath);
+  OfferDownload(name, FormatSourceBytes(wb.core.text, file));
 }
 
 void AssembleAndTraceCommand(Workbench& wb) {
@@ -94,7 +151,8 @@ void CheckExerciseCommand(Workbench& wb) {
   DrawEditorScreen(wb);
 }
 
-void SetCpu(Workbench& wb, TargetCpuId cpu) {
+void SetCpu(Workbench& wb, int cpu) {
+  if (cpu < 0 || cpu >= ProcessorCount(wb.core)) return;
   wb.core.targetCpu = static_cast<int16_t>(cpu);
   DrawEditorScreen(wb);
 }
@@ -105,7 +163,7 @@ void StackAddressDialog(Workbench& wb) {
   PutText(s, 11, 28, text::kStackAddressPrompt, s.pal.DialogPrompt);
   char buffer[5];
   for (;;) {
-    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput);
+    const int n = InputLine(wb.kit, 11, 46, buffer, 4, s.pal.DialogInput, kHelpStackAddress);
     if (n <= 0) break;  // Esc or an empty entry: no change
     // Only a text that begins with a hexadecimal digit is taken ("%x" alone
     // would also take a sign or leading blanks).
@@ -159,6 +217,8 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
     case C::kDosShell:
       DosShell(wb.kit);
       DrawEditorScreen(wb);
+      // A file edited from the shell is said at once; saving asks again.
+      if (ChangedOnDisk(wb.core.file, wb.core.file.fsPath)) MessageBox(wb.kit, text::kFileChangedOnDisk);
       break;
     case C::kTraceDosShell:
       DosShell(wb.kit);
@@ -174,7 +234,7 @@ void LaterCommand(Workbench& wb, MenuCommandId command) {
 
 }  // namespace
 
-void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command) {
+void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command, int value) {
   using C = MenuCommandId;
   switch (command) {
     case C::kNone:
@@ -206,14 +266,20 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kDeleteBlock:
       EditDeleteBlock(wb.Editor());
       break;
-    case C::kUseM6800:
-      SetCpu(wb, kCpuM6800);
+    case C::kCopyToSystemClipboard:
+      CopyToSystemClipboardCommand(wb);
       break;
-    case C::kUseZ80:
-      SetCpu(wb, kCpuZ80);
+    case C::kPasteFromSystemClipboard:
+      PasteFromSystemClipboardCommand(wb);
       break;
-    case C::kUseExample:
-      SetCpu(wb, kCpuExample);
+    case C::kDownloadSource:
+      DownloadSourceCommand(wb);
+      break;
+    case C::kArrangeColumns:
+      EditArrangeColumns(wb.Editor());
+      break;
+    case C::kUseProcessor:
+      SetCpu(wb, value);
       break;
     case C::kReferenceForLine:
       wb.OpenReference(LineMnemonicWord(std::string_view(wb.core.text.Line(wb.core.text.cursorLine),

@@ -1,5 +1,6 @@
 #include "app/editor_screen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "editor/edit_ui.h"
@@ -35,6 +36,29 @@ void DrawStatusLine(Workbench& wb) {
   PutMarked(s, s.lastRow, 0, text::kStatusLine, s.pal.MenuBarText, s.pal.MenuBarHotkey);
 }
 
+const char* FieldName(const SourceText& t) {
+  const int c = t.cursorColumn;
+  if (t.IsCommentLine(t.cursorLine) || c >= kCommentColumn) return text::kFieldComment;
+  if (c >= kOperandColumn) return text::kFieldOperand;
+  if (c >= kMnemonicColumn) return text::kFieldMnemonic;
+  return text::kFieldLabel;
+}
+
+void DrawCursorPlace(Workbench& wb) {
+  Screen& s = wb.kit.screen;
+  const SourceText& t = wb.core.text;
+  // The right end of the frame's bottom border, clear of the text.
+  constexpr int kFirst = 46;
+  constexpr int kLast = 74;  // under the help window when one is open
+  const int row = s.lastRow - 1;
+  FillBoxCells(s, row, kFirst, kLast - kFirst + 1, 0xCD, s.pal.EditorFrame);
+  char place[64];
+  std::snprintf(place, sizeof place, text::kCursorPlace, t.cursorLine + 1, t.cursorColumn + 1,
+                FieldName(t));
+  const int n = static_cast<int>(std::strlen(place));
+  PutText(s, row, kLast + 1 - n, place, s.pal.EditorFrame);
+}
+
 void DrawEditorScreen(Workbench& wb) {
   Screen& s = wb.kit.screen;
   const int r = s.lastRow;
@@ -57,7 +81,10 @@ void ShowAboutBox(Workbench& wb) {
   DrawFrame(s, 2, 8, 20, 63, nullptr, s.pal.AboutText, s.pal.AboutFrame, true, false);
   const uint8_t a = s.pal.AboutText;
   PutText(s, 3, 29, text::kAboutTitle, a);
-  PutText(s, 5, 29, text::kAboutCpus, a);
+  const std::string cpus = JoinProcessorTexts(
+      wb.core, [](const ProcessorDescriptor& p) { return *p.fullName; }, text::kListSeparator,
+      text::kListSeparator);
+  PutText(s, 5, 29, cpus.c_str(), a);
   PutText(s, 6, 34, text::kAboutVersion, a);
   const char* const lines[] = {text::kAboutLine1, text::kAboutLine2, text::kAboutLine3,
                                text::kAboutLine4, text::kAboutLine5, text::kAboutLine6,
@@ -119,6 +146,12 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
     case scan::kCtrlDel:
       ChooseCommand(wb, 1, 'S');
       break;
+    case scan::kPageCopy:
+      ChooseCommand(wb, 1, 'P');
+      break;
+    case scan::kPagePaste:
+      ChooseCommand(wb, 1, 'N');
+      break;
     case scan::kF2:
       ChooseCommand(wb, 0, 'S');
       break;
@@ -178,6 +211,27 @@ void ExtendedKey(Workbench& wb, uint8_t sc) {
 }
 }  // namespace
 
+bool FiftyLinesAtStart(int terminalRows, const char* setting) {
+  return terminalRows >= 50 && (setting == nullptr || std::strcmp(setting, "25") != 0);
+}
+
+bool IsEditorCommandKey(uint8_t sc) {
+  switch (sc) {
+    case scan::kF2:
+    case scan::kF3:
+    case scan::kF4:
+    case scan::kF6:
+    case scan::kF7:
+    case scan::kF8:
+    case scan::kF10:
+      return true;
+    default:
+      // Alt with a letter: the rows Q..P, A..L (with the Turkish Ş and İ
+      // beside them) and Z..M.
+      return (sc >= 0x10 && sc <= 0x19) || (sc >= 0x1E && sc <= 0x28) || (sc >= 0x2C && sc <= 0x32);
+  }
+}
+
 void EditorKey(Workbench& wb, uint8_t key) {
   if (key == 0) {
     ExtendedKey(wb, ReadKey(wb.kit, kHelpNone));
@@ -221,6 +275,7 @@ void RunEditor(Workbench& wb) {
       t.topLine = t.cursorLine;
       RedrawText(wb.kit.screen, wb.core.text, t.topLine);
     }
+    DrawCursorPlace(wb);
     SetCursor(wb.kit.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
     EditorKey(wb, ReadKey(wb.kit, kHelpEditor));
   }
@@ -231,7 +286,8 @@ void ExitProgram(Workbench& wb, bool saveRecovery) {
   for (int r = 0; r <= s.lastRow; ++r) FillCells(s, r, 0, TextPage::kCols, ' ', kBlankAttr);
   SetCursor(s, 0, 0);
   Present(s);
-  throw ProgramExit{0, saveRecovery};
+  // Leaving from an error box is no orderly end: the work was not saved.
+  throw ProgramExit{saveRecovery ? 1 : 0, saveRecovery};
 }
 
 }  // namespace tz

@@ -1,28 +1,50 @@
 #include "app/workbench.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/editor_screen.h"
 #include "core/processor.h"
 #include "help/reference_viewer.h"
 #include "kit/dialogs.h"
+#include "platform/file_store.h"
+#include "platform/page_services.h"
 #include "text/texts.h"
 #include "targets/registry.h"
 
 namespace tz {
 
-Workbench::Workbench() {
-  AttachProcessors(core);
+Workbench::Workbench(const ProcessorRegistry& registry) : processors(registry) {
+  processors.Attach(core);
+  std::vector<ProcessorMenuRow> rows;
+  for (const ProcessorDescriptor* p : core.processors) rows.push_back({*p->menuText, *p->menuHint});
+  BuildMenus(menus.tables, rows,
+             JoinProcessorTexts(
+                 core, [](const ProcessorDescriptor& p) { return *p.shortName; },
+                 text::kHintFileExitSeparator, text::kHintFileExitSeparator) +
+                 text::kHintFileExitTail);
+  trace.SetProcessorCount(ProcessorCount(core));
   SetupPalette(kit.screen, true);
   kit.letters = &core.letters;
   kit.app = this;
-  menus.perform = [this](MenuSetId set, MenuCommandId command) {
-    DispatchMenuCommand(*this, set, command);
+  menus.perform = [this](MenuSetId set, const MenuItem& item) {
+    DispatchMenuCommand(*this, set, item.command, item.value);
   };
   menus.noMachineCode = [this] {
     const ProcessorDescriptor* p = CurrentProcessor(core);
     return p == nullptr || !p->machineCode;
+  };
+  menus.unavailable = [](MenuCommandId command) {
+    if (command == MenuCommandId::kDosShell || command == MenuCommandId::kTraceDosShell) {
+      return !ShellAvailable();  // a browser has no command interpreter to start
+    }
+    if (command == MenuCommandId::kCopyToSystemClipboard ||
+        command == MenuCommandId::kPasteFromSystemClipboard ||
+        command == MenuCommandId::kDownloadSource) {
+      return !PageServicesAvailable();  // a terminal's own copy and paste type the text in
+    }
+    return false;
   };
   menus.drawValues = [this](Screen& s, MenuSetId set, int menu) {
     if (set == MenuSetId::kMain && menu == 3) {
@@ -34,12 +56,12 @@ Workbench::Workbench() {
 }
 
 bool Workbench::HasTraceScreen() const {
-  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  const ProcessorEntry& e = processors.Entry(core.targetCpu);
   return e.processor != nullptr && e.trace != nullptr;
 }
 
 TraceView Workbench::Trace() {
-  const ProcessorEntry& e = ProcessorEntryOf(core.targetCpu);
+  const ProcessorEntry& e = processors.Entry(core.targetCpu);
   return {core, kit, trace, menus, *e.processor, *e.trace};
 }
 
@@ -60,12 +82,12 @@ std::string ReferenceTitle(const ProcessorDescriptor& p) {
 }  // namespace
 
 void Workbench::OpenReference(const std::string& word) {
-  const ProcessorDescriptor* p = ProcessorOf(core.targetCpu);
+  const ProcessorDescriptor* p = CurrentProcessor(core);
   if (p != nullptr) ShowReferenceFor(kit, p->batchName, word, ReferenceTitle(*p));
 }
 
 void Workbench::OpenReferenceIndex() {
-  const ProcessorDescriptor* p = ProcessorOf(core.targetCpu);
+  const ProcessorDescriptor* p = CurrentProcessor(core);
   if (p != nullptr) ShowReferenceIndexFor(kit, p->batchName, ReferenceTitle(*p));
 }
 
@@ -79,6 +101,10 @@ void Workbench::RedrawEditor() {
 
 void Workbench::DrawEditorStatus() {
   DrawStatusLine(*this);
+}
+
+bool Workbench::EditorCommandKey(uint8_t scan) {
+  return IsEditorCommandKey(scan);
 }
 
 std::string Workbench::EditorTitle() {

@@ -17,6 +17,7 @@
 #include "help/picker.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
+#include "targets/registry.h"
 #include "trace/trace_ui.h"
 
 namespace tz {
@@ -33,10 +34,13 @@ struct ProgramExit {
 };
 
 struct Workbench final : AppCalls {
-  Workbench();
+  // A workbench of the given processors (the built-in ones unless a test
+  // brings more).
+  explicit Workbench(const ProcessorRegistry& processors = BuiltInProcessors());
   Workbench(const Workbench&) = delete;
   Workbench& operator=(const Workbench&) = delete;
 
+  ProcessorRegistry processors;
   Core core;
   Kit kit;
   EditState edit;
@@ -68,6 +72,7 @@ struct Workbench final : AppCalls {
   void RedrawEditor() override;
   void DrawEditorStatus() override;
   std::string EditorTitle() override;
+  bool EditorCommandKey(uint8_t scan) override;
   bool InsertMode() override { return edit.insertMode; }
   void ResetTraceLayout() override;
   int PickFile(const char* title, std::string& path, bool saving) override;

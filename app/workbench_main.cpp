@@ -68,6 +68,9 @@ int RunWorkbench(int argc, char** argv) {
   }
   AttachTerminal(*wb, term.get());
   SetupPalette(wb->kit.screen, !CursesWantsMonochrome());
+  if (FiftyLinesAtStart(term->Rows(), std::getenv(kLineModeSetting))) {
+    SetLineMode(wb->kit.screen, 50);
+  }
   ResetTraceLayout(*wb);
   int code = 0;
   bool lost = false;

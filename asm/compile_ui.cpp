@@ -100,8 +100,21 @@ void ShowSummary(const CompileView& cv, const char* text) {
   PutText(cv.kit.screen, kSummaryRow, kSummaryColumn, text, cv.kit.screen.pal.SummaryText);
 }
 
+// The success box waits for a key that closes it; an editor command key (F8
+// to trace, F2 to save ...) is then carried out as well.
+void WaitKeyAfterSuccess(const CompileView& cv) {
+  Screen& s = cv.kit.screen;
+  PutText(s, kSummaryRow + 1, kSummaryColumn + 1, text::kSummaryDoneHint, s.pal.ProgressFrame);
+  if (ReadKey(cv.kit, kHelpCompileResult) != 0) return;
+  const uint8_t sc = ReadKey(cv.kit, kHelpNone);
+  if (cv.kit.app->EditorCommandKey(sc)) {
+    TUSEKLE(cv.kit, 0);
+    TUSEKLE(cv.kit, sc);
+  }
+}
+
 void WaitKey(const CompileView& cv) {
-  if (ReadKey(cv.kit, kHelpNone) == 0) ReadKey(cv.kit, kHelpNone);
+  if (ReadKey(cv.kit, kHelpCompileResult) == 0) ReadKey(cv.kit, kHelpNone);
 }
 
 int ColumnOfClass(int cls) {
@@ -183,6 +196,10 @@ void ShowErrorLine(const CompileView& cv, const char* message) {
   std::snprintf(head, sizeof head, "@%5u:@ ",
                 static_cast<unsigned>(cv.core.errors.errorCursor + 1));
   const std::string text = std::string(head) + message;
+  // A message that reaches the hint takes its place (the two marks take no cell).
+  if (text.size() - 2 >= static_cast<std::size_t>(kErrorHintColumn)) {
+    std::memset(line, ' ', kErrorLineWidth);
+  }
   std::memcpy(line, text.data(), std::min<std::size_t>(text.size(), kErrorLineWidth));
   Screen& s = cv.kit.screen;
   PutMarked(s, s.lastRow, 0, line, s.pal.ErrorLineText, s.pal.ErrorLineMark);
@@ -203,7 +220,7 @@ void ShowCompileResult(const CompileView& cv, bool afterCompile) {
     }
     if (e.count == 0) {
       ShowSummary(cv, text::kSummaryDone);
-      if (!cv.compile.quietCompile) WaitKey(cv);
+      if (!cv.compile.quietCompile) WaitKeyAfterSuccess(cv);
       cv.kit.app->RedrawEditor();
       return;
     }
@@ -226,8 +243,10 @@ void ShowCompileResult(const CompileView& cv, bool afterCompile) {
     if (t.topLine + 20 < t.cursorLine) t.topLine = static_cast<int16_t>(t.cursorLine - 20);
     if (t.cursorLine < t.topLine) t.topLine = t.cursorLine;
     if (t.topLine != oldTop) RedrawText(cv.kit.screen, cv.core.text, t.topLine);
-    ShowErrorLine(cv, ErrorMessage(r.code, core.targetCpu));
-    t.cursorColumn = static_cast<int16_t>(ColumnOfClass(ErrorClass(r.code)));
+    // The cursor goes to the word the message names, else to its field.
+    const ErrorDescription d = DescribeError(core, r);
+    ShowErrorLine(cv, d.text.c_str());
+    t.cursorColumn = static_cast<int16_t>(d.column >= 0 ? d.column : ColumnOfClass(ErrorClass(r.code)));
     SetCursor(cv.kit.screen, t.cursorLine - t.topLine + 2, t.cursorColumn + 1);
     const uint8_t key = ReadKey(cv.kit, kHelpErrors);
     if (key != 0) {
@@ -286,7 +305,7 @@ void PrintListing(const CompileView& cv) {
   Core& core = cv.core;
   for (;;) {
     PrinterPipe pipe;
-    const bool opened = pipe.Open();
+    const bool opened = pipe.Open(core.file.fsPath);
     const int openErrno = errno;
     bool ok = opened;
     if (opened) {

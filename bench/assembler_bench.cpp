@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "core/symbols.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace {
 

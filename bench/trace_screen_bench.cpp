@@ -11,6 +11,7 @@
 #include "targets/m6800/m6800_cpu.h"
 #include "targets/registry.h"
 #include "trace/trace_view_ui.h"
+#include "tests/support/processors.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void BM_TraceScreenRefreshM6800(benchmark::State& state) {
     trace.watches[i].size = static_cast<uint16_t>(1 + i % 2);
   }
   tz::MenuState menus;
-  const tz::ProcessorEntry& entry = tz::ProcessorEntryOf(tz::kCpuM6800);
+  const tz::ProcessorEntry& entry = tz::BuiltInProcessors().Entry(tz::kCpuM6800);
   const tz::TraceView tv{core, kit, trace, menus, *entry.processor, *entry.trace};
   tz::DrawTraceScreen(tv);
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "core/compile.h"
 #include "core/core.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace {
 

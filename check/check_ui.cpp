@@ -7,6 +7,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
+#include "platform/terminal.h"
 #include "text/convert.h"
 #include "text/texts.h"
 
@@ -103,6 +104,41 @@ void TraceCase(const CheckView& cv, int caseIndex) {
   cv.kit.app->RedrawEditor();
 }
 
+// The observer of a case's run: after a moment a small window says a program
+// runs, and Esc stops it. Reading the keys also lets an ending signal through
+// (the terminal throws TerminalLost from its key read), so a program that
+// loops cannot keep the workbench from writing its recovery file.
+class CheckRunWatch : public RunObserver {
+ public:
+  explicit CheckRunWatch(Kit& kit) : kit_(kit) {}
+  CheckRunWatch(const CheckRunWatch&) = delete;
+  CheckRunWatch& operator=(const CheckRunWatch&) = delete;
+
+  void ShowRunning(uint64_t) override {
+    if (drawn_) return;
+    Screen& s = kit_.screen;
+    DrawFrame(s, 9, 22, 5, 36, nullptr, s.pal.ProgressText, s.pal.ProgressFrame, true, false);
+    PutText(s, 10, 32, text::kProgramRunning, s.pal.ProgressText);
+    PutText(s, 12, 25, text::kPressEscToStop, s.pal.ProgressText);
+    HideCursor(s);
+    Present(s);
+    drawn_ = true;
+  }
+
+  bool StopRequested() override {
+    if (kit_.term == nullptr) return false;
+    KeyEvent key;
+    while (kit_.term->ReadKey(key, 0)) {
+      if (key.ch == 27) return true;
+    }
+    return false;
+  }
+
+ private:
+  Kit& kit_;
+  bool drawn_ = false;
+};
+
 }  // namespace
 
 void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
@@ -117,7 +153,8 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
     st.rows.push_back({std::string(text::kBatchCannotRead) + name + ": " + Utf8ToCp857(why), -1, false});
     return;
   }
-  const std::vector<CheckFileError> errors = ParseCheckFile(cv.core, source, st.file);
+  std::vector<CheckFileError> errors = ParseCheckFile(cv.core, source, st.file);
+  if (errors.empty()) errors = CheckFileErrorsForProgram(cv.core, cv.core.text, st.file);
   if (!errors.empty()) {
     for (const CheckFileError& e : errors) {
       st.rows.push_back({name + ":" + std::to_string(e.line) + ": " + e.message, -1, false});
@@ -126,13 +163,26 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
   }
   std::vector<CheckWindowRow> caseRows;
   int failed = 0;
+  int run = 0;
+  CheckRunWatch watch(cv.kit);
   int earned = 0;
   // Each case's points are shown when the file gives any.
   const bool showPoints = std::any_of(st.file.cases.begin(), st.file.cases.end(),
                                       [](const CheckCase& c) { return c.pointsGiven; });
   for (size_t i = 0; i < st.file.cases.size(); ++i) {
     const CheckCase& c = st.file.cases[i];
-    const CheckCaseResult result = RunCheckCase(cv.core, cv.core.text, st.file, c);
+    const CheckCaseResult result = RunCheckCase(cv.core, cv.core.text, st.file, c, &watch);
+    if (result.stopped) {
+      caseRows.push_back({std::string(text::kCheckStopped) + "  " + Utf8ToCp857(c.name),
+                          static_cast<int>(i), true});
+      for (const std::string& m : result.mismatches) caseRows.push_back({"       " + m, -1, false});
+      char rest[96];
+      std::snprintf(rest, sizeof rest, text::kCheckNotRun,
+                    static_cast<int>(st.file.cases.size() - i - 1));
+      caseRows.push_back({rest, -1, false});
+      break;
+    }
+    ++run;
     failed += result.passed ? 0 : 1;
     earned += result.passed ? c.points : 0;
     std::string row = std::string(result.passed ? text::kCheckPassed : text::kCheckFailed) + "  " +
@@ -147,8 +197,7 @@ void RunExerciseChecks(const CheckView& cv, const std::string& checkPath) {
     for (const std::string& m : result.mismatches) caseRows.push_back({"       " + m, -1, false});
   }
   char summary[160];
-  const int total = static_cast<int>(st.file.cases.size());
-  std::snprintf(summary, sizeof summary, text::kCheckSummary, total, total - failed, failed);
+  std::snprintf(summary, sizeof summary, text::kCheckSummary, run, run - failed, failed);
   std::string line = name + ": " + summary;
   std::snprintf(summary, sizeof summary, text::kCheckSummaryPoints, earned, PossiblePoints(st.file));
   st.rows.push_back({line + summary, -1, false});

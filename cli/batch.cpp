@@ -27,7 +27,8 @@ struct BatchOptions {
 };
 
 // Returns 0 when the options are usable; otherwise prints why and returns 2.
-int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
+int ParseBatchOptions(int argc, char** argv, const ProcessorRegistry& processors,
+                      BatchOptions& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool takesValue = arg == "--check" || arg == "--listing" || arg == "--srec" ||
@@ -49,14 +50,15 @@ int ParseBatchOptions(int argc, char** argv, BatchOptions& o) {
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && arg != "--cpu") {
+      PrintBatchText(stderr, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "-o") {
       o.output = value;
     } else if (arg == "--cpu") {
-      o.cpu = ParseCpuName(value);
-      if (o.cpu < 0) {
-        PrintBatchText(stderr, text::kBatchBadCpu);
-        return 2;
-      }
+      o.cpu = ParseCpuName(processors, value, stderr);
+      if (o.cpu < 0) return 2;
     } else {
       if (o.mode != BatchMode::kHelp && o.mode != BatchMode::kVersion) {
         o.mode = arg == "--check"     ? BatchMode::kCheck
@@ -112,13 +114,18 @@ bool IsBatchCommand(int argc, char** argv) {
   return argc > 1 && argv[1][0] == '-' && argv[1][1] != 0;
 }
 
-int RunBatch(int argc, char** argv) {
-  if (IsBatchRunCommand(argc, argv)) return RunBatchExecution(argc, argv);
-  if (IsBatchChecksCommand(argc, argv)) return RunBatchChecks(argc, argv);
+int RunBatch(int argc, char** argv, const ProcessorRegistry& processors) {
+  PrepareBatchSignals();
+  if (IsBatchRunCommand(argc, argv)) {
+    return RunBatchExecutionTo(argc, argv, stdout, stderr, processors);
+  }
+  if (IsBatchChecksCommand(argc, argv)) {
+    return RunBatchChecksTo(argc, argv, stdout, stderr, processors);
+  }
   BatchOptions o;
-  if (const int rc = ParseBatchOptions(argc, argv, o); rc != 0) return rc;
+  if (const int rc = ParseBatchOptions(argc, argv, processors, o); rc != 0) return rc;
   if (o.mode == BatchMode::kHelp) {
-    PrintBatchText(stdout, text::kBatchHelp);
+    PrintBatchText(stdout, BatchHelpText(processors).c_str());
     return 0;
   }
   if (o.mode == BatchMode::kVersion) {
@@ -126,7 +133,7 @@ int RunBatch(int argc, char** argv) {
     return 0;
   }
   Core core;
-  AttachProcessors(core);
+  processors.Attach(core);
   std::string err;
   const int rc = LoadAndAssembleForBatch(core, o.file.c_str(), o.cpu, err);
   if (rc == 2) {

@@ -44,6 +44,10 @@ int ParseChecksOptions(int argc, char** argv, ChecksOptions& o, std::FILE* err) 
         return 2;
       }
       const std::string value = argv[++i];
+      if (arg == "-o" && value.empty()) {
+        PrintBatchText(err, text::kBatchEmptyName, arg);
+        return 2;
+      }
       if (arg == "-o") {
         o.output = value;
       } else if (value == "tap") {
@@ -97,6 +101,8 @@ struct ProgramReport {
   int failed = 0;
   int earned = 0;
   int possible = 0;
+  // The check file does not fit the program's symbols: no case was run.
+  bool checkFileError = false;
 };
 
 std::string Summary(const ProgramReport& r) {
@@ -219,7 +225,10 @@ std::string CsvField(std::string s) {
 
 std::string CsvRow(const std::vector<std::string>& fields) {
   std::string out;
-  for (size_t i = 0; i < fields.size(); ++i) out += (i == 0 ? "" : ",") + CsvField(fields[i]);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) out += ',';
+    out += CsvField(fields[i]);
+  }
   return out + "\r\n";
 }
 
@@ -282,15 +291,17 @@ std::string JunitReport(const std::string& checkFile, const std::vector<ProgramR
 }
 
 // Assembles the program for the file's processor and runs every case; the
-// assembler's errors go to err. An input without a program, or a program that
+// assembler's errors, and the check file's mistakes that the program's
+// symbols show, go to err. An input without a program, or a program that
 // cannot be read, fails every case with the reason as its message. False when
 // the input is an error of the run (unreadable, or ambiguous).
-bool CheckProgram(const CheckFile& file, const CheckInput& input, ProgramReport& report,
+bool CheckProgram(const ProcessorRegistry& processors, const CheckFile& file,
+                  const std::string& checkPath, const CheckInput& input, ProgramReport& report,
                   std::FILE* err) {
   report.path = input.name;
   report.fault = input.fault;
   auto core = std::make_unique<Core>();
-  AttachProcessors(*core);
+  processors.Attach(*core);
   std::string why;
   int rc = 2;
   if (report.fault.empty()) {
@@ -302,6 +313,14 @@ bool CheckProgram(const CheckFile& file, const CheckInput& input, ProgramReport&
     if (rc == 1) {
       report.errors = why + FormatBatchErrors(*core, input.path);
       std::fputs(report.errors.c_str(), err);
+    }
+  }
+  if (rc == 0) {
+    const std::vector<CheckFileError> errors = CheckFileErrorsForProgram(*core, core->text, file);
+    if (!errors.empty()) {
+      std::fputs(FormatCheckFileErrors(checkPath, errors).c_str(), err);
+      report.checkFileError = true;
+      return true;
     }
   }
   for (const CheckCase& c : file.cases) {
@@ -336,7 +355,7 @@ void WarnOfOtherProcessors(const Core& core, const CheckFile& file,
     if (cpu >= 0 && cpu != file.cpu) others.push_back(in.path);
   }
   if (others.empty()) return;
-  const char* name = ProcessorOf(file.cpu)->batchName;
+  const char* name = core.processors[static_cast<size_t>(file.cpu)]->batchName;
   char head[512];
   std::snprintf(head, sizeof head, text::kCheckOtherProcessor, name, name, name);
   std::string line;
@@ -376,7 +395,8 @@ bool IsBatchChecksCommand(int argc, char** argv) {
   return false;
 }
 
-int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                     const ProcessorRegistry& processors) {
   ChecksOptions o;
   if (const int rc = ParseChecksOptions(argc, argv, o, err); rc != 0) return rc;
   std::string source;
@@ -386,7 +406,7 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return 2;
   }
   auto core = std::make_unique<Core>();
-  AttachProcessors(*core);
+  processors.Attach(*core);
   CheckFile file;
   const std::vector<CheckFileError> errors = ParseCheckFile(*core, source, file);
   if (!errors.empty()) {
@@ -394,7 +414,7 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return 2;
   }
   std::string problems;
-  const std::vector<CheckInput> inputs = CollectCheckInputs(o.programs, file.cpu, problems);
+  const std::vector<CheckInput> inputs = CollectCheckInputs(o.programs, processors.Entry(file.cpu).processor, problems);
   std::fputs(problems.c_str(), err);
   WarnOfOtherProcessors(*core, file, inputs, err);
   std::vector<ProgramReport> reports;
@@ -402,7 +422,8 @@ int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
   bool failed = false;
   for (const CheckInput& input : inputs) {
     ProgramReport report;
-    unreadable |= !CheckProgram(file, input, report, err);
+    unreadable |= !CheckProgram(processors, file, o.checkFile, input, report, err);
+    unreadable |= report.checkFileError;  // exit 2, as for an error found at parse
     failed |= report.failed != 0;
     reports.push_back(std::move(report));
   }

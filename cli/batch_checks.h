@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "targets/registry.h"
+
 namespace tz {
 
 // True when the arguments name the --test mode.
@@ -14,6 +16,7 @@ bool IsBatchChecksCommand(int argc, char** argv);
 // usage, a bad check file or an unreadable file.
 int RunBatchChecks(int argc, char** argv);
 // The same, writing to the given streams (tests).
-int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err);
+int RunBatchChecksTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                     const ProcessorRegistry& processors = BuiltInProcessors());
 
 }  // namespace tz

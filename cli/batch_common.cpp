@@ -33,20 +33,51 @@ void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tai
   std::fputs((InEditionsName(Cp857ToUtf8(cp857)) + tail + "\n").c_str(), stream);
 }
 
-int CpuForPath(const std::string& path) {
-  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
-    const ProcessorDescriptor* p = ProcessorOf(cpu);
-    if (p != nullptr && EndsWithNoCase(path, *p->extension)) return cpu;
+int CpuForPath(const Core& core, const std::string& path) {
+  for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
+    if (EndsWithNoCase(path, *core.processors[static_cast<size_t>(cpu)]->extension)) return cpu;
   }
-  return kCpuExample;
+  return core.sourceDefaultCpu;
 }
 
-int ParseCpuName(const std::string& name) {
-  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
-    const ProcessorDescriptor* p = ProcessorOf(cpu);
-    if (p != nullptr && name == p->batchName) return cpu;
-  }
+namespace {
+
+const char* BatchNameOf(const ProcessorDescriptor& p) {
+  return p.batchName;
+}
+const char* ExtensionOf(const ProcessorDescriptor& p) {
+  return *p.extension;
+}
+
+}  // namespace
+
+int ParseCpuName(const ProcessorRegistry& processors, const std::string& name, std::FILE* err) {
+  const int cpu = processors.FindByName(name);
+  if (cpu >= 0) return cpu;
+  Core core;
+  processors.Attach(core);
+  PrintBatchText(
+      err, FormatText(text::kBatchBadCpu,
+                      JoinProcessorTexts(core, BatchNameOf, text::kListSeparator, text::kListLastOr)
+                          .c_str(),
+                      JoinProcessorTexts(core, BatchNameOf, text::kListSeparator,
+                                         text::kListLastOrEnglish)
+                          .c_str())
+               .c_str());
   return -1;
+}
+
+std::string BatchHelpText(const ProcessorRegistry& processors) {
+  Core core;
+  processors.Attach(core);
+  const std::string extensions =
+      JoinProcessorTexts(core, ExtensionOf, text::kListSeparator, text::kListSeparator);
+  const ProcessorDescriptor* stateCpu = processors.Entry(core.machineStateDefaultCpu).processor;
+  return FormatText(text::kBatchHelp, stateCpu != nullptr ? stateCpu->batchName : "",
+                    JoinProcessorTexts(core, BatchNameOf, text::kBatchHelpCpuSeparator,
+                                       text::kBatchHelpCpuSeparator)
+                        .c_str(),
+                    extensions.c_str(), extensions.c_str());
 }
 
 int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::string& err) {
@@ -54,7 +85,7 @@ int LoadAndAssembleForBatch(Core& core, const char* path, int cpuOverride, std::
   err.clear();
   if (!ReadSourceFileForBatch(path, core.text, err, &notWhole)) return 2;
   core.file.path = Utf8ToCp857(path);
-  core.targetCpu = static_cast<int16_t>(cpuOverride >= 0 ? cpuOverride : CpuForPath(path));
+  core.targetCpu = static_cast<int16_t>(cpuOverride >= 0 ? cpuOverride : CpuForPath(core, path));
   CompileSource(core);
   // Only part of the file was assembled: the editor's warning, and no success.
   if (notWhole) err = std::string(path) + ": " + Cp857ToUtf8(text::kFileNotLoadedWhole) + "\n";
@@ -68,8 +99,13 @@ std::string FormatBatchErrors(Core& core, const std::string& fileName) {
   SortErrorsByLine(sorted);
   std::string out;
   for (auto it = sorted.records.begin(); it != sorted.records.begin() + sorted.count; ++it) {
-    out += fileName + ":" + std::to_string(it->line + 1) + ": " +
-           Cp857ToUtf8(ErrorMessage(it->code, core.targetCpu)) + "\n";
+    // FILE:LINE:COLUMN: when the message names a word of the line.
+    const ErrorDescription d = DescribeError(core, *it);
+    out += fileName + ":" + std::to_string(it->line + 1) + ":";
+    if (d.column >= 0) out += std::to_string(d.column + 1) + ":";
+    out += ' ';
+    out += Cp857ToUtf8(d.text.c_str());
+    out += '\n';
   }
   const char* summary = core.abortState == kAbortForwardRefsFull ? text::kSummaryTooManyRefs
                         : core.abortState == kAbortErrorsFull    ? text::kSummaryTooManyErrors

@@ -9,6 +9,7 @@
 namespace tz {
 
 struct Core;
+class ProcessorRegistry;
 
 // Prints the code page 857 text as UTF-8, then tail and a line end.
 void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tail = "");
@@ -16,11 +17,13 @@ void PrintBatchText(std::FILE* stream, const char* cp857, const std::string& tai
 // No override: the processor follows the file's extension.
 inline constexpr int kNoCpuOverride = -1;
 
-// The processor for a file name: .M68, .Z80, .EXM (any case); others the
-// example processor.
-int CpuForPath(const std::string& path);
-// The --cpu value (m6800, z80, example), or -1 when unknown.
-int ParseCpuName(const std::string& name);
+// The processor of the core for a file name: the one whose extension it has
+// (any case); others the core's default processor for sources.
+int CpuForPath(const Core& core, const std::string& path);
+// The processor of a --cpu value, or -1 (the message is printed to err).
+int ParseCpuName(const ProcessorRegistry& processors, const std::string& name, std::FILE* err);
+// The batch help, with the processors' names and extensions.
+std::string BatchHelpText(const ProcessorRegistry& processors);
 
 // Loads the file into core.text, selects the processor (cpuOverride or the
 // extension) and compiles. Returns 0 when the error list is empty and no table

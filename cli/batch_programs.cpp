@@ -9,7 +9,6 @@
 #include "core/processor.h"
 #include "platform/dir_list.h"
 #include "platform/posix.h"
-#include "targets/registry.h"
 #include "text/convert.h"
 #include "text/edition.h"
 #include "text/texts.h"
@@ -47,8 +46,8 @@ std::vector<DirectoryEntry> SortedEntries(const std::string& dir) {
 }
 
 // Every source of the processor below dir, in name order.
-void FindSources(const std::string& dir, int cpu, int depth, std::set<std::string>& seen,
-                 std::vector<std::string>& out) {
+void FindSources(const std::string& dir, const ProcessorDescriptor* processor, int depth,
+                 std::set<std::string>& seen, std::vector<std::string>& out) {
   std::string resolved;
   if (depth > kMaxFolderDepth || !ResolveDirectory(dir, resolved) || !seen.insert(resolved).second) {
     return;
@@ -56,20 +55,20 @@ void FindSources(const std::string& dir, int cpu, int depth, std::set<std::strin
   for (const DirectoryEntry& e : SortedEntries(dir)) {
     const std::string path = JoinPath(dir, e.name);
     if (e.isDirectory) {
-      FindSources(path, cpu, depth + 1, seen, out);
-    } else if (IsSourceOfProcessor(e.name, cpu)) {
+      FindSources(path, processor, depth + 1, seen, out);
+    } else if (IsSourceOfProcessor(e.name, processor)) {
       out.push_back(path);
     }
   }
 }
 
 // A student's folder: its one source, or why there is not one.
-CheckInput StudentFolder(const std::string& folder, int cpu) {
+CheckInput StudentFolder(const std::string& folder, const ProcessorDescriptor* processor) {
   CheckInput in;
   in.name = folder;
   std::set<std::string> seen;
   std::vector<std::string> sources;
-  FindSources(folder, cpu, 0, seen, sources);
+  FindSources(folder, processor, 0, seen, sources);
   if (sources.size() == 1) {
     in.path = sources[0];
   } else if (sources.empty()) {
@@ -86,8 +85,8 @@ CheckInput StudentFolder(const std::string& folder, int cpu) {
 
 }  // namespace
 
-bool IsSourceOfProcessor(const std::string& name, int cpu) {
-  const ProcessorDescriptor* p = ProcessorOf(cpu);
+bool IsSourceOfProcessor(const std::string& name, const ProcessorDescriptor* processor) {
+  const ProcessorDescriptor* p = processor;
   if (p == nullptr) return false;
   const char* ext = *p->extension;
   const size_t n = std::strlen(ext);
@@ -95,7 +94,8 @@ bool IsSourceOfProcessor(const std::string& name, int cpu) {
          name[name.size() - n - 1] != '/';
 }
 
-std::vector<CheckInput> CollectCheckInputs(const std::vector<std::string>& paths, int cpu,
+std::vector<CheckInput> CollectCheckInputs(const std::vector<std::string>& paths,
+                                           const ProcessorDescriptor* processor,
                                            std::string& problems) {
   std::vector<CheckInput> inputs;
   for (const std::string& given : paths) {
@@ -108,8 +108,8 @@ std::vector<CheckInput> CollectCheckInputs(const std::vector<std::string>& paths
     for (const DirectoryEntry& e : SortedEntries(folder)) {
       const std::string path = JoinPath(folder, e.name);
       if (e.isDirectory) {
-        inputs.push_back(StudentFolder(path, cpu));
-      } else if (IsSourceOfProcessor(e.name, cpu)) {
+        inputs.push_back(StudentFolder(path, processor));
+      } else if (IsSourceOfProcessor(e.name, processor)) {
         inputs.push_back({path, path, {}, false});
       }
     }

@@ -10,6 +10,8 @@
 
 namespace tz {
 
+struct ProcessorDescriptor;
+
 struct CheckInput {
   std::string name;   // what the report calls it: the path, or the student's folder
   std::string path;   // the source to check; empty when fault says why there is none
@@ -20,11 +22,12 @@ struct CheckInput {
 // The inputs of the paths, in the order given and each folder in name order
 // (byte order, letter case kept). A folder given that holds no source of the
 // processor adds nothing and a line to problems (UTF-8, with its line end).
-std::vector<CheckInput> CollectCheckInputs(const std::vector<std::string>& paths, int cpu,
+std::vector<CheckInput> CollectCheckInputs(const std::vector<std::string>& paths,
+                                           const ProcessorDescriptor* processor,
                                            std::string& problems);
 
 // True when the file name ends in the processor's source extension (any
 // letter case) and has a name before it.
-bool IsSourceOfProcessor(const std::string& name, int cpu);
+bool IsSourceOfProcessor(const std::string& name, const ProcessorDescriptor* processor);
 
 }  // namespace tz

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/breakpoints.h"
 #include "core/core.h"
 #include "core/explain.h"
-#include "core/hex_digit.h"
+#include "core/symbols.h"
+#include "core/term_scan.h"
 #include "cli/batch_common.h"
 #include "core/processor.h"
 #include "platform/posix.h"
@@ -38,6 +40,7 @@ struct RunOptions {
   uint16_t stack = 0;
   int cpu = kNoCpuOverride;
   std::vector<MemoryDump> dumps;
+  std::vector<std::string> breaks;  // --break, resolved once the program is assembled
   bool explain = false;  // --explain: a line for each instruction
 };
 
@@ -100,28 +103,22 @@ class InterruptObserver : public RunObserver {
 };
 
 bool ParseHex(const std::string& text, uint32_t max, uint32_t& value) {
-  if (text.empty() || text.size() > 5) return false;
-  value = 0;
-  for (char c : text) {
-    const int digit = HexDigitValue(static_cast<uint8_t>(c));
-    if (digit < 0) return false;
-    value = value * 16 + static_cast<uint32_t>(digit);
-  }
+  ScannedNumber n;
+  if (text.size() > 5 || !ScanWholeNumber(text, {.plainBase = 16}, n)) return false;
+  value = static_cast<uint32_t>(n.wide);
   return value <= max;
 }
 
 bool ParseDecimal(const std::string& text, uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
+  ScannedNumber n;
+  if (text.size() > 19 || !ScanWholeNumber(text, NumberSyntax{}, n)) return false;
+  value = n.wide;
   return true;
 }
 
 // Returns 0 when the options are usable; otherwise prints why and returns 2.
-int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
+int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, RunOptions& o,
+                    std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--explain" || arg == "--trace") {
@@ -129,7 +126,8 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       continue;
     }
     const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
-                       arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu";
+                       arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu" ||
+                       arg == "--break";
     if (!known) {
       PrintBatchText(err, text::kBatchUnknownOption, arg);
       return 2;
@@ -139,6 +137,10 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       return 2;
     }
     const std::string value = argv[++i];
+    if (value.empty() && (arg == "--run" || arg == "--load-state" || arg == "--save-state")) {
+      PrintBatchText(err, text::kBatchEmptyName, arg);
+      return 2;
+    }
     if (arg == "--run") {
       o.runFile = value;
     } else if (arg == "--load-state") {
@@ -159,6 +161,8 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       }
       o.stack = static_cast<uint16_t>(stack);
       o.stackGiven = true;
+    } else if (arg == "--break") {
+      o.breaks.push_back(value);
     } else if (arg == "--dump") {
       const size_t colon = value.find(':');
       uint32_t address = 0;
@@ -170,11 +174,8 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
       }
       o.dumps.push_back({static_cast<uint16_t>(address), length});
     } else {
-      o.cpu = ParseCpuName(value);
-      if (o.cpu < 0) {
-        PrintBatchText(err, text::kBatchBadCpu);
-        return 2;
-      }
+      o.cpu = ParseCpuName(processors, value, err);
+      if (o.cpu < 0) return 2;
     }
   }
   if (!o.runFile.empty() && !o.loadState.empty()) {
@@ -186,6 +187,49 @@ int ParseRunOptions(int argc, char** argv, RunOptions& o, std::FILE* err) {
     return 2;
   }
   return 0;
+}
+
+// A --break value: a symbol of the program or a hexadecimal address, either
+// followed by +n or -n (n hexadecimal). A name that is both a symbol and a
+// hexadecimal number ("ADD") is the symbol. The address wraps round 16 bits as
+// the processor's counter does.
+bool ResolveBreakAddress(Core& core, const std::string& text, uint16_t& address) {
+  const size_t sign = text.find_first_of("+-");
+  const std::string base = text.substr(0, sign);
+  if (base.empty()) return false;
+  uint32_t offset = 0;
+  if (sign != std::string::npos && !ParseHex(text.substr(sign + 1), 0xFFFF, offset)) return false;
+  uint32_t value = 0;
+  const std::string name = Utf8ToCp857(base);
+  const uint16_t symbol = name.size() <= kNameWidth
+                              ? LookupSymbol(core, name.data(), static_cast<int>(name.size()))
+                              : kNoSymbolValue;
+  if (!core.symbols.symbolMissing && !core.symbols.symbolTooLong && name.size() <= kNameWidth) {
+    value = symbol;
+  } else if (!ParseHex(base, 0xFFFF, value)) {
+    return false;
+  }
+  if (sign != std::string::npos && text[sign] == '-') offset = 0x10000 - offset;
+  address = static_cast<uint16_t>(value + offset);
+  return true;
+}
+
+// Sets the --break addresses; false after printing why one cannot be set.
+bool SetBreakpoints(Core& core, const RunOptions& o, std::FILE* err) {
+  ClearBreakpoints(core.breakpoints);
+  for (const std::string& text : o.breaks) {
+    uint16_t address = 0;
+    if (!ResolveBreakAddress(core, text, address)) {
+      PrintBatchText(err, text::kBatchRunBadBreak, text);
+      return false;
+    }
+    if (core.breakpoints.Contains(address)) continue;  // given twice: still one breakpoint
+    if (ToggleBreakpoint(core.breakpoints, address) == ToggleResult::kListFull) {
+      PrintBatchText(err, text::kBatchRunTooManyBreaks);
+      return false;
+    }
+  }
+  return true;
 }
 
 void PrintMachine(Core& core, const ProcessorDescriptor& processor, uint64_t steps,
@@ -231,6 +275,7 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
     PrintBatchText(err, text::kBatchOutputIsSource, o.saveState);
     return 2;
   }
+  if (!SetBreakpoints(core, o, err)) return 2;
   OpenUndoHistory(core.undo, processor->undoRecordSize);
   if (o.stackGiven) core.stackInitAddress = o.stack;
   processor->resetPcSp(core);
@@ -250,8 +295,10 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
 // Loads a machine state, executes N steps (1 unless given), saves it when
 // asked.
 int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* err) {
-  // A machine state names no processor: the M6800's unless --cpu says.
-  core.targetCpu = static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : kCpuM6800);
+  // A machine state names no processor: the registry's default for machine
+  // states unless --cpu says.
+  core.targetCpu =
+      static_cast<int16_t>(o.cpu != kNoCpuOverride ? o.cpu : core.machineStateDefaultCpu);
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor == nullptr || processor->loadMachine == nullptr || processor->run == nullptr) {
     PrintBatchText(err, text::kBatchNoMachineState);
@@ -262,6 +309,7 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
     NamingFile naming(core, o.loadState);
     if (processor->loadMachine(core, o.loadState) != FileResult::kOk) return 2;
   }
+  if (!SetBreakpoints(core, o, err)) return 2;
   InterruptObserver observer;
   const uint64_t maxSteps = o.stepsGiven ? o.steps : 1;
   const RunResult result = o.explain ? RunResult{RunEnd::kStopInstruction,
@@ -286,11 +334,12 @@ bool IsBatchRunCommand(int argc, char** argv) {
   return false;
 }
 
-int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int RunBatchExecutionTo(int argc, char** argv, std::FILE* out, std::FILE* err,
+                        const ProcessorRegistry& processors) {
   RunOptions o;
-  if (const int rc = ParseRunOptions(argc, argv, o, err); rc != 0) return rc;
+  if (const int rc = ParseRunOptions(argc, argv, processors, o, err); rc != 0) return rc;
   Core core;
-  AttachProcessors(core);
+  processors.Attach(core);
   BatchRunHooks hooks(err);
   core.hooks = &hooks;
   const int rc =

@@ -14,12 +14,10 @@ bool IsUserEntry(const BreakpointList& list, uint16_t address) {
          list.addresses.begin() + list.count;
 }
 
-// Brings the address's bit in line with the list after a change.
-void UpdateMapBit(BreakpointList& list, uint16_t address) {
+// Brings the address's byte in line with the list after a change.
+void UpdateMapByte(BreakpointList& list, uint16_t address) {
   const bool set = IsUserEntry(list, address) || (list.hasTemporary && list.temporary == address);
-  const uint64_t bit = uint64_t{1} << (address & 63);
-  uint64_t& word = list.map[address >> 6];
-  word = set ? word | bit : word & ~bit;
+  list.map[address] = set ? 1 : 0;
 }
 
 }  // namespace
@@ -30,12 +28,12 @@ ToggleResult ToggleBreakpoint(BreakpointList& list, uint16_t address) {
   if (found != end) {
     std::copy(found + 1, end, found);
     --list.count;
-    UpdateMapBit(list, address);
+    UpdateMapByte(list, address);
     return ToggleResult::kRemoved;
   }
   if (list.count >= kMaxBreakpoints) return ToggleResult::kListFull;
   list.addresses[list.count++] = address;
-  UpdateMapBit(list, address);
+  UpdateMapByte(list, address);
   return ToggleResult::kAdded;
 }
 
@@ -57,13 +55,13 @@ void SetTemporaryBreakpoint(BreakpointList& list, uint16_t address) {
   ClearTemporaryBreakpoint(list);
   list.hasTemporary = true;
   list.temporary = address;
-  UpdateMapBit(list, address);
+  UpdateMapByte(list, address);
 }
 
 void ClearTemporaryBreakpoint(BreakpointList& list) {
   if (!list.hasTemporary) return;
   list.hasTemporary = false;
-  UpdateMapBit(list, list.temporary);
+  UpdateMapByte(list, list.temporary);
 }
 
 }  // namespace tz

@@ -1,6 +1,7 @@
 // Breakpoint list of the trace screen: the user's addresses in the order they
 // were set, one temporary stop address behind them for run-to-cursor and
-// step-over, and a bit per address so that the run loop's test is one lookup.
+// step-over, and a byte per address so that the run loop's test is one
+// compare of a byte in memory.
 #pragma once
 
 #include <array>
@@ -17,11 +18,11 @@ struct BreakpointList {
   uint16_t count = 0;
   bool hasTemporary = false;
   uint16_t temporary = 0;
-  // One bit per address, set while the address is a user entry or the
+  // One byte per address, not 0 while the address is a user entry or the
   // temporary one.
-  std::array<uint64_t, 65536 / 64> map{};
+  std::array<uint8_t, 65536> map{};
 
-  bool Contains(uint16_t address) const { return map[address >> 6] >> (address & 63) & 1; }
+  bool Contains(uint16_t address) const { return map[address] != 0; }
 };
 
 enum class ToggleResult { kAdded, kRemoved, kListFull };

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/core.h"
-#include "core/hex_digit.h"
+#include "core/term_scan.h"
 #include "core/processor.h"
 #include "core/source_file.h"
 #include "platform/posix.h"
@@ -54,32 +54,17 @@ bool IsNumberStart(std::string_view t) {
 
 // A number as the assemblers write it: $1F or 1FH (hexadecimal), %101
 // (binary), 31 (decimal), a leading "-" for a negative one. At most 16 bits.
+constexpr NumberSyntax kCheckNumbers{.dollarHex = true, .percentBinary = true, .hexSuffix = true};
+
 bool ParseNumber(std::string_view t, int32_t& value) {
   bool negative = false;
   if (!t.empty() && t[0] == '-') {
     negative = true;
     t.remove_prefix(1);
   }
-  if (t.empty()) return false;
-  int base = 10;
-  if (t[0] == '$') {
-    base = 16;
-    t.remove_prefix(1);
-  } else if (t[0] == '%') {
-    base = 2;
-    t.remove_prefix(1);
-  } else if ((t.back() == 'H' || t.back() == 'h') && t[0] >= '0' && t[0] <= '9') {
-    base = 16;
-    t.remove_suffix(1);
-  }
-  if (t.empty()) return false;
-  int32_t v = 0;
-  for (char c : t) {
-    const int digit = HexDigitValue(static_cast<uint8_t>(c));
-    if (digit < 0 || digit >= base) return false;
-    v = v * base + digit;
-    if (v > 0xFFFF) return false;
-  }
+  ScannedNumber n;
+  if (!ScanWholeNumber(t, kCheckNumbers, n) || n.wide > 0xFFFF) return false;
+  const auto v = static_cast<int32_t>(n.wide);
   value = negative ? -v : v;
   return true;
 }
@@ -93,12 +78,9 @@ bool FitsWidth(int32_t v, int bits, uint16_t& out) {
 }
 
 bool ParseDecimalCount(std::string_view t, uint64_t& value) {
-  if (t.empty() || t.size() > 18) return false;
-  value = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
+  ScannedNumber n;
+  if (t.size() > 18 || !ScanWholeNumber(t, NumberSyntax{}, n)) return false;
+  value = n.wide;
   return value > 0;
 }
 
@@ -197,7 +179,11 @@ class Parser {
   void Finish(int lastLine) {
     if (file_.cases.empty() && !sawError_) {
       line_ = lastLine < 1 ? 1 : lastLine;
-      Error(file_.cpu < 0 ? text::kCheckNoProcessor : text::kCheckNoCases);
+      if (file_.cpu < 0) {
+        NoProcessorError();
+      } else {
+        Error(text::kCheckNoCases);
+      }
     }
   }
 
@@ -207,6 +193,15 @@ class Parser {
   void Error(const char* message, const std::string& tail = {}) {
     sawError_ = true;
     errors.push_back({line_, std::string(message) + Utf8ToCp857(tail)});
+  }
+
+  // The processor line is missing: the message lists the names it may give.
+  void NoProcessorError() {
+    const std::string names =
+        JoinProcessorTexts(core_, [](const ProcessorDescriptor& p) { return p.batchName; },
+                           text::kListSeparator, text::kListLastOr);
+    sawError_ = true;
+    errors.push_back({line_, FormatText(text::kCheckNoProcessor, names.c_str())});
   }
 
   bool AtEnd() const { return pos_ >= words_.size(); }
@@ -219,7 +214,9 @@ class Parser {
   }
 
   const ProcessorDescriptor* Cpu() const {
-    return file_.cpu < 0 ? nullptr : core_.processors[file_.cpu];
+    return file_.cpu < 0 || file_.cpu >= ProcessorCount(core_)
+               ? nullptr
+               : core_.processors[static_cast<size_t>(file_.cpu)];
   }
 
   void ProcessorLine() {
@@ -236,9 +233,8 @@ class Parser {
       return;
     }
     const std::string name = Fold(Next());
-    for (int cpu = 0; cpu < kProcessorSlots; ++cpu) {
-      const ProcessorDescriptor* p = core_.processors[cpu];
-      if (p != nullptr && name == Fold(p->batchName)) file_.cpu = cpu;
+    for (int cpu = 0; cpu < ProcessorCount(core_); ++cpu) {
+      if (name == Fold(core_.processors[static_cast<size_t>(cpu)]->batchName)) file_.cpu = cpu;
     }
     if (file_.cpu < 0) {
       Error(text::kCheckUnknownProcessor, words_[pos_ - 1]);
@@ -254,6 +250,10 @@ class Parser {
     uint64_t limit = 0;
     if (AtEnd() || !ParseDecimalCount(Next(), limit)) {
       Error(text::kCheckBadSteps);
+      return;
+    }
+    if (limit > kMaxCheckStepLimit) {
+      Error(text::kCheckStepLimitTooBig);
       return;
     }
     if (!NoExtra()) return;
@@ -313,7 +313,7 @@ class Parser {
 
   void NewCase(const std::string& name) {
     if (file_.cpu == -1) {
-      Error(text::kCheckNoProcessor);
+      NoProcessorError();
       file_.cpu = -2;
     }
     if (name.empty()) {
@@ -509,14 +509,31 @@ class Parser {
       Error(text::kCheckMissingValue);
       return false;
     }
+    const int step = words ? 2 : 1;
     if (!range) {
       item.count = static_cast<uint32_t>(item.values.size());
+      if (item.address.symbol.empty() && item.address.value + item.count * step > 0x10000) {
+        Error(text::kCheckPastMemoryEnd);
+        return false;
+      }
       return true;
     }
     if (!last.symbol.empty() || !item.address.symbol.empty()) {
       item.symbolicRange = true;
       item.rangeEnd = last;
       if (item.values.size() != 1) item.count = static_cast<uint32_t>(item.values.size());
+      // Both ends from one symbol: the length is known without the program.
+      if (last.symbol != item.address.symbol) return true;
+      const int offsets = static_cast<int16_t>(last.value) - static_cast<int16_t>(item.address.value);
+      if (offsets < 0 || (words && offsets % 2 == 0)) {
+        Error(text::kCheckBadRange);
+        return false;
+      }
+      const uint32_t length = static_cast<uint32_t>(offsets + 1) / step;
+      if (item.values.size() != 1 && item.values.size() != length) {
+        Error(text::kCheckRangeCount);
+        return false;
+      }
       return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(last.value - item.address.value) + 1;
@@ -641,7 +658,7 @@ bool ReadCheckFileText(const std::string& path, std::string& text, std::string& 
       err = std::strerror(ENOENT);
       return false;
     case FileReadStatus::kUnreadable:
-      err = std::strerror(facts.notRegular ? EISDIR : facts.err);
+      err = facts.notRegular ? Cp857ToUtf8(text::kBatchNotRegularFile) : std::strerror(facts.err);
       return false;
   }
   return false;

@@ -21,6 +21,9 @@ struct Core;
 
 // Steps a case may take when neither the file nor the case gives a limit.
 inline constexpr uint64_t kDefaultCheckStepLimit = 1000000;
+// The highest step limit a file or a case may give: a case runs in seconds,
+// not hours.
+inline constexpr uint64_t kMaxCheckStepLimit = 1000000000;
 // The stack pointer of a case when neither the file nor the case gives one:
 // the workbench's own start value, whatever the stack dialog says now.
 inline constexpr uint16_t kDefaultCheckStack = 0x5FFF;

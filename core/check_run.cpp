@@ -68,24 +68,68 @@ uint16_t ItemValue(const CheckItem& item, uint32_t i) {
   return item.values.size() == 1 ? item.values[0] : item.values[i];
 }
 
-// The first address and the length of a memory item; false (with the problem
-// noted) when a symbol is missing or a range of symbols does not fit.
-bool MemorySpan(Core& core, const CheckItem& item, uint16_t& start,
-                uint32_t& count, std::vector<std::string>& problems) {
-  if (!ResolveSymbol(core, item.address.symbol, item.address.value, start, problems)) return false;
-  count = item.count;
-  if (!item.symbolicRange) return true;
-  uint16_t end = 0;
-  if (!ResolveSymbol(core, item.rangeEnd.symbol, item.rangeEnd.value, end, problems)) return false;
-  const uint32_t bytes = static_cast<uint32_t>(end - start) + 1;
-  const bool words = item.kind == CheckItemKind::kWords;
-  const uint32_t length = words ? bytes / 2 : bytes;
-  if (end < start || (words && bytes % 2 != 0) || (count != 0 && count != length)) {
-    problems.emplace_back(text::kCheckBadRange);
-    return false;
+enum class SpanCheck { kOk, kMissingSymbol, kBadRange, kRangeCount, kWraps };
+
+// The first address and the length of a memory item. A missing symbol is
+// noted in problems; a range of symbols that does not fit its values, and a
+// span that runs past FFFF, are mistakes of the check file.
+SpanCheck ResolveSpan(Core& core, const CheckItem& item, uint16_t& start, uint32_t& count,
+                      std::vector<std::string>& problems) {
+  if (!ResolveSymbol(core, item.address.symbol, item.address.value, start, problems)) {
+    return SpanCheck::kMissingSymbol;
   }
-  count = length;
-  return true;
+  const bool words = item.kind == CheckItemKind::kWords;
+  count = item.count;
+  if (item.symbolicRange) {
+    uint16_t end = 0;
+    if (!ResolveSymbol(core, item.rangeEnd.symbol, item.rangeEnd.value, end, problems)) {
+      return SpanCheck::kMissingSymbol;
+    }
+    if (end < start) return SpanCheck::kBadRange;
+    const uint32_t bytes = static_cast<uint32_t>(end - start) + 1;
+    const uint32_t length = words ? bytes / 2 : bytes;
+    if (words && bytes % 2 != 0) return SpanCheck::kBadRange;
+    if (count != 0 && count != length) return SpanCheck::kRangeCount;
+    count = length;
+  }
+  if (start + static_cast<uint64_t>(count) * (words ? 2 : 1) > kMemorySize) return SpanCheck::kWraps;
+  return SpanCheck::kOk;
+}
+
+const char* SpanMessage(SpanCheck check) {
+  switch (check) {
+    case SpanCheck::kBadRange:
+      return text::kCheckBadRange;
+    case SpanCheck::kRangeCount:
+      return text::kCheckRangeCount;
+    case SpanCheck::kWraps:
+      return text::kCheckPastMemoryEnd;
+    default:
+      return nullptr;
+  }
+}
+
+// ResolveSpan with every failure noted in problems.
+bool MemorySpan(Core& core, const CheckItem& item, uint16_t& start, uint32_t& count,
+                std::vector<std::string>& problems) {
+  const SpanCheck check = ResolveSpan(core, item, start, count, problems);
+  if (const char* message = SpanMessage(check)) problems.emplace_back(message);
+  return check == SpanCheck::kOk;
+}
+
+// A fresh machine with the text assembled for the file's processor (the
+// processors are base's); null when the processor cannot run programs.
+std::unique_ptr<Core> AssembledCore(const Core& base, const SourceText& text, const CheckFile& file,
+                                    CoreHooks& hooks) {
+  auto core = std::make_unique<Core>();
+  core->hooks = &hooks;
+  core->processors = base.processors;
+  core->targetCpu = static_cast<int16_t>(file.cpu);
+  core->text = text;
+  const ProcessorDescriptor* p = CurrentProcessor(*core);
+  if (p == nullptr || p->run == nullptr || p->resetPcSp == nullptr) return nullptr;
+  CompileSource(*core);
+  return core;
 }
 
 void SetFlag(Core& core, const ProcessorDescriptor& p, const CheckItem& item) {
@@ -246,20 +290,15 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
 }
 
 CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const CheckFile& file,
-                             const CheckCase& c) {
+                             const CheckCase& c, RunObserver* observer) {
   CheckCaseResult result;
-  auto core = std::make_unique<Core>();
   QuietHooks hooks;
-  core->hooks = &hooks;
-  for (int cpu = 0; cpu < kProcessorSlots; ++cpu) core->processors[cpu] = base.processors[cpu];
-  core->targetCpu = static_cast<int16_t>(file.cpu);
-  core->text = text;
-  const ProcessorDescriptor* p = CurrentProcessor(*core);
-  if (p == nullptr || p->run == nullptr || p->resetPcSp == nullptr) {
+  const std::unique_ptr<Core> core = AssembledCore(base, text, file, hooks);
+  if (core == nullptr) {
     result.mismatches.emplace_back(text::kCheckCannotRun);
     return result;
   }
-  CompileSource(*core);
+  const ProcessorDescriptor* p = CurrentProcessor(*core);
   if (core->errors.count != 0 || core->abortState != kAbortNone) {
     result.mismatches.emplace_back(text::kCheckNotAssembled);
     return result;
@@ -268,11 +307,38 @@ CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const Che
   ApplyCheckSetUp(*core, file, c, result.mismatches);
   if (!result.mismatches.empty()) return result;
   const uint64_t limit = c.stepLimit != 0 ? c.stepLimit : file.stepLimit;
-  const RunResult run = p->run(*core, nullptr, limit);
+  const RunResult run = p->run(*core, observer, limit);
   result.steps = run.steps;
+  if (run.end == RunEnd::kUserStop) {
+    result.stopped = true;
+    result.mismatches.push_back(std::string(text::kCheckStoppedByUser) + std::to_string(run.steps));
+    return result;
+  }
   Compare(*core, *p, c, run, limit, result.mismatches);
   result.passed = result.mismatches.empty();
   return result;
+}
+
+std::vector<CheckFileError> CheckFileErrorsForProgram(const Core& base, const SourceText& text,
+                                                     const CheckFile& file) {
+  std::vector<CheckFileError> errors;
+  QuietHooks hooks;
+  const std::unique_ptr<Core> core = AssembledCore(base, text, file, hooks);
+  if (core == nullptr || core->errors.count != 0 || core->abortState != kAbortNone) return errors;
+  for (const CheckCase& c : file.cases) {
+    for (const std::vector<CheckItem>* items : {&c.setUp, &c.expect}) {
+      for (const CheckItem& item : *items) {
+        if (item.kind != CheckItemKind::kBytes && item.kind != CheckItemKind::kWords) continue;
+        uint16_t start = 0;
+        uint32_t count = 0;
+        std::vector<std::string> missing;  // the case's own failure, not the file's
+        if (const char* message = SpanMessage(ResolveSpan(*core, item, start, count, missing))) {
+          errors.push_back({item.line, message});
+        }
+      }
+    }
+  }
+  return errors;
 }
 
 std::string JoinMismatches(const CheckCaseResult& result) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/check_file.h"
+#include "core/run.h"
 
 namespace tz {
 
@@ -21,6 +22,9 @@ struct CheckCaseResult {
   // What differed, each as "ACCA=05, beklenen 07" (code page 857).
   std::vector<std::string> mismatches;
   uint64_t steps = 0;
+  // The observer asked the run to stop (Esc, in the check window): the case
+  // has no verdict and the cases after it are not run.
+  bool stopped = false;
 };
 
 // Registers of the checked processor to 0 and memory cleared: the machine as
@@ -36,9 +40,17 @@ void ApplyCheckSetUp(Core& core, const CheckFile& file, const CheckCase& c,
                      std::vector<std::string>& problems);
 
 // Assembles the text for the file's processor in a fresh machine (the
-// processors are base's) and runs the case.
+// processors are base's) and runs the case; the observer (may be null) is
+// the run's, asked for a stop as in the trace screen.
 CheckCaseResult RunCheckCase(const Core& base, const SourceText& text, const CheckFile& file,
-                             const CheckCase& c);
+                             const CheckCase& c, RunObserver* observer = nullptr);
+
+// The mistakes of the check file that only the program's symbols show: a
+// range between two symbols that does not fit its values, a span from a
+// symbol that runs past FFFF. Found before any case runs; none when the
+// program does not assemble (its cases fail for that).
+std::vector<CheckFileError> CheckFileErrorsForProgram(const Core& base, const SourceText& text,
+                                                     const CheckFile& file);
 
 // The mismatches joined by "; " (code page 857).
 std::string JoinMismatches(const CheckCaseResult& result);

@@ -21,9 +21,22 @@ void LookUpStartLabel(Core& core) {
   if (core.symbols.symbolMissing) AddError(core, core.text.lineCount - 1, kErrNoStartLabel);
 }
 
+// The bytes the previous compile wrote go before this compile writes its own,
+// so memory holds only the program now in the editor; the map starts empty.
+void ClearPreviousCode(Core& core) {
+  uint8_t* memory = core.Memory();
+  for (LineCode& code : core.lineCode.lines) {
+    if (!code.reservesOnly) {
+      for (int i = 0; i < code.count; ++i) memory[static_cast<uint16_t>(code.address + i)] = 0;
+    }
+    code = LineCode{};
+  }
+}
+
 }  // namespace
 
 void CompileSource(Core& core) {
+  ClearPreviousCode(core);
   const ProcessorDescriptor* processor = CurrentProcessor(core);
   if (processor != nullptr && processor->assemble != nullptr) {
     processor->assemble(core);

@@ -9,7 +9,8 @@ struct Core;
 // Assembles the source text for core.targetCpu, then looks up the start label
 // ("BASLA", then "BAŞLA") into StartAddress; a missing one is error 40 on the
 // last line. The results are the error list, the symbols, StartAddress, memory
-// and the line-code map.
+// and the line-code map. The bytes the previous compile wrote (by the map it
+// left) are cleared first.
 void CompileSource(Core& core);
 
 }  // namespace tz

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/core_hooks.h"
 #include "core/errors.h"
@@ -19,10 +22,6 @@
 #include "core/undo.h"
 
 namespace tz {
-
-// TargetCpu: the index of a processor in every per-processor table.
-enum TargetCpuId : int16_t { kCpuM6800 = 0, kCpuExample = 1, kCpuZ80 = 2 };
-inline constexpr int kProcessorSlots = 3;
 
 // Values of AbortState during a compile.
 inline constexpr uint16_t kAbortNone = 0;
@@ -38,7 +37,9 @@ struct Core {
   Core();
 
   LetterTable letters;
-  int16_t targetCpu = kCpuExample;
+  // TargetCpu: the selected processor, an index into processors; -1 until the
+  // processors are attached, which selects the default one.
+  int16_t targetCpu = -1;
 
   // Source editor.
   SourceText text;
@@ -57,12 +58,17 @@ struct Core {
   uint16_t startAddress = 0x4000;
   uint16_t stackInitAddress = 0x5FFF;
 
-  // The processors this core can select (TargetCpu index; null: not
-  // available), given by the registry (AttachProcessors).
-  const ProcessorDescriptor* processors[kProcessorSlots] = {};
+  // The processors this core can select, at their TargetCpu index, given by
+  // the registry (AttachProcessors); the registry also names the processor a
+  // source file of no known extension is assembled for and the one a machine
+  // state names when nothing else does (-1: none).
+  std::vector<const ProcessorDescriptor*> processors;
+  int16_t sourceDefaultCpu = -1;
+  int16_t machineStateDefaultCpu = -1;
   // Each processor's own state, made on first use by the processor's
-  // accessor (see ProcessorStateIn).
-  mutable std::unique_ptr<ProcessorState> processorStates[kProcessorSlots];
+  // accessor (see ProcessorStateIn), found by the processor's descriptor.
+  mutable std::vector<std::pair<const ProcessorDescriptor*, std::unique_ptr<ProcessorState>>>
+      processorStates;
 
   // Simulated machine.
   std::unique_ptr<std::array<uint8_t, kMemorySize>> memory;
@@ -83,17 +89,34 @@ struct Core {
 
 // The descriptor of the selected processor, or null when it is not available.
 inline const ProcessorDescriptor* CurrentProcessor(const Core& core) {
-  if (core.targetCpu < 0 || core.targetCpu >= kProcessorSlots) return nullptr;
-  return core.processors[core.targetCpu];
+  if (core.targetCpu < 0 || core.targetCpu >= static_cast<int>(core.processors.size())) {
+    return nullptr;
+  }
+  return core.processors[static_cast<size_t>(core.targetCpu)];
 }
 
-// The state of type T in slot cpu, made on first use. Called only by the
-// processor that owns the slot, through its own accessor.
+inline int ProcessorCount(const Core& core) { return static_cast<int>(core.processors.size()); }
+
+// The TargetCpu index of a processor, or -1 when the core does not have it.
+int CpuIndexOf(const Core& core, const ProcessorDescriptor& processor);
+
+// The state of type T of the processor owner, made on first use. Called only
+// by that processor, through its own accessor.
 template <class T>
-T& ProcessorStateIn(const Core& core, int cpu) {
-  std::unique_ptr<ProcessorState>& slot = core.processorStates[cpu];
-  if (!slot) slot = std::make_unique<ProcessorStateOf<T>>();
-  return static_cast<ProcessorStateOf<T>&>(*slot).value;
+T& ProcessorStateIn(const Core& core, const ProcessorDescriptor& owner) {
+  for (auto& [processor, state] : core.processorStates) {
+    if (processor == &owner) return static_cast<ProcessorStateOf<T>&>(*state).value;
+  }
+  auto& slot = core.processorStates.emplace_back(&owner, std::make_unique<ProcessorStateOf<T>>());
+  return static_cast<ProcessorStateOf<T>&>(*slot.second).value;
 }
+
+// printf into a string (a text with its values filled in).
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One text of every processor, in TargetCpu order, joined: "a, b ya da c" with
+// separator ", " and lastSeparator " ya da ".
+std::string JoinProcessorTexts(const Core& core, const char* (*textOf)(const ProcessorDescriptor&),
+                               const char* separator, const char* lastSeparator);
 
 }  // namespace tz

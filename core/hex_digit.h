@@ -1,6 +1,6 @@
 // The value of a hexadecimal digit character, for every place that reads a
-// hexadecimal number: the M6800 assembler, the trace screen's prompts and the
-// batch command line's options; and the digits for the places that write one
+// hexadecimal number: the number scanner (core/term_scan.h) and the trace
+// screen's prompts; and the digits for the places that write one
 // on the screen many times a key (the trace screen's windows, the
 // disassembler), where a formatted print would cost more than the drawing.
 #pragma once

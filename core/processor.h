@@ -38,6 +38,12 @@ struct ProcessorFlag {
   uint16_t mask;
 };
 
+// A message the processor words its own way, in place of the shared one.
+struct ProcessorMessage {
+  uint8_t code;
+  const char* const* text;
+};
+
 // How a 16-bit value lies in memory.
 enum class WordOrder : uint8_t {
   kUnknown,    // not given: the checks cannot write or compare words
@@ -46,10 +52,19 @@ enum class WordOrder : uint8_t {
 };
 
 struct ProcessorDescriptor {
-  int16_t cpu;             // TargetCpu index
-  const char* batchName;   // the --cpu value
+  const char* batchName;   // the --cpu value and a check file's processor name
   const char* const* extension;    // source-file extension, as ".M68"
   const char* const* titleSuffix;  // the editor title's processor name
+  // The row of the DERLE menu choosing the processor, without its frame: the
+  // hotkey letter, upper case, between two "@"; and its status-row hint.
+  const char* const* menuText;
+  const char* const* menuHint;
+  // The name in the about box's list and in the exit command's hint.
+  const char* const* fullName;
+  const char* const* shortName;
+  // The register the start label gives its first value ("PC"), as messages
+  // name it.
+  const char* const* startRegister;
   const ReservedWordTable* reservedWords;
   // Assembles into bytes in memory (the listing to disk, machine states,
   // binary loads and the memory view need it).
@@ -111,7 +126,24 @@ struct ProcessorDescriptor {
   uint8_t stopCount = 0;
   int (*stopKind)(const Core&) = nullptr;
   WordOrder wordOrder = WordOrder::kUnknown;
+
+  // Messages of the error list the processor words its own way (none: the
+  // shared ones).
+  const ProcessorMessage* messages = nullptr;
+  uint8_t messageCount = 0;
+
+  // The words the mnemonic field takes (mnemonics and directives), upper
+  // case, for the hint at a mistyped one: entry 0 .. mnemonicCount - 1.
+  std::string (*mnemonicName)(int index) = nullptr;
+  int mnemonicCount = 0;
 };
+
+// A four-character field of a mnemonic table without its trailing blanks.
+inline std::string TrimmedName(const char (&field)[4]) {
+  std::string s(field, 4);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
 
 // A processor's own state (registers and whatever else it keeps), held by the
 // core in the processor's slot so that it outlives leaving and re-entering the

@@ -1,9 +1,10 @@
 // The controls a processor's run loop asks after its steps: when to stop (a
 // breakpoint, the step limit, the user's request) and when to show the running
-// window. A processor's run loop is a template over the control, so the
-// control's per-step part (the stop test) inlines into it; everything else
-// runs only every few thousand steps. Included by the processors' run loops,
-// with the free, counted and run-to-address runs built on them.
+// window. The run loop (core/ring_run.h, and the example processor's line
+// loop) is a template over the control, so the control's per-step part (the
+// stop test) inlines into it; everything else runs only every few thousand
+// steps. Included by the processors' runs, with the free, counted and
+// run-to-address runs built on them.
 #pragma once
 
 #include <algorithm>
@@ -21,8 +22,8 @@ struct NoStopTest {
   bool operator()(uint16_t) const { return false; }
 };
 struct BreakpointStopTest {
-  const uint64_t* map;
-  bool operator()(uint16_t pc) const { return map[pc >> 6] >> (pc & 63) & 1; }
+  const uint8_t* map;
+  bool operator()(uint16_t pc) const { return map[pc] != 0; }
 };
 
 // A control gives:
@@ -60,7 +61,7 @@ class RunControl {
   uint64_t FirstBudget() const { return std::min(runningWindowSteps_, maxSteps_); }
   BreakpointStopTest StopTest() const { return {breakpoints_.map.data()}; }
 
-  uint64_t SlowPath(uint16_t pc, uint64_t steps) {
+  [[gnu::noinline]] uint64_t SlowPath(uint16_t pc, uint64_t steps) {
     if (breakpoints_.Contains(pc)) {
       end_ = RunEnd::kBreakpoint;
       return 0;

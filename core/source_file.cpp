@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/columns.h"
 #include "core/core.h"
+#include "platform/file_store.h"
 #include "platform/posix.h"
 #include "text/convert.h"
 #include "text/texts.h"
@@ -56,10 +58,29 @@ struct TempFile {
   ~TempFile() {
     if (fd >= 0) close(fd);
     if (!path.empty() && !renamed) unlink(path.c_str());
+    if (!path.empty()) ForgetTemporaryFile();
   }
 };
 
 }  // namespace
+
+void RememberFileOnDisk(SourceFileState& file, const std::string& fsPath) {
+  PathFacts f;
+  if (fsPath.empty() || !GetPathFacts(fsPath, f) || !f.isRegular) {
+    file.knownPath.clear();
+    return;
+  }
+  file.knownPath = fsPath;
+  file.knownModifiedNs = f.modifiedNs;
+  file.knownSize = f.size;
+}
+
+bool ChangedOnDisk(const SourceFileState& file, const std::string& fsPath) {
+  if (file.knownPath.empty() || file.knownPath != fsPath) return false;
+  PathFacts f;
+  if (!GetPathFacts(fsPath, f)) return false;
+  return f.modifiedNs != file.knownModifiedNs || f.size != file.knownSize;
+}
 
 std::string LastPathComponent(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -82,6 +103,7 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
     report.cutAtCtrlZ =
         bytes.substr(eof).find_first_not_of(std::string_view("\r\n\x1a", 3)) != std::string_view::npos;
     bytes = bytes.substr(0, eof);
+    report.ctrlZDropped = !report.cutAtCtrlZ;
   }
   size_t firstLf = bytes.find('\n');
   file.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
@@ -90,8 +112,11 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
   // with CR LF from DOS (code page 857), else the platform's UTF-8.
   const bool utf8 = HasNonAscii(bytes) ? IsValidUtf8(bytes) : !file.crlf;
   file.encoding = utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kCp857;
-  // A byte-order mark is no character of the text (code page 857 has none).
-  if (utf8 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  // A byte-order mark is no character of the text (code page 857 has none);
+  // the save writes it back.
+  file.bom = utf8 && bytes.starts_with("\xEF\xBB\xBF");
+  if (file.bom) bytes.remove_prefix(3);
+  file.finalLineEnd = bytes.empty() || bytes.back() == '\n';
 
   int count = 0;
   size_t pos = 0;
@@ -100,12 +125,19 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
     size_t end = lf == std::string_view::npos ? bytes.size() : lf;
     std::string_view raw = bytes.substr(pos, end - pos);
     pos = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    if (lf != std::string_view::npos) {
+      const bool thisCrlf = !raw.empty() && raw.back() == '\r';
+      report.mixedLineEnds = report.mixedLineEnds || thisCrlf != file.crlf;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    report.trailingSpaces = report.trailingSpaces || raw.ends_with(' ');
     if (count == kMaxLines) {
       report.linesDropped = true;
       break;
     }
     std::string line = utf8 ? Utf8ToCp857(raw, &report.unmappable) : std::string(raw);
+    // A file from another editor may separate its fields by TABs.
+    if (line.find('\t') != std::string::npos) line = PlaceTabbedFields(line);
     if (line.size() > static_cast<size_t>(kLineWidth)) {
       line.resize(kLineWidth);
       report.longLinesCut = true;
@@ -125,6 +157,7 @@ void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState&
 std::string FormatSourceBytes(const SourceText& text, const SourceFileState& file) {
   std::string out;
   out.reserve(static_cast<size_t>(text.lineCount) * 40);
+  if (file.bom && file.encoding == SourceEncoding::kUtf8) out = "\xEF\xBB\xBF";
   for (int i = 0; i < text.lineCount; ++i) {
     std::string_view line(text.Line(i), kLineWidth);
     size_t n = line.find_last_not_of(' ');
@@ -134,7 +167,7 @@ std::string FormatSourceBytes(const SourceText& text, const SourceFileState& fil
     } else {
       out.append(line);
     }
-    out += file.crlf ? "\r\n" : "\n";
+    if (i + 1 < text.lineCount || file.finalLineEnd) out += file.crlf ? "\r\n" : "\n";
   }
   return out;
 }
@@ -291,7 +324,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
       close(tmp.fd);
       tmp.fd = -1;
     }
-    return WriteInPlace(target, bytes, onError, cancelled);
+    const FileWriteStatus written = WriteInPlace(target, bytes, onError, cancelled);
+    if (written != FileWriteStatus::kWritten) return written;
+    return Checked(onError, cancelled, [&] { return KeepWrittenFile(target, target); })
+               ? written
+               : failed();
   }
 
   size_t done = 0;
@@ -304,6 +341,11 @@ FileWriteStatus WriteFileAtomic(const std::string& fsPath, std::string_view byte
   if (close(fd) != 0 && errno != EINTR) {
     // The descriptor is gone either way; what it did not write cannot be retried.
     Retry(onError, errno, true, cancelled);
+    return failed();
+  }
+  // Where the platform keeps files beyond the file system, the new text is kept
+  // under the target's name before the name is given to it.
+  if (!Checked(onError, cancelled, [&] { return KeepWrittenFile(tmp.path, target); })) {
     return failed();
   }
   if (!Checked(onError, cancelled,
@@ -378,13 +420,61 @@ int WriteFreshFile(const std::string& path, std::string_view bytes) {
   size_t done = 0;
   bool ok = WriteAll(fd, bytes, nullptr, cancelled, &done) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
+  ok = ok && KeepWrittenFile(path, path) == 0;
   if (!ok) unlink(path.c_str());
   return ok ? 1 : 0;
 }
 
 constexpr int kMaxRecoveryFiles = 1000;
 
+// The source's path as the recovery file records it: absolute, so that the
+// same name in another directory is another source.
+std::string AbsoluteSourcePath(const std::string& fsPath) {
+  if (fsPath.empty() || fsPath[0] == '/') return fsPath;
+  std::string cwd;
+  if (!CurrentDirectory(cwd)) return fsPath;
+  return JoinDirectory(cwd, fsPath.starts_with("./") ? fsPath.substr(2) : fsPath);
+}
+
+std::string RecoveryHeaderStart() {
+  return Cp857ToUtf8(text::kRecoveryHeader);
+}
+
+// The first line of a regular file (without its line end); false when it
+// cannot be read. Never waits on a FIFO.
+bool ReadFirstLine(const std::string& path, std::string& line) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  FdCloser closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  line.clear();
+  char chunk[4096];
+  while (line.size() < 8192) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    line.append(chunk, static_cast<size_t>(n));
+    if (line.find('\n') != std::string::npos) break;
+  }
+  const size_t lf = line.find('\n');
+  if (lf != std::string::npos) line.resize(lf);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 }  // namespace
+
+bool StripRecoveryHeader(std::string& bytes, std::string* source) {
+  const std::string start = RecoveryHeaderStart();
+  if (!bytes.starts_with(start)) return false;
+  const size_t lf = bytes.find('\n');
+  std::string line = bytes.substr(0, lf);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (source != nullptr) *source = line.substr(start.size());
+  bytes.erase(0, lf == std::string::npos ? bytes.size() : lf + 1);
+  return true;
+}
 
 std::string RecoveryPath(const Core& core) {
   std::string base;
@@ -393,12 +483,24 @@ std::string RecoveryPath(const Core& core) {
   return dirs.empty() ? name : JoinDirectory(dirs[0], name);
 }
 
+std::string RecoveryFileBytes(const Core& core) {
+  std::string bytes;
+  if (!core.file.fsPath.empty()) {
+    bytes = RecoveryHeaderStart() + AbsoluteSourcePath(core.file.fsPath) +
+            (core.file.crlf ? "\r\n" : "\n");
+  }
+  SourceFileState plain = core.file;
+  plain.bom = false;  // after the first line a mark would be a character
+  bytes += FormatSourceBytes(core.text, plain);
+  return bytes;
+}
+
 bool WriteRecoveryFile(Core& core, std::string* writtenPath) {
   if (writtenPath != nullptr) writtenPath->clear();
   if (!core.text.textModified) return false;
   std::string base;
   const std::vector<std::string> dirs = RecoveryPlaces(core.file.fsPath, base);
-  const std::string bytes = FormatSourceBytes(core.text, core.file);
+  const std::string bytes = RecoveryFileBytes(core);
   for (const std::string& dir : dirs) {
     for (int n = 0; n < kMaxRecoveryFiles; ++n) {
       const std::string path = JoinDirectory(dir, RecoveryName(base, n));
@@ -416,6 +518,8 @@ std::string NewestRecoveryFile(const std::string& fsPath) {
   if (fsPath.empty()) return "";
   std::string base;
   const std::vector<std::string> dirs = RecoveryPlaces(fsPath, base);
+  const std::string header = RecoveryHeaderStart() + AbsoluteSourcePath(fsPath);
+  std::string sourceDir = DirectoryOfPath(AbsoluteSourcePath(fsPath));
   std::string newest;
   int64_t newestTime = 0;
   int newestNumber = -1;
@@ -430,6 +534,11 @@ std::string NewestRecoveryFile(const std::string& fsPath) {
         continue;
       }
       misses = 0;
+      // Another file's recovery of the same name is not this file's.
+      std::string first;
+      if (!ReadFirstLine(path, first)) continue;
+      const bool named = first.starts_with(RecoveryHeaderStart());
+      if (named ? first != header : dir != sourceDir) continue;
       if (newest.empty() || f.modifiedNs > newestTime ||
           (f.modifiedNs == newestTime && n > newestNumber)) {
         newest = path;
@@ -478,12 +587,9 @@ std::string ExtensionInCaseOf(std::string_view path, const char* extension) {
 int CpuForExtension(const Core& core, std::string_view path) {
   const std::string ext = ExtensionOf(path);
   if (ext.empty()) return -1;
-  for (const ProcessorDescriptor* processor : core.processors) {
-    if (processor == nullptr) continue;
-    const char* e = *processor->extension;
-    if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) {
-      return processor->cpu;
-    }
+  for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
+    const char* e = *core.processors[static_cast<size_t>(cpu)]->extension;
+    if (ext.size() == std::strlen(e) && strncasecmp(ext.c_str(), e, ext.size()) == 0) return cpu;
   }
   return -1;
 }

@@ -4,6 +4,7 @@
 // signal path of the program call these.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,28 @@ struct SourceFileState {
   std::string fsPath;  // the same path as the file system spells it (UTF-8); empty when untitled
   SourceEncoding encoding = SourceEncoding::kUtf8;  // a new file is UTF-8 with LF
   bool crlf = false;
+  bool bom = false;            // a UTF-8 file that began with a byte-order mark keeps it
+  bool finalLineEnd = true;    // false: the last line had no line end, and gets none
   // The file the text came from when it was not loaded whole: saving over it
   // asks first. Empty otherwise.
   std::string loadedPartlyFrom;
+  // The file the text came from when it held characters code page 857
+  // lacks (shown as "?"): saving over it asks first. Empty otherwise.
+  std::string unmappableFrom;
+  // The file as the text last knew it (when loaded from it or saved to it):
+  // another program's change since is found by its time or size. Empty path:
+  // nothing known.
+  std::string knownPath;
+  int64_t knownModifiedNs = 0;
+  int64_t knownSize = 0;
 };
+
+// Notes what fsPath is like now as the file the text last read or wrote.
+void RememberFileOnDisk(SourceFileState& file, const std::string& fsPath);
+// True when the file the text last read or wrote is fsPath and another
+// program has changed it since (a removed file counts as unchanged: nothing
+// of it can be lost).
+bool ChangedOnDisk(const SourceFileState& file, const std::string& fsPath);
 
 // What a load found beyond the text itself; the editor tells the user once.
 struct SourceLoadReport {
@@ -32,18 +51,25 @@ struct SourceLoadReport {
   bool cutAtCtrlZ = false;    // text (more than line ends) after the Ctrl-Z that ends the file
   bool bytesDropped = false;  // the file is larger than a source file is ever read
   int unmappable = 0;         // characters code page 857 lacks, shown as "?"
+  // What a save gives back differently, though no text is lost:
+  bool mixedLineEnds = false;   // CR LF and LF both: saved as the first line's
+  bool trailingSpaces = false;  // spaces at a line's end: not saved
+  bool ctrlZDropped = false;    // the Ctrl-Z (and its tail) ending the file: not saved
   bool NotWhole() const { return longLinesCut || linesDropped || cutAtCtrlZ || bytesDropped; }
 };
 
 // Turns a file's bytes into the text (from line 0; at least one line): a Ctrl-Z
-// ends the file, LF or CR LF end a line, a last line without a line end counts.
+// ends the file, LF or CR LF end a line, a last line without a line end counts
+// (and the file state says it had none).
 // Valid UTF-8 with non-ASCII bytes is read as UTF-8, pure ASCII by its first
 // line end (CR LF: code page 857, else UTF-8), anything else as code page 857;
-// the encoding and line-end style found go into file.
+// the encoding and line-end style found go into file. A TAB moves the rest of
+// its line to the next field (PlaceTabbedFields).
 void ParseSourceBytes(std::string_view bytes, SourceText& text, SourceFileState& file,
                       SourceLoadReport& report);
 // The file's bytes for the text: each line without its trailing spaces, in the
-// encoding and line-end style of file.
+// encoding and line-end style of file, with its byte-order mark and without a
+// last line end when the file had none.
 std::string FormatSourceBytes(const SourceText& text, const SourceFileState& file);
 
 // What the user chose for a failing file call (the four-choice error box).
@@ -94,9 +120,17 @@ std::string RecoveryPath(const Core& core);
 // text is not modified or nothing could be written; *writtenPath gets the
 // path written.
 bool WriteRecoveryFile(Core& core, std::string* writtenPath);
+// What a recovery file of the text holds: the first line naming the source's
+// full path (for a named text), then the text as its file would have it.
+std::string RecoveryFileBytes(const Core& core);
 // The newest recovery file of the source file fsPath in any of the places
-// WriteRecoveryFile writes to; empty when there is none.
+// WriteRecoveryFile writes to; empty when there is none. A recovery file
+// names its source's full path in its first line and is found only for that
+// path; one without that line (from an older version) only beside the source.
 std::string NewestRecoveryFile(const std::string& fsPath);
+// Takes the first line off bytes that begin like a recovery file; the path
+// it names goes to *source. False (bytes unchanged) for any other text.
+bool StripRecoveryHeader(std::string& bytes, std::string* source = nullptr);
 
 // The last component of a slash-separated path (the whole path without a slash).
 std::string LastPathComponent(std::string_view path);

@@ -29,7 +29,7 @@ void DefineSymbol(Core& core, char* name, uint16_t value) {
   const int found = FindName(t, name);
   if (found >= 0) {
     if (core.firstPass) {
-      AddError(core, core.currentLine, 14);
+      AddError(core, core.currentLine, kErrNameDefinedTwice);
     } else {
       t.values[found] = value;
     }
@@ -65,15 +65,15 @@ uint16_t LookupSymbol(Core& core, const char* text, int length) {
 
 int CheckSymbolName(const LetterTable& letters, const char* name, const ReservedWordTable& table) {
   const auto at = [name](int i) { return static_cast<uint8_t>(name[i]); };
-  if (!IsLetter(letters, at(0)) && at(0) != '_') return 11;
+  if (!IsLetter(letters, at(0)) && at(0) != '_') return kErrNameNotLetter;
   int i = 1;
   for (; i < kNameWidth && at(i) != ' '; ++i) {
-    if (!IsLetterOrDigit(letters, at(i)) && at(i) != '_') return 10;
+    if (!IsLetterOrDigit(letters, at(i)) && at(i) != '_') return kErrNameBadCharacter;
   }
   for (; i < kNameWidth; ++i) {
-    if (at(i) != ' ') return 13;
+    if (at(i) != ' ') return kErrNameNotOneWord;
   }
-  if (IsReservedWord(name, kNameWidth, table)) return 12;
+  if (IsReservedWord(name, kNameWidth, table)) return kErrNameReserved;
   return 0;
 }
 
@@ -108,7 +108,7 @@ void ResetCompileTables(Core& core) {
   core.firstPass = true;
 }
 
-void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine, int /*progressOffset*/) {
+void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine) {
   core.firstPass = true;
   for (int line = 0; line < core.text.lineCount; ++line) {
     core.currentLine = static_cast<int16_t>(line);

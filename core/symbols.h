@@ -94,10 +94,10 @@ void ResetCompileTables(Core& core);
 
 // The two passes every assembler runs: each line once (progress through the
 // core's hooks: the number of lines handled so far, so the window ends on the
-// line count; progressOffset is no longer used), then, with FirstPass
+// line count), then, with FirstPass
 // clear, the noted lines again. assembleLine handles core.currentLine at
 // core.locationCounter. The tables must have been reset before.
 using AssembleLineFn = void (*)(Core& core);
-void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine, int progressOffset);
+void RunAssemblerPasses(Core& core, AssembleLineFn assembleLine);
 
 }  // namespace tz

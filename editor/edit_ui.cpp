@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "core/columns.h"
 #include "core/core.h"
+#include "core/source_file.h"
 #include "kit/kit.h"
 #include "kit/text_view.h"
 #include "kit/dialogs.h"
@@ -605,6 +608,24 @@ bool EditPaste(const EditorView& ed) {
   return true;
 }
 
+void EditArrangeColumns(const EditorView& ed) {
+  SourceText& t = ed.core.text;
+  const bool block = ValidBlock(t);
+  const int first = block ? t.blockStart : 0;
+  const int last = block ? std::min<int>(t.blockEnd, t.lineCount - 1) : t.lineCount - 1;
+  bool changed = false;
+  bool unfit = false;
+  for (int l = first; l <= last; ++l) {
+    char before[kLineWidth];
+    std::memcpy(before, t.Line(l), kLineWidth);
+    if (!ArrangeInColumns(t.Line(l), kLineWidth)) unfit = true;
+    changed = changed || std::memcmp(before, t.Line(l), kLineWidth) != 0;
+  }
+  if (changed) t.textModified = true;
+  Redraw(ed);
+  if (unfit) MessageBox(ed.kit, text::kArrangeDidNotFit);
+}
+
 void EditDeleteBlock(const EditorView& ed) {
   SourceText& t = ed.core.text;
   if (!ValidBlock(t)) return;
@@ -613,6 +634,34 @@ void EditDeleteBlock(const EditorView& ed) {
   ClearBlockAndHidden(ed);
   Redraw(ed);
   t.textModified = true;
+}
+
+std::string BlockAsText(const EditorView& ed) {
+  const SourceText& t = ed.core.text;
+  if (!ValidBlock(t)) return {};
+  auto block = std::make_unique<SourceText>();
+  const int n = t.blockEnd - t.blockStart + 1;
+  std::memcpy(block->Line(0), t.Line(t.blockStart), static_cast<size_t>(n) * kLineWidth);
+  block->lineCount = S16(n);
+  SourceFileState asFile;  // UTF-8 with LF, as a new file
+  return FormatSourceBytes(*block, asFile);
+}
+
+bool EditPasteText(const EditorView& ed, std::string_view bytes) {
+  if (bytes.empty()) return false;
+  auto pasted = std::make_unique<SourceText>();
+  SourceFileState asFile;
+  SourceLoadReport report;
+  ParseSourceBytes(bytes, *pasted, asFile, report);
+  SourceText& t = ed.core.text;
+  const int n = pasted->lineCount;
+  if (t.lineCount + n >= kMaxLines) return false;
+  const int l = t.cursorLine;
+  SetBlock(t, l, l + n - 1);
+  InsertLines(t, ed.core.errors, l, n, pasted->Line(0));
+  Redraw(ed);
+  t.textModified = true;
+  return true;
 }
 
 }  // namespace tz

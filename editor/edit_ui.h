@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/buffer.h"
@@ -51,6 +53,17 @@ void EditCopy(const EditorView& ed);
 // True when the lines were pasted.
 bool EditPaste(const EditorView& ed);
 void EditDeleteBlock(const EditorView& ed);
+// Puts the words of the marked lines (without a block, of the whole text) into
+// the label, mnemonic, operand and comment fields; says so when a line did not fit.
+void EditArrangeColumns(const EditorView& ed);
+// The marked block as a file's text (UTF-8, each line without its trailing
+// spaces, LF line ends), for another program's clipboard; empty without a
+// valid block.
+std::string BlockAsText(const EditorView& ed);
+// Pastes another program's text (a file's bytes) at the cursor line as lines,
+// each split into its fields as a file's lines are when it loads, and marks
+// them as the block. False (nothing changed) when there is no text or no room.
+bool EditPasteText(const EditorView& ed, std::string_view bytes);
 // Unmarks the block and forgets the hidden one (also when a text is replaced).
 void ClearBlockAndHidden(const EditorView& ed);
 

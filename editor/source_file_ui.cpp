@@ -1,5 +1,6 @@
 #include "editor/source_file_ui.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "editor/edit_ui.h"
 #include "core/source_file.h"
 #include "platform/dir_list.h"
+#include "platform/posix.h"
 #include "kit/critical_error.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
@@ -29,6 +31,24 @@ void EmptyText(SourceText& t) {
   t.lineCount = 1;
 }
 
+// Why a save could not open its file (the second line of "Dosyayı açamadım!"),
+// judged from the path as it stands and the error seen; null when no reason
+// is known.
+const char* OpenFailureReason(const std::string& fsPath, int err) {
+  if (err == ENOSPC || err == EDQUOT) return text::kOpenReasonDiskFull;
+  if (err == EROFS) return text::kOpenReasonReadOnlyDisk;
+  const std::string dir = DirectoryOfPath(fsPath);
+  PathFacts facts;
+  if (!GetPathFacts(dir, facts) || !facts.isDirectory) return text::kOpenReasonNoDirectory;
+  if (GetPathFacts(fsPath, facts) && !MayWriteFile(fsPath)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonReadOnlyFile;
+  }
+  if (!MayWriteDirectory(dir)) {
+    return errno == EROFS ? text::kOpenReasonReadOnlyDisk : text::kOpenReasonNoPermission;
+  }
+  return nullptr;
+}
+
 // The longest text a message box shows.
 constexpr size_t kMaxMessageWidth = 74;
 
@@ -41,6 +61,21 @@ void TellRecoveryFile(const EditorView& ed, const std::string& fsPath) {
   const std::string message =
       prefix + ShortenFromFront(Utf8ToCp857(found), kMaxMessageWidth - prefix.size());
   MessageBox(ed.kit, message.c_str());
+}
+
+enum class ChangedAnswer { kOverwrite, kNewName, kCancel };
+
+// The question when the file changed on disk: E overwrites, Y saves under a
+// new name, H or Esc cancels.
+ChangedAnswer AskChangedOnDisk(Kit& kit) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, text::kAskChangedOnDisk);
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return ChangedAnswer::kOverwrite;
+    if (answer == static_cast<uint8_t>(text::kAnswerNewName[0])) return ChangedAnswer::kNewName;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0]) || answer == 27) {
+      return ChangedAnswer::kCancel;
+    }
+  }
 }
 
 }  // namespace
@@ -63,8 +98,11 @@ void NewSource(const EditorView& ed) {
   SetSingleError(ed.core.errors, kErrNotCompiled);
   t.textModified = false;
   SetSourcePath(ed.core.file, "");
+  ed.core.file.knownPath.clear();
   ed.core.file.encoding = SourceEncoding::kUtf8;
   ed.core.file.crlf = false;
+  ed.core.file.bom = false;
+  ed.core.file.finalLineEnd = true;
   ed.kit.app->ResetTraceLayout();
   ed.kit.app->RedrawEditor();
 }
@@ -88,6 +126,8 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   SourceText& t = core.text;
   SetSourcePath(core.file, path);
   core.file.loadedPartlyFrom.clear();
+  core.file.unmappableFrom.clear();
+  core.file.knownPath.clear();
   ClearBlockAndHidden(ed);
   SetSingleError(core.errors, kErrNotCompiled);
   ResetCursor(t);
@@ -98,18 +138,26 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
     EmptyText(t);
     core.file.encoding = SourceEncoding::kUtf8;
     core.file.crlf = false;
+    core.file.bom = false;
+    core.file.finalLineEnd = true;
     ed.kit.app->RedrawEditor();
     MessageBox(ed.kit, text::kNewFile);
     TellRecoveryFile(ed, path);
     return 0;
   }
+  RememberFileOnDisk(core.file, path);
+  StripRecoveryHeader(bytes);  // a recovery file opens as the text it saved
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
   if (report.NotWhole()) core.file.loadedPartlyFrom = path;
+  if (report.unmappable > 0) core.file.unmappableFrom = path;
   ed.kit.app->RedrawEditor();
   if (report.NotWhole()) MessageBox(ed.kit, text::kFileNotLoadedWhole);
   if (report.unmappable > 0) MessageBox(ed.kit, text::kFileHasUnmappable);
+  if (report.mixedLineEnds) MessageBox(ed.kit, text::kFileHasMixedLineEnds);
+  if (report.trailingSpaces) MessageBox(ed.kit, text::kFileHasTrailingSpaces);
+  if (report.ctrlZDropped) MessageBox(ed.kit, text::kFileEndsWithCtrlZ);
   TellRecoveryFile(ed, path);
   return 0;
 }
@@ -178,15 +226,53 @@ SaveResult SaveSource(const EditorView& ed) {
     ed.kit.app->RedrawEditor();
     return SaveResult::kDeclined;
   }
+  // Characters shown as "?" would be written as "?" over the file that has
+  // them: only on E.
+  if (!file.unmappableFrom.empty() && file.unmappableFrom == file.fsPath &&
+      !AskYesNo(ed.kit, text::kAskSaveUnmappable)) {
+    file = before;
+    ed.kit.app->RedrawEditor();
+    return SaveResult::kDeclined;
+  }
+  // Another program changed the file since the text last read or wrote it.
+  if (ChangedOnDisk(file, file.fsPath)) {
+    switch (AskChangedOnDisk(ed.kit)) {
+      case ChangedAnswer::kOverwrite:
+        break;
+      case ChangedAnswer::kNewName: {
+        std::string chosen;
+        const int picked = ed.kit.app->PickFile(text::kPickSaveTitle, chosen, true);
+        ed.kit.app->RedrawEditor();
+        if (picked != 0 || chosen == file.fsPath) {
+          file = before;
+          return SaveResult::kDeclined;
+        }
+        SetSourcePath(file, chosen);
+        const SaveResult result = SaveSource(ed);
+        if (result != SaveResult::kSaved) file = before;
+        ed.kit.app->RedrawEditor();
+        return result == SaveResult::kNoName ? SaveResult::kDeclined : result;
+      }
+      case ChangedAnswer::kCancel:
+        file = before;
+        ed.kit.app->RedrawEditor();
+        return SaveResult::kDeclined;
+    }
+  }
   core.operationCancelled = false;
   const std::string bytes = FormatSourceBytes(core.text, file);
-  switch (WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath))) {
+  const FileWriteStatus status =
+      WriteFileAtomic(file.fsPath, bytes, DiskErrorHandler(ed.kit, ed.core, file.fsPath));
+  const int err = errno;
+  switch (status) {
     case FileWriteStatus::kWritten:
       core.text.textModified = false;
       file.loadedPartlyFrom.clear();  // the file now holds the text as it is
+      file.unmappableFrom.clear();
+      RememberFileOnDisk(file, file.fsPath);
       return SaveResult::kSaved;
     case FileWriteStatus::kOpenFailed:
-      MessageBox(ed.kit, text::kCannotOpenFile);
+      MessageBox(ed.kit, text::kCannotOpenFile, OpenFailureReason(file.fsPath, err));
       break;
     case FileWriteStatus::kWriteFailed:
     case FileWriteStatus::kCancelled:
@@ -217,15 +303,30 @@ bool AskYesNo(Kit& kit, const char* question) {
   }
 }
 
+YesNoAnswer AskYesNoOrEsc(Kit& kit, const char* question) {
+  for (;;) {
+    const uint8_t answer = AskKey(kit, question);
+    if (answer == 27) return YesNoAnswer::kEsc;
+    if (answer == static_cast<uint8_t>(text::kAnswerNo[0])) return YesNoAnswer::kNo;
+    if (answer == static_cast<uint8_t>(text::kAnswerYes[0])) return YesNoAnswer::kYes;
+  }
+}
+
 namespace {
 
 enum class SaveAnswer { kGoOn, kNotSaved, kCancelled };
 
-// The question before unsaved changes are lost. Esc in the name box cancels
-// the command that asked: the text stays, still modified.
+// The question before unsaved changes are lost. Esc, at the question or in
+// the name box, cancels the command that asked: the text stays, still modified.
 SaveAnswer AskAndSave(const EditorView& ed) {
-  if (!ed.core.text.textModified || !AskYesNo(ed.kit, text::kAskSaveChanges)) {
-    return SaveAnswer::kGoOn;
+  if (!ed.core.text.textModified) return SaveAnswer::kGoOn;
+  switch (AskYesNoOrEsc(ed.kit, text::kAskSaveChanges)) {
+    case YesNoAnswer::kNo:
+      return SaveAnswer::kGoOn;
+    case YesNoAnswer::kEsc:
+      return SaveAnswer::kCancelled;
+    case YesNoAnswer::kYes:
+      break;
   }
   switch (SaveSource(ed)) {
     case SaveResult::kSaved:

@@ -41,13 +41,18 @@ SaveResult SaveSource(const EditorView& ed);
 // DOSYA "Yeni isimle sakla".
 void SaveSourceAsCommand(const EditorView& ed);
 // Asks whether unsaved changes are to be saved (E/H) and saves on E. False
-// when the command that asked is not to go on: the save failed, a question it
-// asked was answered no, or the name box was left with Esc.
+// when the command that asked is not to go on: the question was left with Esc,
+// the save failed, a question it asked was answered no, or the name box was
+// left with Esc.
 bool AskSaveChanges(const EditorView& ed);
 // Asks question until the answer is E (true) or H (false).
 bool AskYesNo(Kit& kit, const char* question);
+// The same, where Esc answers too: it cancels the command that asked.
+enum class YesNoAnswer { kYes, kNo, kEsc };
+YesNoAnswer AskYesNoOrEsc(Kit& kit, const char* question);
 // The exit command: asks about unsaved changes (again while the save fails),
-// then ends the program; Esc in the name box returns to the text instead.
+// then ends the program; Esc at the question or in the name box returns to
+// the text instead.
 void ExitCommand(const EditorView& ed);
 
 }  // namespace tz

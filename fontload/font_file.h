@@ -12,8 +12,9 @@ namespace tz {
 
 inline constexpr const char* kFont16FileName = "FONT16";
 
-// The font from the first candidate that opens and reads, as a 256 x 8 x 16
-// console font. A shorter file fills the start of the font and leaves the rest
+// The font from the first candidate that is a regular file and reads, as a
+// 256 x 8 x 16 console font (a FIFO or a device is passed over, never waited
+// for). A shorter file fills the start of the font and leaves the rest
 // zero; bytes past 4,096 are not read. Nothing when no candidate can be read.
 std::optional<ConsoleFont> ReadFont16(const std::vector<std::string>& candidates);
 

@@ -151,26 +151,47 @@ int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top) {
   return top;
 }
 
+int SectionLineCount(std::string_view t) {
+  size_t i = 0;
+  // Past the header's own line end, as the page drawing skips it.
+  while (i < t.size() && !SectionEndsAt(t, i) && !PassLineEnd(t, i)) ++i;
+  int lines = 0;
+  bool open = false;  // characters after the last line end
+  while (i < t.size() && !SectionEndsAt(t, i)) {
+    if (PassLineEnd(t, i)) {
+      ++lines;
+      open = false;
+    } else {
+      ++i;
+      open = true;
+    }
+  }
+  return lines + (open ? 1 : 0);
+}
+
 void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
   HelpFile file(index.path.empty() ? nullptr : std::fopen(index.path.c_str(), "rb"));
   if (file == nullptr) {
-    MessageBox(kit, text::kHelpFileMissing);
+    // F1 in these boxes would only open the viewer again.
+    MessageBox(kit, text::kHelpFileMissing, kHelpNone);
     return;
   }
   std::FILE* f = file.get();
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kHelpTextBytes]);
   if (buffer == nullptr) {
-    MessageBox(kit, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory, kHelpNone);
     return;
   }
   size_t got = 0;
   if (std::fseek(f, e.pos, SEEK_SET) == 0) got = std::fread(buffer.get(), 1, kHelpTextBytes, f);
   if (std::ferror(f) || (got == 0 && !std::feof(f))) {
-    MessageBox(kit, text::kHelpFileDamaged);
+    MessageBox(kit, text::kHelpFileDamaged, kHelpNone);
     return;
   }
   std::string converted;
   HelpPage page{AsCp857(std::string_view(buffer.get(), got), converted)};
+  // Paging down stops when the last line stands on the window's last row.
+  const int lastTop = std::max(0, SectionLineCount(page.text) - e.height);
   int top = 0;
   for (;;) {
     top = DrawHelpPage(kit.screen, e, page, top < 0 ? 0 : top);
@@ -185,10 +206,10 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e) {
         top -= e.height;
         break;
       case scan::kDown:
-        if (!page.endOnPage) top += 1;
+        if (!page.endOnPage) top = std::min(top + 1, lastTop);
         break;
       case scan::kPgDn:
-        if (!page.endOnPage) top += e.height;
+        if (!page.endOnPage) top = std::min(top + e.height, std::max(top, lastTop));
         break;
       default:
         break;
@@ -204,7 +225,7 @@ void ShowContextHelp(Kit& kit, const HelpIndex& index, int context) {
   HideCursor(s);
   std::unique_ptr<SavedRows> saved(new (std::nothrow) SavedRows);
   if (saved == nullptr) {
-    MessageBox(kit, text::kHelpNoMemory);
+    MessageBox(kit, text::kHelpNoMemory, kHelpNone);
     SetCursor(s, cur.row, cur.col);
     return;
   }

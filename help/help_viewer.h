@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/keys.h"
+
 namespace tz {
 
 struct Kit;
@@ -26,7 +28,7 @@ struct HelpEntry {
 };
 
 struct HelpIndex {
-  static constexpr int kSections = 13;
+  static constexpr int kSections = kHelpContextCount;  // one per help context
   std::array<HelpEntry, kSections> entries{};
   std::string path;  // the help file found at start-up; empty when none was
 };
@@ -51,5 +53,7 @@ void ShowHelpSection(Kit& kit, const HelpIndex& index, const HelpEntry& e);
 // Draws the window with the text lines from top on; returns the first line
 // actually shown (a page past the section's end is not drawn).
 int DrawHelpPage(Screen& s, const HelpEntry& e, HelpPage& page, int top);
+// Text lines of a section's bytes (from the header's line end to "##").
+int SectionLineCount(std::string_view t);
 
 }  // namespace tz

@@ -60,6 +60,9 @@ struct Dialog {
   int first = 0, column = 0, row = 0;
   bool typing = false;
   std::string typed;  // code page 857, as typed
+  // The name field holds the caller's proposal: Enter takes it, Backspace
+  // edits it, the first character typed replaces it.
+  bool proposed = false;
 
   int Selected() const { return first + kListRows * column + row; }
   bool HasEntry(int i) const { return i >= 0 && i < static_cast<int>(list.size()); }
@@ -207,7 +210,8 @@ struct Dialog {
   Entered EnterDirectory(const std::string& path) {
     std::string resolved;
     std::vector<DirectoryEntry> probe;
-    if (!ResolveDirectory(path, resolved) || !ListDirectory(resolved, probe)) {
+    if (!ResolveDirectory(path, resolved) || !MayUseDirectory(resolved) ||
+        !ListDirectory(resolved, probe)) {
       PathFacts facts;
       return GetPathFacts(path, facts) && facts.isDirectory ? Entered::kNoEntry
                                                             : Entered::kNoDirectory;
@@ -296,6 +300,10 @@ struct Dialog {
     if (!state.startName.empty()) ToName(state.startName);
     DrawPage();
     typing = saveFlag || !haveDirectory;
+    if (saveFlag && !path.empty()) {
+      typed = Utf8ToCp857(path);
+      proposed = true;
+    }
     PutField(kShownRow, ShownDirectory());
     if (!haveDirectory) MessageBox(kit, text::kPickCurrentDirectoryGone);
     for (;;) {
@@ -323,6 +331,7 @@ struct Dialog {
             continue;  // other extended keys: nothing
         }
         typing = false;
+        proposed = false;
         continue;
       }
       if (key == 27) {
@@ -330,6 +339,7 @@ struct Dialog {
         return -1;
       }
       if (key == 8) {
+        proposed = false;
         if (!typing) {
           typed.clear();
           typing = true;
@@ -339,9 +349,10 @@ struct Dialog {
         continue;
       }
       if (key >= 0x20) {
-        if (!typing) {
+        if (!typing || proposed) {
           typed.clear();
           typing = true;
+          proposed = false;
         }
         if (typed.size() < kMaxTypedName) typed.push_back(static_cast<char>(key));
         continue;

@@ -40,8 +40,10 @@ bool ReadFileList(const std::string& directory, const std::string& mask, bool di
 bool MaskMatches(const std::string& mask, const std::string& name);
 
 // Runs the dialog with title (code page 857). saveFlag: start typing a new name
-// and ask before an existing file is overwritten. Returns 0 with the absolute
-// path (file-system spelling) in path, or -1 when the user pressed Esc.
+// and ask before an existing file is overwritten; a path given on entry is
+// proposed as that name (Enter takes it, a typed character replaces it).
+// Returns 0 with the absolute path (file-system spelling) in path, or -1 when
+// the user pressed Esc.
 int PickFile(Kit& kit, PickerState& state, const char* title, std::string& path,
              bool saveFlag);
 

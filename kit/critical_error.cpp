@@ -70,7 +70,11 @@ CriticalChoice AskCriticalError(Kit& kit, bool device, const std::string& place,
   for (int i = 0; i < 4; ++i) PutText(s, choiceRow + i, 30, choices[i], s.pal.BoxPrompt);
   DiscardTypeAhead(kit);
   uint8_t key = 0;
-  while (key < '1' || key > '4') key = WaitRawKey(kit).ch;
+  while (key < '1' || key > '4') {
+    const KeyEvent k = WaitRawKey(kit);
+    if (k.ch == 0 && k.scan == scan::kF1) OpenContextHelp(kit, kHelpDeviceError);
+    key = k.ch;
+  }
   RestoreRows(s, saved);
   SetCursor(s, cur.row, cur.col);
   return static_cast<CriticalChoice>(key - '0');

@@ -1,5 +1,6 @@
 #include "kit/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kit/keys.h"
@@ -11,34 +12,46 @@
 namespace tz {
 
 namespace {
-// Waits for one key from the terminal, type-ahead discarded first.
-KeyEvent WaitFreshKey(Kit& kit) {
+// Waits for one key from the terminal, type-ahead discarded first. F1 opens
+// the box's own help page and the wait goes on.
+KeyEvent WaitFreshKey(Kit& kit, int helpContext) {
   Beep(kit.screen);
   DiscardTypeAhead(kit);
-  return WaitRawKey(kit);
+  for (;;) {
+    const KeyEvent k = WaitRawKey(kit);
+    if (k.ch != 0 || k.scan != scan::kF1) return k;
+    OpenContextHelp(kit, helpContext);
+  }
 }
 }  // namespace
 
-void MessageBox(Kit& kit, const char* text) {
+void MessageBox(Kit& kit, const char* text, int helpContext) {
+  MessageBox(kit, text, nullptr, helpContext);
+}
+
+void MessageBox(Kit& kit, const char* text, const char* second, int helpContext) {
   Screen& s = kit.screen;
   const int top = s.lastRow / 2 - 2;
+  const int lines = second != nullptr ? 2 : 1;
   const CursorPos cur = GetCursor(s);
   HideCursor(s);
   const int len = static_cast<int>(std::strlen(text));
+  const int len2 = second != nullptr ? static_cast<int>(std::strlen(second)) : 0;
   const int prompt = static_cast<int>(std::strlen(text::kPressAKey));
-  const int n = len < prompt ? prompt : len;
+  const int n = std::max({len, len2, prompt});
   const int left = 38 - n / 2;
   SavedRows saved;
-  SaveRows(s, top, 5, saved);
-  DrawFrame(s, top, left, 3, n + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
+  SaveRows(s, top, 4 + lines, saved);
+  DrawFrame(s, top, left, 2 + lines, n + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
   PutText(s, top + 1, 40 - len / 2, text, s.pal.BoxText);
-  PutText(s, top + 2, 33, text::kPressAKey, s.pal.BoxPrompt);
-  WaitFreshKey(kit);
+  if (second != nullptr) PutText(s, top + 2, 40 - len2 / 2, second, s.pal.BoxText);
+  PutText(s, top + 1 + lines, 33, text::kPressAKey, s.pal.BoxPrompt);
+  WaitFreshKey(kit, helpContext);
   RestoreRows(s, saved);
   SetCursor(s, cur.row, cur.col);
 }
 
-uint8_t AskKey(Kit& kit, const char* question) {
+uint8_t AskKey(Kit& kit, const char* question, int helpContext) {
   Screen& s = kit.screen;
   const int top = s.lastRow / 2 - 2;
   const CursorPos cur = GetCursor(s);
@@ -49,13 +62,14 @@ uint8_t AskKey(Kit& kit, const char* question) {
   SaveRows(s, top, 4, saved);
   DrawFrame(s, top, left, 2, len + 3, nullptr, s.pal.BoxFrame, s.pal.BoxFrame, true, false);
   PutText(s, top + 1, 40 - len / 2, question, s.pal.BoxPrompt);
-  KeyEvent k = WaitFreshKey(kit);
+  KeyEvent k = WaitFreshKey(kit, helpContext);
   RestoreRows(s, saved);
   SetCursor(s, cur.row, cur.col);
   return k.ch == 0 ? 0 : ToUpperTr(*kit.letters, k.ch);
 }
 
-int InputLine(Kit& kit, int row, int column, char* buffer, int maxLen, uint8_t attr) {
+int InputLine(Kit& kit, int row, int column, char* buffer, int maxLen, uint8_t attr,
+              int helpContext) {
   Screen& s = kit.screen;
   std::memset(buffer, 0, static_cast<size_t>(maxLen));
   int p = 0;
@@ -76,7 +90,7 @@ int InputLine(Kit& kit, int row, int column, char* buffer, int maxLen, uint8_t a
     PutChars(s, row, column, shown, maxLen < 256 ? maxLen : 256);
     if (p >= maxLen) p = maxLen - 1;
     SetCursor(s, row, column + p);
-    uint8_t key = ReadKey(kit, kHelpInput);
+    uint8_t key = ReadKey(kit, helpContext);
     if (key == 0) {
       uint8_t sc = ReadKey(kit, kHelpNone);
       if (sc == scan::kLeft) {

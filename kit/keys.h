@@ -27,6 +27,18 @@ enum HelpContextId : int16_t {
   kHelpMemory = 10,
   kHelpPicker = 11,
   kHelpChecks = 12,
+  // The boxes and dialogs, each with a page about itself.
+  kHelpCompileResult = 13,
+  kHelpQuestion = 14,
+  kHelpMessage = 15,
+  kHelpDeviceError = 16,
+  kHelpAddWatch = 17,
+  kHelpStackAddress = 18,
+  kHelpBreakpointAddress = 19,
+  kHelpLoadAddress = 20,
+  kHelpNewValue = 21,
+  kHelpGoToAddress = 22,
+  kHelpContextCount = 23,  // one past the last context: the sections of the help file
 };
 
 // Scan codes of the extended keys the workbench names.
@@ -43,6 +55,9 @@ inline constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kCtrlF2 = 0x5F, kCtrlF
                          kAltF9 = 0x70, kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlEnd = 0x75,
                          kCtrlPgDn = 0x76, kCtrlHome = 0x77, kCtrlPgUp = 0x84, kCtrlIns = 0x92,
                          kCtrlDel = 0x93;
+// The web page's clipboard keys (Ctrl-Shift-C, Ctrl-Shift-V), which no PC
+// keyboard sends.
+inline constexpr uint8_t kPageCopy = 0xB0, kPagePaste = 0xB1;
 }  // namespace scan
 
 struct KeyReader {

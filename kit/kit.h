@@ -46,6 +46,9 @@ class AppCalls {
   virtual void DrawEditorStatus() {}
   // The editor's frame title (file name and processor).
   virtual std::string EditorTitle() { return {}; }
+  // True when the extended key (its scan code) is one of the editor's command
+  // keys; a box closed with it hands it on to the editor.
+  virtual bool EditorCommandKey(uint8_t /*scan*/) { return false; }
   // True while the editor types in insert mode (the cursor's shape).
   virtual bool InsertMode() { return true; }
   // The trace screens' layout back to its start (a new text, a new line mode).

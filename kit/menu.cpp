@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <memory>
 #include <new>
 
@@ -33,26 +36,31 @@ constexpr MenuItem kFileItems[] = {
     {&kMenuFileSaveAs, &kHintFileSaveAs, C::kSaveSourceAs, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFilePrint, &kHintFilePrint, C::kPrintListing, false},
+    {&kMenuFileDownload, &kHintFileDownload, C::kDownloadSource, false},
     TZ_SEPARATOR(kMenuFileSeparator),
     {&kMenuFileChangeDir, &kHintFileChangeDir, C::kChangeDirectory, false},
     {&kMenuFileDosShell, &kHintFileDosShell, C::kDosShell, false},
     TZ_SEPARATOR(kMenuFileSeparator),
-    {&kMenuFileExit, &kHintFileExit, C::kExit, false},
+    {&kMenuFileExit, &kHintFileExitTail, C::kExit, false},  // hint: BuildMenus
 };
 constexpr MenuItem kEditItems[] = {
     {&kMenuEditCut, &kHintEditCut, C::kCut, false},
     {&kMenuEditCopy, &kHintEditCopy, C::kCopy, false},
     {&kMenuEditPaste, &kHintEditPaste, C::kPaste, false},
     {&kMenuEditDelete, &kHintEditDelete, C::kDeleteBlock, false},
+    TZ_SEPARATOR(kMenuEditSeparator),
+    {&kMenuEditArrange, &kHintEditArrange, C::kArrangeColumns, false},
+    {&kMenuEditCopySystem, &kHintEditCopySystem, C::kCopyToSystemClipboard, false},
+    {&kMenuEditPasteSystem, &kHintEditPasteSystem, C::kPasteFromSystemClipboard, false},
 };
+// DERLE: these, a row per processor (BuildMenus), then the error walk.
 constexpr MenuItem kCompileItems[] = {
     {&kMenuCompileAssemble, &kHintCompileAssemble, C::kAssemble, false},
     {&kMenuCompileToFile, &kHintCompileToFile, C::kAssembleToFile, true},
     {&kMenuCompileCheck, &kHintCompileCheck, C::kCheckExercise, false},
     TZ_SEPARATOR(kMenuCompileSeparator),
-    {&kMenuCompileM6800, &kHintCompileM6800, C::kUseM6800, false},
-    {&kMenuCompileZ80, &kHintCompileZ80, C::kUseZ80, false},
-    {&kMenuCompileExample, &kHintCompileExample, C::kUseExample, false},
+};
+constexpr MenuItem kCompileTailItems[] = {
     TZ_SEPARATOR(kMenuCompileSeparator),
     {&kMenuCompilePrevError, &kHintCompilePrevError, C::kPreviousError, false},
     {&kMenuCompileNextError, &kHintCompileNextError, C::kNextError, false},
@@ -75,7 +83,7 @@ constexpr MenuItem kTFileItems[] = {
     {&kTMenuFileLoadBinary, &kTHintFileLoadBinary, C::kTraceLoadBinary, true},
     TZ_SEPARATOR(kTMenuFileSeparator),
     {&kTMenuFileDosShell, &kTHintFileDosShell, C::kTraceDosShell, false},
-    {&kTMenuFileExit, &kHintFileExit, C::kExit, false},
+    {&kTMenuFileExit, &kHintFileExitTail, C::kExit, false},  // hint: BuildMenus
 };
 constexpr MenuItem kTCompileItems[] = {
     {&kTMenuCompileRecompile, &kTHintCompileRecompile, C::kTraceRecompile, false},
@@ -115,15 +123,16 @@ constexpr uint8_t Count(const MenuItem (&)[N]) {
   return static_cast<uint8_t>(N);
 }
 
-// Column, bar column, title width, items, hotkeys.
-const MenuDescriptor kMainMenus[kMenuCount] = {
+// Column, bar column, title width, items, hotkeys. DOSYA and DERLE are
+// completed by BuildMenus.
+constexpr MenuDescriptor kMainMenus[kMenuCount] = {
     {2, 2, 5, kFileItems, Count(kFileItems), &kMenuFileHotkeys},
     {11, 11, 4, kEditItems, Count(kEditItems), &kMenuEditHotkeys},
-    {19, 19, 5, kCompileItems, Count(kCompileItems), &kMenuCompileHotkeys},
+    {19, 19, 5, kCompileItems, Count(kCompileItems), nullptr},
     {28, 28, 4, kTraceItems, Count(kTraceItems), &kMenuTraceHotkeys},
     {36, 36, 10, kOptionsItems, Count(kOptionsItems), &kMenuOptionsHotkeys},
 };
-const MenuDescriptor kTraceMenus[kMenuCount] = {
+constexpr MenuDescriptor kTraceMenus[kMenuCount] = {
     {2, 2, 5, kTFileItems, Count(kTFileItems), &kTMenuFileHotkeys},
     {11, 11, 5, kTCompileItems, Count(kTCompileItems), &kTMenuCompileHotkeys},
     {20, 20, 8, kTViewItems, Count(kTViewItems), &kTMenuViewHotkeys},
@@ -136,6 +145,16 @@ int ShownLength(const char* text) {
   int n = 0;
   for (; *text != 0; ++text) n += *text != '@';
   return n;
+}
+
+// The items with the exit command's hint pointed at hint.
+template <size_t N>
+std::vector<MenuItem> WithExitHint(const MenuItem (&items)[N], const char* const* hint) {
+  std::vector<MenuItem> out(std::begin(items), std::end(items));
+  for (MenuItem& item : out) {
+    if (item.command == C::kExit) item.hint = hint;
+  }
+  return out;
 }
 
 int FindHotkey(const MenuDescriptor& d, uint8_t key) {
@@ -170,10 +189,10 @@ void AddToBarHighlight(Kit& kit, const MenuDescriptor& d, int delta) {
   }
 }
 
-void CloseDropDown(Kit& kit, MenuSetId set, OpenDropDown& open) {
+void CloseDropDown(Kit& kit, const MenuState& ms, MenuSetId set, OpenDropDown& open) {
   if (open.menu < 0) return;
   RestoreRows(kit.screen, open.saved);
-  AddToBarHighlight(kit, MenuOf(set, open.menu), kit.screen.pal.MenuSelectShift);
+  AddToBarHighlight(kit, MenuOf(ms, set, open.menu), kit.screen.pal.MenuSelectShift);
   open.menu = -1;
 }
 
@@ -181,7 +200,7 @@ void DrawDropDown(Kit& kit, MenuState& ms, MenuSetId set, OpenDropDown& open) {
   Screen& s = kit.screen;
   const Palette& p = s.pal;
   const int m = ms.currentMenu;
-  const MenuDescriptor& d = MenuOf(set, m);
+  const MenuDescriptor& d = MenuOf(ms, set, m);
   const int n = d.itemCount;
   const int c = d.column;
   const int w = ShownLength(*d.items[0].text) - 1;
@@ -267,7 +286,7 @@ void UsTitleKeys(MenuSetId set, uint8_t (&keys)[kMenuCount]) {
 
 // Moves the selection by step (+1 or -1), past separators and grey items.
 void StepSelection(MenuState& ms, MenuSetId set, int step) {
-  const MenuDescriptor& d = MenuOf(set, ms.currentMenu);
+  const MenuDescriptor& d = MenuOf(ms, set, ms.currentMenu);
   const int n = d.itemCount;
   int8_t& sel = Selected(ms, set);
   int i = sel;
@@ -280,9 +299,60 @@ void StepSelection(MenuState& ms, MenuSetId set, int step) {
 
 }  // namespace
 
-const MenuDescriptor& MenuOf(MenuSetId set, int menu) {
+MenuTables::MenuTables() {
+  BuildMenus(*this, {}, "");
+}
+
+void BuildMenus(MenuTables& t, const std::vector<ProcessorMenuRow>& processors,
+                const std::string& exitHint) {
+  t.exitHint = exitHint;
+  t.exitHintPointer = t.exitHint.c_str();
+  t.mainFile = WithExitHint(kFileItems, &t.exitHintPointer);
+  t.traceFile = WithExitHint(kTFileItems, &t.exitHintPointer);
+
+  // A processor's row: the frame and width of DERLE's first row around its
+  // text; its hotkey is its marked letter.
+  const char* first = kCompileItems[0].text[0];
+  const size_t firstLength = std::strlen(first);
+  const int width = ShownLength(first);
+  const size_t n = processors.size();
+  t.rowTexts.assign(n, std::string());
+  t.rowTextPointers.assign(n, nullptr);
+  t.rowHints.assign(n, nullptr);
+  t.compileHotkeys = kMenuCompileHotkeysHead;
+  for (size_t i = 0; i < n; ++i) {
+    std::string row = std::string(1, first[0]) + " " + processors[i].text;
+    while (ShownLength(row.c_str()) < width - 1) row += ' ';
+    row += first[firstLength - 1];
+    t.rowTexts[i] = std::move(row);
+    t.rowTextPointers[i] = t.rowTexts[i].c_str();
+    t.rowHints[i] = processors[i].hint;
+    const char* mark = std::strchr(processors[i].text, '@');
+    t.compileHotkeys += mark != nullptr && mark[1] != 0 ? mark[1] : ' ';
+  }
+  t.compileHotkeys += kMenuCompileHotkeysTail;
+  t.compileHotkeysPointer = t.compileHotkeys.c_str();
+  t.compile.assign(std::begin(kCompileItems), std::end(kCompileItems));
+  for (size_t i = 0; i < n; ++i) {
+    t.compile.push_back({&t.rowTextPointers[i], &t.rowHints[i], C::kUseProcessor, false,
+                         static_cast<int16_t>(i)});
+  }
+  t.compile.insert(t.compile.end(), std::begin(kCompileTailItems), std::end(kCompileTailItems));
+
+  for (int m = 0; m < kMenuCount; ++m) {
+    t.main[m] = kMainMenus[m];
+    t.trace[m] = kTraceMenus[m];
+  }
+  t.main[0].items = t.mainFile.data();
+  t.trace[0].items = t.traceFile.data();
+  t.main[2].items = t.compile.data();
+  t.main[2].itemCount = static_cast<uint8_t>(t.compile.size());
+  t.main[2].hotkeys = &t.compileHotkeysPointer;
+}
+
+const MenuDescriptor& MenuOf(const MenuState& ms, MenuSetId set, int menu) {
   if (menu < 0 || menu >= kMenuCount) menu = 0;
-  return set == MenuSetId::kTrace ? kTraceMenus[menu] : kMainMenus[menu];
+  return set == MenuSetId::kTrace ? ms.tables.trace[menu] : ms.tables.main[menu];
 }
 
 bool MenuItemGreyed(const MenuState& ms, const MenuItem& item) {
@@ -294,10 +364,10 @@ namespace {
 
 // Performs the selected item of menu CurrentMenu of set.
 void PerformSelected(MenuState& ms, MenuSetId set) {
-  const MenuDescriptor& d = MenuOf(set, ms.currentMenu);
+  const MenuDescriptor& d = MenuOf(ms, set, ms.currentMenu);
   const int8_t sel = Selected(ms, set);
   if (sel < 0 || sel >= d.itemCount) return;
-  if (ms.perform) ms.perform(set, d.items[sel].command);
+  if (ms.perform) ms.perform(set, d.items[sel]);
 }
 
 }  // namespace
@@ -306,7 +376,7 @@ void RunMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set) {
   if (ms.currentMenu < 0 || ms.currentMenu >= kMenuCount) ms.currentMenu = 0;
   const CursorPos cur = GetCursor(kit.screen);
   if (presetKey != 0) {
-    const int i = FindHotkey(MenuOf(set, ms.currentMenu), presetKey);
+    const int i = FindHotkey(MenuOf(ms, set, ms.currentMenu), presetKey);
     if (i < 0) return;
     Selected(ms, set) = static_cast<int8_t>(i);
     PerformSelected(ms, set);
@@ -322,12 +392,12 @@ void RunMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set) {
   }
   HideCursor(kit.screen);
   auto close = [&]() {
-    CloseDropDown(kit, set, *open);
+    CloseDropDown(kit, ms, set, *open);
     SetCursor(kit.screen, cur.row, cur.col);
   };
   for (;;) {
     DrawDropDown(kit, ms, set, *open);
-    const MenuDescriptor& d = MenuOf(set, ms.currentMenu);
+    const MenuDescriptor& d = MenuOf(ms, set, ms.currentMenu);
     uint8_t key = ReadKey(kit, kHelpMenu);
     if (key != 0) {
       key = ToUpperTr(*kit.letters, key);
@@ -375,7 +445,7 @@ void RunMenu(Kit& kit, MenuState& ms, uint8_t presetKey, MenuSetId set) {
         break;
     }
     if (next >= 0 && next != ms.currentMenu) {
-      CloseDropDown(kit, set, *open);
+      CloseDropDown(kit, ms, set, *open);
       ms.currentMenu = static_cast<int16_t>(next);
     }
   }

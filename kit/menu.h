@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tz {
 
@@ -32,12 +34,11 @@ enum class MenuCommandId : uint8_t {
   kCopy,
   kPaste,
   kDeleteBlock,
+  kArrangeColumns,
   // DERLE.
   kAssemble,
   kAssembleToFile,
-  kUseM6800,
-  kUseZ80,
-  kUseExample,
+  kUseProcessor,  // the item's value: the processor's TargetCpu index
   kPreviousError,
   kNextError,
   kCheckExercise,
@@ -74,6 +75,11 @@ enum class MenuCommandId : uint8_t {
   kTraceStepLine,
   kTraceRunToCursor,
   kTraceUndo,
+  // The page around the web edition (grey where there is none): EDIT's system
+  // clipboard, DOSYA's download.
+  kCopyToSystemClipboard,
+  kPasteFromSystemClipboard,
+  kDownloadSource,
 };
 
 // One row of a drop-down: its whole text with both sides (hotkey letter
@@ -82,8 +88,18 @@ struct MenuItem {
   const char* const* text;
   const char* const* hint;
   MenuCommandId command;
-  bool needsMachineCode;  // grey while the processor has no machine code (the example one)
+  bool needsMachineCode;  // grey while the processor has no machine code
+  int16_t value = 0;      // what the command works on (kUseProcessor: which)
 };
+
+// One processor's row of DERLE as its descriptor gives it (code page 857):
+// the text without the frame, its hotkey letter upper case between two "@",
+// and its hint.
+struct ProcessorMenuRow {
+  const char* text;
+  const char* hint;
+};
+
 
 struct MenuDescriptor {
   int16_t column;      // left column of the drop-down frame
@@ -96,7 +112,30 @@ struct MenuDescriptor {
 
 inline constexpr int kMenuCount = 5;
 
+// The menus as shown: the fixed tables, with DERLE's processor rows and the
+// exit command's hint filled in (BuildMenus). Not copied: the descriptors
+// point into it.
+struct MenuTables {
+  MenuTables();
+  MenuTables(const MenuTables&) = delete;
+  MenuTables& operator=(const MenuTables&) = delete;
+
+  MenuDescriptor main[kMenuCount];
+  MenuDescriptor trace[kMenuCount];
+  std::vector<MenuItem> mainFile;
+  std::vector<MenuItem> compile;
+  std::vector<MenuItem> traceFile;
+  std::vector<std::string> rowTexts;
+  std::vector<const char*> rowTextPointers;
+  std::vector<const char*> rowHints;
+  std::string compileHotkeys;
+  const char* compileHotkeysPointer = nullptr;
+  std::string exitHint;
+  const char* exitHintPointer = nullptr;
+};
+
 struct MenuState {
+  MenuTables tables;
   int16_t currentMenu = 0;  // shared by both sets
   // The item last chosen in each menu: a menu opens on it.
   int8_t selected[2][kMenuCount] = {};
@@ -104,15 +143,21 @@ struct MenuState {
   // selected processor lacks machine code (its needsMachineCode items are
   // grey); draws the values an open drop-down shows (the stack address in
   // SEÇENEKLER).
-  std::function<void(MenuSetId, MenuCommandId)> perform;
+  std::function<void(MenuSetId, const MenuItem&)> perform;
   std::function<bool()> noMachineCode;
   std::function<void(Screen&, MenuSetId, int menu)> drawValues;
-  // Says whether a command cannot be chosen now (its item is grey): the
-  // exercise check without a check file beside the source.
+  // Says whether a command cannot be chosen here (its item is grey): what the
+  // edition has no means for (the shell in a browser, the page's clipboard
+  // and download in a terminal).
   std::function<bool(MenuCommandId)> unavailable;
 };
 
-const MenuDescriptor& MenuOf(MenuSetId set, int menu);
+// Puts the processors' rows into DERLE (in TargetCpu order) and sets the exit
+// command's hint.
+void BuildMenus(MenuTables& tables, const std::vector<ProcessorMenuRow>& processors,
+                const std::string& exitHint);
+
+const MenuDescriptor& MenuOf(const MenuState& ms, MenuSetId set, int menu);
 // True when item is shown grey and skipped by the selection.
 bool MenuItemGreyed(const MenuState& ms, const MenuItem& item);
 

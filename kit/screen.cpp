@@ -89,6 +89,10 @@ void FillCells(Screen& s, int row, int col, int count, uint8_t ch, uint8_t attr)
   for (int i = 0; i < count; ++i) Put(s, row, col + i, ch, attr);
 }
 
+void FillBoxCells(Screen& s, int row, int col, int count, uint8_t ch, uint8_t attr) {
+  for (int i = 0; i < count; ++i) PutBox(s, row, col + i, ch, attr);
+}
+
 void DrawFrame(Screen& s, int top, int left, int height, int width, const char* title,
                uint8_t fillAttr, uint8_t frameAttr, bool shadow, bool keepInside) {
   const int right = left + width;

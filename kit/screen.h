@@ -56,6 +56,8 @@ void PutMarked(Screen& s, int row, int col, const char* text, uint8_t normalAttr
 void SetAttr(Screen& s, int row, int col, uint8_t attr);
 // Fills count cells with one character and attribute.
 void FillCells(Screen& s, int row, int col, int count, uint8_t ch, uint8_t attr);
+// The same with a box-drawing code (a frame's line).
+void FillBoxCells(Screen& s, int row, int col, int count, uint8_t ch, uint8_t attr);
 
 void DrawFrame(Screen& s, int top, int left, int height, int width, const char* title,
                uint8_t fillAttr, uint8_t frameAttr, bool shadow, bool keepInside);

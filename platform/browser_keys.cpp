@@ -33,6 +33,25 @@ char32_t SingleCodePoint(std::string_view key) {
   return cp > 0 && i == key.size() ? static_cast<char32_t>(cp) : 0;
 }
 
+// The PC scan code of a physical key (KeyboardEvent.code) that Alt turns into
+// a menu key, or 0: the letter keys and the Turkish Q layout's letters beside
+// them (ş, i, ö, ç, ğ, ü where the US layout has ; ' , . [ ]).
+uint8_t AltScanOfCode(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key") return UsLetterScan(code[3]);
+  struct Place {
+    std::string_view code;
+    uint8_t scan;
+  };
+  static constexpr Place kPlaces[] = {
+      {"Semicolon", 0x27}, {"Quote", 0x28},       {"Comma", 0x33},
+      {"Period", 0x34},    {"BracketLeft", 0x1A}, {"BracketRight", 0x1B},
+  };
+  for (const Place& p : kPlaces) {
+    if (p.code == code) return p.scan;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool DecodeBrowserKey(const BrowserKey& in, KeyEvent& out) {
@@ -66,12 +85,22 @@ bool DecodeBrowserKey(const BrowserKey& in, KeyEvent& out) {
     out = KeyEvent{27, 0, false};
     return true;
   }
+  const bool typesWithAlt = in.altGraph || (in.ctrl && in.alt);
+  if (in.alt && !typesWithAlt) {
+    // Alt+letter by the key's place, not by what the layout types there: a
+    // Mac's Option-D types "∂" (or starts a dead key), a Cyrillic layout "в",
+    // and both open DOSYA as Alt-D does on a Turkish Q keyboard.
+    if (const uint8_t sc = AltScanOfCode(in.code); sc != 0) {
+      out = KeyEvent{0, sc, false};
+      return true;
+    }
+  }
   const char32_t cp = SingleCodePoint(in.key);
   if (cp == 0) return false;  // Shift, Control, Dead, Unidentified …
-  if (in.altGraph || (in.ctrl && in.alt)) return DecodeCharacter(cp, out);
+  if (typesWithAlt) return DecodeCharacter(cp, out);
   if (in.alt) {
-    // Alt+letter: the letter as typed, so a Turkish layout's ı, İ and ç land
-    // where the terminal puts them.
+    // Without a key place (a synthetic event): the letter as typed, so a
+    // Turkish layout's ı, İ and ç land where the terminal puts them.
     return DecodeAlt(cp, out);
   }
   if (in.ctrl) {

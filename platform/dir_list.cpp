@@ -9,7 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_store.h"
+
 namespace tz {
+
+bool MayUseDirectory(const std::string& resolved) {
+  const std::string kept = KeptFolder();
+  if (kept.empty()) return true;
+  return resolved == kept || (resolved.starts_with(kept) && resolved[kept.size()] == '/');
+}
 
 bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& out) {
   out.clear();
@@ -17,6 +25,10 @@ bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& ou
   if (dir == nullptr) return false;
   while (dirent* e = readdir(dir)) {
     if (std::strcmp(e->d_name, ".") == 0) continue;
+    if (std::strcmp(e->d_name, "..") == 0 && !KeptFolder().empty()) {
+      std::string resolved;
+      if (!ResolveDirectory(directory, resolved) || resolved == KeptFolder()) continue;
+    }
     DirectoryEntry entry;
     entry.name = e->d_name;
     if (e->d_type == DT_DIR) {
@@ -47,6 +59,10 @@ bool PathExists(const std::string& path) {
 }
 
 bool ChangeDirectory(const std::string& path) {
+  std::string resolved;
+  if (!KeptFolder().empty() && (!ResolveDirectory(path, resolved) || !MayUseDirectory(resolved))) {
+    return false;
+  }
   return chdir(path.c_str()) == 0;
 }
 

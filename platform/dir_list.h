@@ -19,6 +19,10 @@ bool ListDirectory(const std::string& directory, std::vector<DirectoryEntry>& ou
 // one (or cannot be entered).
 bool ResolveDirectory(const std::string& path, std::string& resolved);
 bool PathExists(const std::string& path);
+// False for a resolved directory outside the one folder the platform keeps
+// (the web edition's folder in the browser's storage); a change of directory
+// never goes there, and a listing of that folder has no "..".
+bool MayUseDirectory(const std::string& resolved);
 bool ChangeDirectory(const std::string& path);
 // $HOME, or the password entry's home; "/" when neither is known.
 std::string HomeDirectory();

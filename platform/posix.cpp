@@ -13,6 +13,48 @@
 
 namespace tz {
 
+namespace {
+
+// The temporary file of the save in progress, for the signal handler.
+char g_temporaryPath[PATH_MAX + 1];
+volatile std::sig_atomic_t g_haveTemporary = 0;
+
+// Signals whose default action ends the program and that another program (or
+// the terminal) sends; faults are left to their default action.
+constexpr int kBatchEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGALRM,
+                                       SIGUSR1, SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF};
+
+void RemoveTemporaryAndEnd(int sig) {
+  if (g_haveTemporary != 0) unlink(g_temporaryPath);
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered, with its default action, once the handler returns
+}
+
+sigset_t BatchEndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kBatchEndingSignals) sigaddset(&set, sig);
+  return set;
+}
+
+}  // namespace
+
+void ForgetTemporaryFile() {
+  g_haveTemporary = 0;
+}
+
+void PrepareBatchSignals() {
+  signal(SIGXFSZ, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporaryAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kBatchEndingSignals) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // nohup
+    sigaction(sig, &action, nullptr);
+  }
+}
+
 bool CurrentDirectory(std::string& out) {
   std::vector<char> buf(PATH_MAX + 1);
   // A deleted directory gives ENOENT; one longer than PATH_MAX gives ERANGE.
@@ -137,8 +179,22 @@ int CreateTemporaryFile(const std::string& directory, std::string& path) {
   std::string name = directory + (directory.ends_with('/') ? "" : "/") + ".tz-XXXXXX";
   std::vector<char> buf(name.begin(), name.end());
   buf.push_back(0);
+  // No ending signal between the file's creation and the note of its name.
+  const sigset_t ending = BatchEndingSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ending, &before);
   const int fd = mkostemp(buf.data(), O_CLOEXEC);
-  if (fd >= 0) path = buf.data();
+  const int err = errno;
+  if (fd >= 0) {
+    path = buf.data();
+    if (path.size() < sizeof g_temporaryPath) {
+      path.copy(g_temporaryPath, path.size());
+      g_temporaryPath[path.size()] = 0;
+      g_haveTemporary = 1;
+    }
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = err;
   return fd;
 }
 

@@ -49,6 +49,14 @@ int CreateFileExclusive(const std::string& path, uint32_t mode);
 // Creates a temporary file with a short fresh name in the directory (mode
 // 0600); path gets its name. -1 with errno on failure.
 int CreateTemporaryFile(const std::string& directory, std::string& path);
+// Creating it notes the name as the save's temporary file in progress, which
+// the handlers of PrepareBatchSignals remove; ForgetTemporaryFile ends that
+// once the file is renamed or removed.
+void ForgetTemporaryFile();
+// For the batch modes: a write past the file-size limit fails with EFBIG (the
+// caller reports it) instead of ending the program, and a signal that ends
+// the program removes the temporary file of a save in progress first.
+void PrepareBatchSignals();
 // Opens an existing regular file for writing in place, without truncating it.
 int OpenForRewrite(const std::string& path);
 // Gives the open file the owner, group and permission bits; false (errno set)

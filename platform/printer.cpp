@@ -48,7 +48,7 @@ PrinterPipe::~PrinterPipe() {
   if (pid_ >= 0) Close();
 }
 
-bool PrinterPipe::Open() {
+bool PrinterPipe::Open(const std::string& /*source*/) {
   errorLine_.clear();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;

@@ -16,8 +16,10 @@ class PrinterPipe {
 
   // Starts the print command, with no shell in between; false when it cannot
   // be started (errno says why). Its standard output and standard error never
-  // reach the terminal: the error text is kept for ErrorLine.
-  bool Open();
+  // reach the terminal: the error text is kept for ErrorLine. source is the
+  // path of the file printed from (empty for an unnamed text): the web
+  // edition hands the listing over under its name.
+  bool Open(const std::string& source = {});
   // False when the bytes could not be handed to the command.
   bool Write(std::string_view bytes);
   // Waits for the command; true when it ran and reported success.
@@ -31,6 +33,7 @@ class PrinterPipe {
   int errorFile_ = -1;  // an unlinked file that takes its standard error
   int pid_ = -1;
   std::string errorLine_;
+  std::string source_;
   void (*oldPipeHandler_)(int) = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "targets/m6800/m6800_asm.h"
 #include "targets/z80/z80_reserved_words.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -214,12 +215,12 @@ TEST(CompileSource, MissingStartLabelIsError40OnTheLastLine) {
   EXPECT_EQ(core.errors.records[0].line, 2);
   EXPECT_EQ(core.errors.records[0].code, 40);
   EXPECT_EQ(core.startAddress, 0xFFFF);
-  EXPECT_EQ(std::string(ErrorMessage(40, kCpuM6800)),
+  EXPECT_EQ(ErrorMessage(40, &kM6800Processor),
             Cp("BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)"));
-  EXPECT_EQ(std::string(ErrorMessage(40, kCpuExample)),
+  EXPECT_EQ(ErrorMessage(40, &kExampleProcessor),
             Cp("BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)"));
-  EXPECT_EQ(std::string(ErrorMessage(0, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
-  EXPECT_EQ(std::string(ErrorMessage(41, kCpuM6800)), Cp("HATA BELLİ DEĞİL!"));
+  EXPECT_EQ(ErrorMessage(0, &kM6800Processor), Cp("HATA BELLİ DEĞİL!"));
+  EXPECT_EQ(ErrorMessage(46, &kM6800Processor), Cp("HATA BELLİ DEĞİL!"));  // past the last code
 }
 
 TEST(CompileSource, MemoryOutsideTheProgramIsKept) {
@@ -230,6 +231,27 @@ TEST(CompileSource, MemoryOutsideTheProgramIsKept) {
   CompileSource(core);
   EXPECT_EQ(core.Memory()[0], 0x01);
   EXPECT_EQ(core.Memory()[0x10], 0x5A);
+}
+
+// A compile clears the bytes the previous one wrote (a failed compile's too)
+// before it writes its own; bytes no compile wrote, and space only reserved,
+// are kept.
+TEST(CompileSource, TheBytesOfThePreviousCompileAreCleared) {
+  Core core;
+  AttachProcessors(core);
+  core.Memory()[0x10] = 0x5A;
+  core.Memory()[0x21] = 0x77;  // inside the reserved space
+  SetM6800Source(core, {"|LDAA|$0B", "|ADDA|$0C", "|BAD", "|ORG|$20", "DATA|RMB|4"});
+  CompileSource(core);
+  ASSERT_NE(core.errors.count, 0);
+  ASSERT_NE(core.Memory()[0], 0);
+  SetM6800Source(core, {"|ORG|$4000", "BASLA|NOP", "|ORG|$20", "DATA|RMB|4"});
+  CompileSource(core);
+  EXPECT_EQ(core.errors.count, 0);
+  for (int a = 0; a < 4; ++a) EXPECT_EQ(core.Memory()[a], 0) << a;
+  EXPECT_EQ(core.Memory()[0x4000], 0x01);
+  EXPECT_EQ(core.Memory()[0x10], 0x5A);
+  EXPECT_EQ(core.Memory()[0x21], 0x77);
 }
 
 TEST(Listing, PrefixColumnsAndSymbolList) {

@@ -109,6 +109,59 @@ TEST_F(BatchRun, ExplainTellsEachInstruction) {
   EXPECT_EQ(lines[6] + "\n", plain.out);
 }
 
+// --break stops where the trace screen's run would: after a step, with PC on
+// the breakpoint's instruction, not yet executed.
+TEST_F(BatchRun, BreakpointsStopTheRun) {
+  const std::string file = Source("count.m68", {{"", "ORG", "$4000"},
+                                                {"BASLA", "LDAA", "#5"},
+                                                {"DONGU", "DECA"},
+                                                {"", "BNE", "DONGU"},
+                                                {"", "LDX", "#$1234"},
+                                                {"", "STX", "$0010"},
+                                                {"", "SWI"}});
+  struct Case {
+    std::vector<std::string> breaks;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"DONGU"}, "ACCA=05 ACCB=00 IX=0000 SP=5FFF PC=4002 CCR=00 STEPS=1\n"},
+      // A symbol in any case, with an offset; the second pass of the loop
+      // stops there again only when the run goes on, so the first one stops.
+      {{"dongu+1"}, "ACCA=04 ACCB=00 IX=0000 SP=5FFF PC=4003 CCR=00 STEPS=2\n"},
+      // Hexadecimal, either case; the first reached stops, given twice it is one.
+      {{"400a", "4005", "4005"}, "ACCA=00 ACCB=00 IX=0000 SP=5FFF PC=4005 CCR=04 STEPS=11\n"},
+      // The start is tested only after a step: a loop that never comes back
+      // runs on to its SWI.
+      {{"DONGU-2"}, "ACCA=00 ACCB=00 IX=1234 SP=5FFF PC=400A CCR=00 STEPS=13\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--run", file};
+    for (const std::string& b : c.breaks) args.insert(args.end(), {"--break", b});
+    const BatchResult r = Run(args);
+    EXPECT_EQ(r.rc, 0) << c.breaks[0];
+    EXPECT_EQ(r.out, c.out) << c.breaks[0];
+    EXPECT_EQ(r.err, c.out.find("PC=400A") != std::string::npos ? "Program SWI komutu ile durdu\n" : "")
+        << c.breaks[0];
+  }
+  const std::string bad = "tezgah: --break onaltılık bir adres ya da programın bir sembolü olmalı "
+                          "(+n/-n olabilir) / --break must be a hex address or a symbol of the "
+                          "program (+n/-n allowed): ";
+  for (const char* value : {"YOK", "DONGU+", "DONGU+G", "+4", "10000", "DONGUXYZW1"}) {
+    const BatchResult r = Run({"--run", file, "--break", value});
+    EXPECT_EQ(r.rc, 2) << value;
+    EXPECT_EQ(r.err, bad + value + "\n") << value;
+    EXPECT_EQ(r.out, "");
+  }
+  std::vector<std::string> many = {"--run", file};
+  for (int i = 0; i <= 100; ++i) many.insert(many.end(), {"--break", std::to_string(i)});
+  BatchResult r = Run(many);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_EQ(r.err, "tezgah: en çok 100 duraksama noktası konabilir / at most 100 breakpoints can be set\n");
+  many.resize(many.size() - 2);
+  r = Run(many);
+  EXPECT_EQ(r.rc, 0) << r.err;
+}
+
 TEST_F(BatchRun, StepLimitAndStack) {
   const std::string file = Source("sub.m68", {{"", "ORG", "$4000"},
                                               {"BASLA", "JSR", "ALT"},
@@ -136,7 +189,7 @@ TEST_F(BatchRun, AssemblyErrorsAreReportedAsInCheck) {
   EXPECT_EQ(r.out, "");
   // The label of the bad line is not defined, so the start label is missing
   // too.
-  EXPECT_EQ(r.err, file + ":1: Böyle bir komut yok\n" + file +
+  EXPECT_EQ(r.err, file + ":1:10: Böyle bir komut yok: LDAQ (LDAA mı?)\n" + file +
                        ":2: BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)\n");
 }
 
@@ -207,6 +260,11 @@ TEST_F(BatchRun, Z80LoadStateStepsAndSaves) {
             "AF=7F00 BC=0000 DE=0000 HL=1234 IX=1234 IY=0000 SP=6000 PC=4006 STEPS=1\n"
             "5FFE: 34 12\n");
   EXPECT_EQ(r.err, "Program HALT komutu ile durdu\n");
+  // A breakpoint stops a machine state's steps before their count.
+  r = Run({"--cpu", "z80", "--load-state", PathOf("z80.bin"), "--steps", "10", "--break", "4004"});
+  EXPECT_EQ(r.out,
+            "AF=7F00 BC=0000 DE=0000 HL=1234 IX=0000 IY=0000 SP=5FFE PC=4004 STEPS=2\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(BatchRun, UnreadableStateAndBadOptions) {

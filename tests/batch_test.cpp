@@ -16,6 +16,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -40,9 +41,10 @@ TEST_F(BatchTest, CheckPrintsSortedErrorsAndExitsWith1) {
                                  "         LDAA  #5,X\n"
                                  "         BAD\n");
   EXPECT_EQ(Run({"--check", file}), 1);
-  EXPECT_EQ(err, file + ":2: Tanımlanmamış etiket/sembol kullanılmış\n" + file +
-                     ":3: Kullanılan işaret herhangi bir anlam taşımıyor\n" + file +
-                     ":4: Böyle bir komut yok\n");
+  // Each names its word and the column where it starts.
+  EXPECT_EQ(err, file + ":2:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n" + file +
+                     ":3:16: Kullanılan işaret herhangi bir anlam taşımıyor: #5,X\n" + file +
+                     ":4:10: Böyle bir komut yok: BAD\n");
   EXPECT_EQ(out, "");
 }
 
@@ -121,9 +123,12 @@ TEST_F(BatchTest, ProcessorFromExtensionOrOption) {
   EXPECT_NE(err.find("PS'nin"), std::string::npos);
   EXPECT_EQ(Run({"--check", txt, "--cpu", "m6800"}), 0);
   EXPECT_EQ(Run({"--cpu", "m6800", "--check", txt}), 0);
-  EXPECT_EQ(CpuForPath("a.Z80"), kCpuZ80);
-  EXPECT_EQ(CpuForPath("a.exm"), kCpuExample);
-  EXPECT_EQ(CpuForPath("a.M68"), kCpuM6800);
+  Core core;
+  AttachProcessors(core);
+  EXPECT_EQ(CpuForPath(core, "a.Z80"), kCpuZ80);
+  EXPECT_EQ(CpuForPath(core, "a.exm"), kCpuExample);
+  EXPECT_EQ(CpuForPath(core, "a.M68"), kCpuM6800);
+  EXPECT_EQ(CpuForPath(core, "a.txt"), kCpuExample);
 }
 
 TEST_F(BatchTest, BadUsageAndUnreadableFilesExitWith2) {

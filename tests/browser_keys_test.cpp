@@ -46,6 +46,10 @@ TEST(BrowserKeys, MapToTheTerminalsBiosKeys) {
       {{"r", "KeyR", false, false, true}, true, {0, 0x13, false}},      // Alt-R
       {{"i", "Quote", false, false, true}, true, {0, 0x28, false}},     // Alt-i: İZLE
       {{"ç", "Period", false, false, true}, true, {0, 0x34, false}},    // Alt-ç: ÇALIŞTIR
+      {{"∂", "KeyD", false, false, true}, true, {0, 0x20, false}},      // a Mac's Option-D
+      {{"Dead", "KeyE", false, false, true}, true, {0, 0x12, false}},   // Option-E, a dead key
+      {{"в", "KeyD", false, false, true}, true, {0, 0x20, false}},      // Alt-D, Cyrillic layout
+      {{"ı", "", false, false, true}, true, {0, 0x17, false}},          // no key place: as typed
       {{"k", "KeyK", false, true}, true, {11, 0, false}},               // Ctrl-K
       {{"л", "KeyK", false, true}, true, {11, 0, false}},               // Ctrl-K on another layout
       {{"@", "KeyQ", false, true, true, true}, true, {'@', 0, false}},  // AltGr-Q

@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "text/convert.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -102,18 +103,18 @@ TEST(ErrorList, HooksSeeTheCount) {
 }
 
 TEST(ErrorMessages, TextsClassesAndUnknownCodes) {
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(4, 0)), "Böyle bir komut yok");
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(4, nullptr)), "Böyle bir komut yok");
   EXPECT_EQ(ErrorClass(4), 2);
   EXPECT_EQ(ErrorClass(5), 3);
   EXPECT_EQ(ErrorClass(14), 1);
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(0, 0)), "HATA BELLİ DEĞİL!");
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(41, 0)), "HATA BELLİ DEĞİL!");
-  EXPECT_EQ(ErrorClass(41), 0);
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, 1)),
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(0, nullptr)), "HATA BELLİ DEĞİL!");
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(46, nullptr)), "HATA BELLİ DEĞİL!");  // past the last code
+  EXPECT_EQ(ErrorClass(46), 0);
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, &kExampleProcessor)),
             "BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)");
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, 0)),
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, &kM6800Processor)),
             "BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)");
-  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, 2)),
+  EXPECT_EQ(Cp857ToUtf8(ErrorMessage(40, &kZ80Processor)),
             "BAŞLA etiketi bulunamadı (PC'nin ilk değeri belirsiz)");
 }
 

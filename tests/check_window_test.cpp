@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/editor_screen.h"
 #include "cli/batch_source.h"
@@ -18,6 +19,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "text/texts.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -170,6 +172,20 @@ TEST_F(CheckWindowTest, ALongListScrollsWithTheSelection) {
   Keys([&](ScriptedTerminal& t) { open(t), t.Ext(scan::kPgDn); });
   EXPECT_EQ(WindowRow(18), "GEÇTİ  D18");
   EXPECT_EQ(h.Attr(21, 10), h.wb->kit.screen.pal.PickerCursor);
+}
+
+}  // namespace
+}  // namespace tz
+
+namespace tz {
+namespace {
+
+TEST_F(CheckWindowTest, F1OpensTheCheckWindowsOwnPage) {
+  WriteChecks(kChecks);
+  std::vector<int> seen;
+  h.wb->openHelp = [&](Workbench&, int c) { seen.push_back(c); };
+  Keys([](ScriptedTerminal& t) { t.Ext(scan::kAltR).Type("a").Ext(scan::kF1); });
+  EXPECT_EQ(seen, std::vector<int>{kHelpChecks});
 }
 
 }  // namespace

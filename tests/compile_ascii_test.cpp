@@ -8,6 +8,7 @@
 #include "cli/batch_source.h"
 #include "text/texts.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -26,16 +27,15 @@ TEST(CompileAscii, StartLabelIsBaslaInAnyCase) {
   }
 }
 
-TEST(CompileAscii, TurkishLettersAreNoLettersInNames) {
+TEST(CompileAscii, TurkishLettersReadAsTheirPlainSpelling) {
   Core core;
   AttachProcessors(core);
   core.targetCpu = kCpuM6800;
-  // "BAŞLA" in code page 857: the 0x9E byte is not a letter in this edition.
-  FillSourceTextFromBytes(core.text, "BA\x9ELA    NOP\n");
+  // "BAŞLA" in code page 857 is the start label BASLA in this edition.
+  FillSourceTextFromBytes(core.text, "         ORG   $0300\nBA\x9ELA    NOP\n");
   CompileSource(core);
-  ASSERT_EQ(core.errors.count, 2);
-  EXPECT_EQ(core.errors.records[0].code, 10);
-  EXPECT_EQ(core.errors.records[1].code, 40);
+  EXPECT_EQ(core.errors.count, 0);
+  EXPECT_EQ(core.startAddress, 0x0300);
 }
 
 }  // namespace

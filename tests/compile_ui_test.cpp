@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "cli/batch_source.h"
+#include "app/commands.h"
 #include "app/editor_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "tests/support/test_files.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -50,7 +52,40 @@ TEST(CompileWindow, ShowsFileLineAndErrorCountsAndTheSuccessLine) {
   EXPECT_EQ(h.Attr(12, 30), pal.SummaryText);
   EXPECT_EQ(h.Attr(9, 31), pal.ProgressText);
   EXPECT_EQ(h.Attr(8, 29), pal.ProgressFrame);
-  EXPECT_EQ(h.Row(13, 29, 23), "╚═════════════════════╝");
+  // The bottom line says what to press next.
+  EXPECT_EQ(h.Row(13, 29, 23), "╚═ F8-İzle Esc-Kapat ═╝");
+}
+
+// The key that closes the success box is carried out when it is an editor
+// command key (F8 traces at once); any other key only closes the box.
+TEST(CompileWindow, AnEditorCommandKeyClosingTheSuccessBoxIsCarriedOut) {
+  struct Case {
+    const char* what;
+    bool extended;
+    uint8_t key;
+    bool traces;
+  } cases[] = {
+      {"F8 traces", true, scan::kF8, true},
+      {"F7 traces", true, scan::kF7, true},
+      {"F5 only closes", true, scan::kF5, false},
+      {"a letter only closes", false, 'q', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP"), SourceLine("", "BRA", "BASLA")});
+    h.term.Ext(scan::kF9);
+    if (c.extended) {
+      h.term.Ext(c.key);
+    } else {
+      h.term.Key(c.key);
+    }
+    EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), -1);
+    EXPECT_EQ(h.Row(1).find("İZLE") != std::string::npos, c.traces) << h.Row(1);
+    EXPECT_EQ(h.Row(12, 30, 21).find("Derleme"), std::string::npos);
+    EXPECT_EQ(h.wb->core.text.textModified, false);
+  }
 }
 
 // A 24-line file counts 24; a name longer than the field keeps its end behind
@@ -122,7 +157,7 @@ TEST(ErrorWalk, SummaryThenTheFirstErrorOnTheStatusRow) {
   h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   const int last = h.wb->kit.screen.lastRow;
   const std::string row = h.Row(last);
-  EXPECT_EQ(row.find("    1: Böyle bir komut yok  "), 0u);
+  EXPECT_EQ(row.find("    1: Böyle bir komut yok: BAD  "), 0u);
   EXPECT_EQ(h.Row(last, 68), "  ALT F7/F8 ");
   EXPECT_EQ(h.Attr(last, 0), h.wb->kit.screen.pal.ErrorLineMark);
   EXPECT_EQ(h.Attr(last, 8), h.wb->kit.screen.pal.ErrorLineText);
@@ -141,7 +176,7 @@ TEST(ErrorWalk, AltF7AndAltF8StopAtTheEnds) {
   h.term.Key(' ').Ext(scan::kAltF7).Ext(scan::kAltF8).Ext(scan::kAltF8).Ext(scan::kAltF8);
   h.Run([](Workbench& wb) { CommandCompile(wb.Compile()); });
   const std::string row = h.Row(h.wb->kit.screen.lastRow);
-  EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor "), 0u);
+  EXPECT_EQ(row.find("    3: Kullanılan işaret herhangi bir anlam taşımıyor: 5*2 "), 0u);
   EXPECT_EQ(h.wb->core.errors.errorCursor, 2);
   EXPECT_EQ(h.wb->core.text.cursorColumn, 15);
   // Alt-F7 from the menu goes back by one without compiling.
@@ -247,6 +282,45 @@ TEST_F(ListingCommandTest, CompileToFileWritesTheListingWithoutWaiting) {
   });
   EXPECT_TRUE(done);
   EXPECT_EQ(FileContents(out), kListing);
+}
+
+// "Diske derle" proposes the source's name with ".lst" (Enter takes it, a
+// typed name replaces it) and adds ".lst" to a name typed without one.
+TEST_F(ListingCommandTest, DiskeDerleProposesTheSourceNameWithLst) {
+  struct Case {
+    const char* what;
+    std::string typed;  // empty: Enter on the proposal
+    const char* written;
+  } cases[] = {
+      {"the proposal taken", "", "prog.lst"},
+      {"a name without an extension gets .lst", "liste", "liste.lst"},
+      {"a name with its own extension stays", "liste.txt", "liste.txt"},
+      {"an upper-case name gets .LST", "LISTE", "LISTE.LST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
+    h.wb->core.file.fsPath = (dir_ / "prog.m68").string();
+    if (!c.typed.empty()) h.term.Type((dir_ / c.typed).string());
+    h.term.Key(13);
+    bool done = false;
+    h.Run([&](Workbench& wb) {
+      DispatchMenuCommand(wb, MenuSetId::kMain, MenuCommandId::kAssembleToFile);
+      done = true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(FileContents(dir_ / c.written), kListing);
+    fs::remove(dir_ / c.written);
+  }
+  // The proposal stands in the name field.
+  Harness h;
+  SetM6800Program(*h.wb, {SourceLine("BASLA", "NOP")});
+  h.wb->core.file.fsPath = (dir_ / "prog.m68").string();
+  h.Run([](Workbench& wb) { DispatchMenuCommand(wb, MenuSetId::kMain, MenuCommandId::kAssembleToFile); });
+  bool shown = false;
+  for (int r = 0; r < 25; ++r) shown = shown || h.Row(r).find("prog.lst") != std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(ListingCommandTest, CompileToFileWithErrorsWritesNothing) {

@@ -2,9 +2,11 @@
 // scripted keys: one table row per behaviour.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "app/editor_screen.h"
+#include "editor/edit_ui.h"
 #include "tests/support/harness.h"
 
 namespace tz {
@@ -77,6 +79,11 @@ struct EditCase {
   bool insertMode = true;
   int afterCount = -1;  // line count after, when the lines are not listed
 };
+
+// A case shows as its description.
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class EditTable : public ::testing::TestWithParam<EditCase> {};
 
@@ -738,7 +745,24 @@ const EditCase kCases[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Editing, EditTable, ::testing::ValuesIn(kCases));
+// A case's test name: its description in CamelCase ("typing on a separator"
+// gives TypingOnASeparator), so a failure names what broke.
+std::string CaseName(const ::testing::TestParamInfo<EditCase>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = info.param.what; *p != 0; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (std::isalnum(c) == 0) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    wordStart = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editing, EditTable, ::testing::ValuesIn(kCases), CaseName);
 
 // Runs keys on a fresh editor and returns the workbench.
 struct Edited {
@@ -848,6 +872,39 @@ TEST(Editing, TypedCharacterShowsAtOnce) {
   Edited e({""});
   e.Run(Str("AB"));
   EXPECT_EQ(e.h.Row(2, 1, 2), "AB");
+}
+
+}  // namespace
+}  // namespace tz
+
+namespace tz {
+namespace {
+
+// Another program's text pasted as lines: each line in its columns as a
+// file's line loads (UTF-8 letters to code page 857, CR LF or LF, a last line
+// without its end), the lines marked; the block back out as a file's text.
+TEST(Editing, OtherProgramsTextPastesAsLinesAndTheBlockCopiesOut) {
+  Edited e({"ILK", "SON"}, 1);
+  Workbench& wb = *e.h.wb;
+  ASSERT_TRUE(EditPasteText(wb.Editor(), "DONGU    LDAA  #1\r\n         INCA      * Ş\n         BRA   DONGU"));
+  ASSERT_EQ(wb.core.text.lineCount, 5);
+  EXPECT_EQ(LineText(wb, 0), "ILK");
+  EXPECT_EQ(LineText(wb, 1), "DONGU    LDAA  #1");
+  EXPECT_EQ(LineText(wb, 2), Cp("         INCA      * Ş"));
+  EXPECT_EQ(LineText(wb, 3), "         BRA   DONGU");
+  EXPECT_EQ(LineText(wb, 4), "SON");
+  EXPECT_EQ(wb.core.text.blockStart, 1);
+  EXPECT_EQ(wb.core.text.blockEnd, 3);
+  EXPECT_TRUE(wb.core.text.textModified);
+  EXPECT_EQ(BlockAsText(wb.Editor()), "DONGU    LDAA  #1\n         INCA      * Ş\n         BRA   DONGU\n");
+  EXPECT_EQ(wb.edit.clipboardLines, 0);  // the editor's own clipboard is not touched
+
+  Edited full(Numbered(837), 0);
+  EXPECT_FALSE(EditPasteText(full.h.wb->Editor(), "A\nB\n"));  // no room below 839 lines
+  EXPECT_EQ(full.h.wb->core.text.lineCount, 837);
+  EXPECT_FALSE(EditPasteText(full.h.wb->Editor(), ""));
+  full.h.wb->core.text.blockStart = kNoBlockStart;
+  EXPECT_EQ(BlockAsText(full.h.wb->Editor()), "");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/text_view.h"
 #include "platform/posix.h"
 #include "tests/support/harness.h"
 #include "text/convert.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -126,6 +130,70 @@ TEST(EditorLoop, IgnoredKeysAndAltXExitsWithZero) {
   EXPECT_EQ(GetCursor(h.wb->kit.screen).row, 0);
 }
 
+// The bottom border tells where the cursor is, counting from 1, and in which
+// field; the rest of the border stays a line.
+TEST(EditorLoop, BottomBorderShowsLineColumnAndField) {
+  const std::string line = [] {
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "═";
+    return s;
+  }();
+  const struct {
+    std::vector<uint8_t> tabs;  // Tab presses, then Enter when 1
+    bool enter;
+    const char* shown;
+  } cases[] = {
+      {{}, false, " Satır 1  Sütun 1  Etiket "},
+      {{9}, false, " Satır 1  Sütun 10  Komut "},
+      {{9, 9}, false, " Satır 1  Sütun 16  İşlenen "},
+      {{9, 9, 9}, false, " Satır 1  Sütun 37  Açıklama "},
+      {{9, 9}, true, " Satır 2  Sütun 10  Komut "},  // Enter starts the new line's mnemonic
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    h.wb->core.text.Line(0)[0] = 'X';
+    for (uint8_t k : c.tabs) h.term.Key(k);
+    if (c.enter) h.term.Key(13);
+    h.Run([](Workbench& wb) { RunEditor(wb); });
+    const std::string shown = c.shown;
+    const int n = static_cast<int>(Cp(shown).size());
+    EXPECT_EQ(h.Row(23, 75 - n, n), shown);
+    EXPECT_EQ(h.Row(23, 75 - n - 10, 10), line);
+    EXPECT_EQ(h.Row(23, 75, 5), "════╝");
+  }
+  // A comment line is a comment in every column.
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.wb->core.text.Line(0)[0] = '*';
+  h.term.Key(9);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_EQ(h.Row(23, 45, 30), "═ Satır 1  Sütun 10  Açıklama ");
+}
+
+TEST(EditorLoop, EditMenuPutsTheMarkedLinesOrTheWholeTextIntoTheFields) {
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked);
+    Harness h;
+    h.wb->showAboutAtStart = false;
+    SourceText& t = h.wb->core.text;
+    SetLine(t, 0, "BASLA LDAA #1 ilk");
+    SetLine(t, 1, "               SWI");
+    t.lineCount = 3;  // the last line is never in a block
+    if (marked) {
+      t.blockStart = 1;
+      t.blockEnd = 1;
+    }
+    h.term.Ext(scan::kAltE).Type("A");
+    h.Run([](Workbench& wb) { RunEditor(wb); });
+    EXPECT_EQ(std::string(t.Line(0), 17), marked ? "BASLA LDAA #1 ilk" : "BASLA    LDAA  #1");
+    EXPECT_EQ(std::string(t.Line(1), 12), "         SWI");
+    EXPECT_TRUE(t.textModified);
+    EXPECT_EQ(h.Row(3, 1, 12), "         SWI");  // redrawn
+  }
+}
+
 TEST(MakeTitle, NameInTheCurrentDirectoryOtherwiseWholePath) {
   Harness h;
   Core& c = h.wb->core;
@@ -157,6 +225,29 @@ TEST(ResetTraceLayout, DividingRowFollowsTheLineMode) {
   h.wb->kit.screen.lastRow = 24;
   ResetTraceLayout(*h.wb);
   EXPECT_EQ(h.wb->trace.divideRow[2], 19);
+}
+
+}  // namespace
+}  // namespace tz
+
+namespace tz {
+namespace {
+
+// A terminal of 50 rows or more starts the workbench in 50-line mode unless
+// the setting keeps it at 25.
+TEST(StartLineMode, FiftyLinesOnATallTerminalUnlessTheSettingSays25) {
+  struct Case {
+    int rows;
+    const char* setting;
+    bool fifty;
+  } cases[] = {
+      {25, nullptr, false}, {49, nullptr, false}, {50, nullptr, true},
+      {60, "", true},       {50, "50", true},     {50, "25", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FiftyLinesAtStart(c.rows, c.setting), c.fifty)
+        << c.rows << " " << (c.setting != nullptr ? c.setting : "(unset)");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The example processor in the ASCII edition: its mnemonics are spelled with
 // plain letters, so its table has another order, and Turkish letters in a
-// program are no letters at all.
+// program read as their plain spellings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,17 +24,23 @@ TEST(ExampleAscii, MnemonicTableInTheAsciiSpellingsOrder) {
   EXPECT_EQ(actual, expected);
 }
 
-TEST(ExampleAscii, ProgramsUseThePlainSpellings) {
+TEST(ExampleAscii, ProgramsReadEitherSpelling) {
   ExampleMachine m;
-  m.Compile({ExLine("BASLA", "YUK", "A, 5"), ExLine("", "CIK", "A, 1"), ExLine("", "sil", "e"),
-             ExLine("", "YÜK", "A, 5"), ExLine("", "SON")});
-  EXPECT_EQ(m.ErrorCodes(), std::vector<int>{4});  // Ü is no letter here
-  EXPECT_EQ(m.core.errors.records[0].line, 3);
+  m.Compile({ExLine("BAŞLA", "YUK", "A, 5"), ExLine("", "ÇIK", "A, 1"), ExLine("", "sil", "e"),
+             ExLine("", "yük", "B, 5"), ExLine("", "SON")});
+  EXPECT_EQ(m.ErrorCodes(), std::vector<int>{});
+  m.core.startAddress = LookupSymbol(m.core, text::kStartLabel1, 5);
+  EXPECT_FALSE(m.core.symbols.symbolMissing);  // BAŞLA is the start label BASLA
   ExampleStep(m.core, m.state);
   ExampleStep(m.core, m.state);
   EXPECT_EQ(m.R().A(), 4);
-  m.Compile({ExLine("X", "est", "1")});
+  m.Compile({ExLine("X", "eşt", "1")});
   EXPECT_TRUE(IsEquateLine(m.core, 0));
+}
+
+TEST(ExampleAscii, OrnekRunsToItsEndInEitherSpelling) {
+  ExpectOrnekRunsToItsEnd(false);
+  ExpectOrnekRunsToItsEnd(true);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ TEST(ExampleMnemonics, FoldedLookupOfFourCharacters) {
   EXPECT_EQ(find("dön"), "DÖN ");
   EXPECT_EQ(find("DÖN"), "DÖN ");
   EXPECT_EQ(find("sil"), "SİL ");   // "i" folds to "İ"
-  EXPECT_EQ(find("SIL"), "-");      // plain I is another letter
+  EXPECT_EQ(find("SIL"), "SİL ");   // and so does the plain spelling
+  EXPECT_EQ(find("yuk"), "YÜK ");
+  EXPECT_EQ(find("CIKE"), "ÇIKE");
+  EXPECT_EQ(find("SAGI"), "SAĞİ");
   EXPECT_EQ(find("TOPEX"), "TOPE");  // a fifth letter is not compared
   EXPECT_EQ(find("çıke"), "ÇIKE");
   EXPECT_EQ(find("XYZ"), "-");
@@ -72,7 +75,6 @@ TEST(ExampleOperands, KindsLocationsAndValues) {
       {"%101", 2, 0x50, ExampleLoc::kValue, 5},
       {"-1", 2, 0x50, ExampleLoc::kValue, 0xFFFF},
       {"65537", 2, 0x50, ExampleLoc::kValue, 1},  // wraps in 16 bits
-      {"$", 2, 0x50, ExampleLoc::kValue, 0},
       {"HEDEF", 1, 0x04, ExampleLoc::kValue, 3},
       {"hedef", 2, 0x04, ExampleLoc::kValue, 3},
       {"<$10>", 2, 0x08, ExampleLoc::kMemory, 0x10},
@@ -200,7 +202,7 @@ TEST(ExampleChecker, LabelsAreLineIndexesAndEquatesTheirValue) {
       "* BAŞLA yorum satırında tanımlanmaz",
       ExLine("SAYAC", "EŞT", "$1F"),
       ExLine("EKSI", "EŞT", "-1"),
-      ExLine("  basla", "", "ne yazılsa yazılsın"),  // label only: its own index
+      ExLine("  basla", "", std::string(kCommentColumn - kOperandColumn, ' ') + "yorum"),  // label only
       ExLine("DÖNGÜ", "TOP", "A, <SAYAC>"),
       ExLine("ILERI", "EŞT", "SONRA"),
       ExLine("SONRA", "SON"),

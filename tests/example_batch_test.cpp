@@ -47,6 +47,25 @@ TEST_F(ExampleBatch, RunFromTheStartLabelToSon) {
   EXPECT_EQ(err, "Program sonuna gelindi\n");
 }
 
+// The processor's breakpoints are line indexes: a label with Turkish letters
+// names its line, a number is a line index in hexadecimal.
+TEST_F(ExampleBatch, BreakAtALabelOrALine) {
+  const std::string file = Source("say.exm", {
+                                                 "* beşten geri say",
+                                                 ExLine("BAŞLA", ""),
+                                                 ExLine("", "YÜK", "A, 5"),
+                                                 ExLine("DÖNGÜ", "AZT", "A"),
+                                                 ExLine("", "DED", "DÖNGÜ"),
+                                                 ExLine("", "YAZ", "A, <$10>"),
+                                                 ExLine("", "SON"),
+                                             });
+  EXPECT_EQ(Run({"--run", file, "--break", "döngü+1"}), 0);
+  EXPECT_EQ(out, "AB=0400 CD=0000 SK=0000 YG=5FFF PS=0004 DK=00 STEPS=2\n");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Run({"--run", file, "--break", "5"}), 0);
+  EXPECT_EQ(out, "AB=0000 CD=0000 SK=0000 YG=5FFF PS=0005 DK=04 STEPS=11\n");
+}
+
 TEST_F(ExampleBatch, StepLimitStackAndLeavingTheText) {
   const std::string file = Source("alt.EXM", {
                                                  ExLine("basla", "ALT", "P"),
@@ -80,9 +99,9 @@ TEST_F(ExampleBatch, ErrorsWithTheEditorsLineNumbers) {
                                                   ExLine("", "BAĞ", "YOK"),
                                               });
   EXPECT_EQ(Run({"--check", file}), 1);
-  EXPECT_EQ(err, file + ":2: Komut yanlış adresleme modunda kullanılmış\n" + file +
-                     ":3: Kullanılan işaret herhangi bir anlam taşımıyor\n" + file +
-                     ":4: Tanımlanmamış etiket/sembol kullanılmış\n" + file +
+  EXPECT_EQ(err, file + ":2:16: Komut yanlış adresleme modunda kullanılmış: A, AB\n" + file +
+                     ":3:16: Kullanılan işaret herhangi bir anlam taşımıyor: A, <SK +5>\n" + file +
+                     ":4:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n" + file +
                      ":4: BAŞLA etiketi bulunamadı (PS'nin ilk değeri belirsiz)\n");
   EXPECT_EQ(Run({"--run", file}), 1);
   EXPECT_EQ(out, "");

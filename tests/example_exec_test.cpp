@@ -38,7 +38,7 @@ TEST(ExampleExec, ResultsAndFlags) {
       {"TOP", "A, B", 0x7F01, 0, 0, 0x8001, 0, T | N | Y},
       {"TOP", "A, B", 0xFF01, 0, 0, 0x0001, 0, S | E | Y},
       {"TOP", "A, $80", 0x8000, 0, 0, 0x0000, 0, T | S | E},
-      {"TOP", "A, $1FF", 0x0100, 0, 0, 0x0000, 0, S | E | Y},  // the source is cut to a byte
+      {"TOP", "A, $FF", 0x0100, 0, 0, 0x0000, 0, S | E | Y},
       {"TOPE", "A, 0", 0x4100, 0, E, 0x4200, 0, 0},
       {"TOPE", "A, 0", 0x7F00, 0, E, 0x8000, 0, T | N | Y},
       {"ÇIK", "A, B", 0x0001, 0, 0, 0xFF01, 0, E | N},

@@ -2,6 +2,8 @@
 // typed as UTF-8 and stored in code page 857, compiled with a fresh state.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "tests/support/source_lines.h"
 #include "text/convert.h"
 #include "core/undo.h"
+#include "text/letters.h"
+#include "text/texts.h"
 
 namespace tz {
 
@@ -64,5 +68,35 @@ struct ExampleMachine {
   ExampleRegisters& R() { return state.regs; }
   uint8_t& Mem(uint16_t address) { return core.Memory()[address]; }
 };
+
+// Loads examples/ornek.exm (with every Turkish letter spelled plain when asked),
+// compiles it, runs it from its start label and checks the results it writes.
+inline void ExpectOrnekRunsToItsEnd(bool plainLetters) {
+  ExampleMachine m;
+  std::string err;
+  ASSERT_TRUE(ReadSourceFileForBatch(std::string(TEZGAH_SOURCE_DIR) + "/examples/ornek.exm",
+                                     m.core.text, err))
+      << err;
+  if (plainLetters) {
+    for (char& c : m.core.text.bytes) c = static_cast<char>(PlainLetter(static_cast<uint8_t>(c)));
+  }
+  AssembleExample(m.core, m.state);
+  ASSERT_EQ(m.ErrorCodes(), std::vector<int>{});
+  m.core.startAddress = LookupSymbol(m.core, plainLetters ? text::kStartLabel1 : text::kStartLabel2, 5);
+  ASSERT_FALSE(m.core.symbols.symbolMissing);
+  ExampleResetPsYg(m.core, m.state);
+  ASSERT_TRUE(ExampleSettlePs(m.core, m.state));
+  const RunResult r = ExampleRun(m.core, m.state, nullptr, 10000);
+  EXPECT_EQ(r.end, RunEnd::kStopInstruction);
+  EXPECT_EQ(m.hooks.messages, std::vector<std::string>{Cp857ToUtf8(text::kExStopSon)});
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(m.Mem(0x0100 + i), i + 1);
+  EXPECT_EQ(m.Mem(0x0110), 15);
+  EXPECT_EQ(m.Mem(0x0111), 42);
+  EXPECT_EQ(m.Mem(0x0112), 0x47);
+  EXPECT_EQ(m.Mem(0x0113), 0x12);
+  EXPECT_EQ(m.Mem(0x0114), 0x34);
+  EXPECT_EQ(m.R().yg, 0x5FFF);  // every push was pulled again
+  EXPECT_EQ(m.R().cd, 0x1234);
+}
 
 }  // namespace tz

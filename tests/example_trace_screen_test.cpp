@@ -12,6 +12,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -84,6 +85,15 @@ TEST_F(ExampleTraceTest, FramePanelAndTheSourceWithItsMarker) {
   EXPECT_EQ(session().codeTopLine, 0);
   EXPECT_EQ(session().codeCursorLine, 8);
   EXPECT_EQ(h.Row(2, 1, 8), "* örnek ");
+}
+
+// A program without machine code: the memory window opens at the first data
+// label (SAYI), not at a line label, whose value is its line.
+TEST_F(ExampleTraceTest, MemoryWindowOpensAtTheFirstDataLabel) {
+  Load(kProgram);
+  Trace();
+  EXPECT_EQ(wb().trace.memoryWindowStart, 0x20);
+  EXPECT_EQ(h.Row(20, 30, 6), "0020  ");
 }
 
 TEST_F(ExampleTraceTest, NoLineToExecuteKeepsTheScreenClosed) {

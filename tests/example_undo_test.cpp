@@ -36,7 +36,7 @@ class ProgramMaker {
           lines.push_back(ExLine(label, ""));
           break;
         case 2:
-          lines.push_back(ExLine(label.empty() ? "" : label, "EŞT", Number()));
+          lines.push_back(ExLine(label.empty() ? "" : label, "EŞT", Number(true)));
           labelled_[i] = false;  // an equate's label is a number, not a line
           break;
         default:
@@ -59,10 +59,13 @@ class ProgramMaker {
   std::string One(const std::array<const char*, N>& choices) {
     return choices[Pick(static_cast<int>(N))];
   }
-  std::string Number() {
+  // A number that fits a byte or a word: -128..255 or -32768..65535.
+  std::string Number(bool word) {
     static const char* const kForms[] = {"%u", "$%X", "-%u"};
     char b[16];
-    std::snprintf(b, sizeof b, kForms[Pick(3)], static_cast<unsigned>(Pick(0x10000)));
+    const int form = Pick(3);
+    const int range = form == 2 ? (word ? 0x8001 : 0x81) : (word ? 0x10000 : 0x100);
+    std::snprintf(b, sizeof b, kForms[form], static_cast<unsigned>(Pick(range)));
     if (Pick(3) == 0) std::snprintf(b, sizeof b, "%u", static_cast<unsigned>(Pick(4)));
     return b;
   }
@@ -93,18 +96,18 @@ class ProgramMaker {
   }
   std::string Source8() {
     const int k = Pick(3);
-    return k == 0 ? Reg8() : k == 1 ? Number() : Memory();
+    return k == 0 ? Reg8() : k == 1 ? Number(false) : Memory();
   }
   std::string Source16() {
     const int k = Pick(4);
-    return k == 0 ? Reg16() : k == 1 ? Number() : k == 2 ? Memory() : "PS";
+    return k == 0 ? Reg16() : k == 1 ? Number(true) : k == 2 ? Memory() : "PS";
   }
   // Mnemonic and operands in their columns.
   std::string Instruction() {
     const bool word = Pick(2) == 0;
     const std::string d = word ? Reg16() : Reg8();
     switch (Pick(16)) {
-      case 0: return Cols("YÜK", d + ", " + (Pick(2) ? Number() : Memory()));
+      case 0: return Cols("YÜK", d + ", " + (Pick(2) ? Number(word) : Memory()));
       case 1: return Cols("YAZ", d + ", " + Memory());
       case 2: return Cols(One(std::array{"AKT", "TKS"}), d + ", " + (word ? Reg16() : Reg8()));
       case 3:

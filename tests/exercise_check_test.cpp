@@ -3,6 +3,7 @@
 // programs, and the --test command line with its TAP and JUnit reports read
 // back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 #include "text/convert.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -119,11 +121,17 @@ TEST(CheckFileParse, EveryErrorWithItsLine) {
       {"kur bellek $40..$43 = 1 2", "Aralığın uzunluğu ile değer sayısı tutmuyor"},
       {"kur kelime $40..$42 = 1", "Geçersiz aralık"},
       {"kur bellek $10000 = 1", "Geçersiz adres: $10000"},
+      {"kur bellek TABLO..TABLO+3 = 1 2 3 4 5 6 7", "Aralığın uzunluğu ile değer sayısı tutmuyor"},
+      {"bekle bellek TABLO+3..TABLO = 0", "Geçersiz aralık"},
+      {"kur kelime TABLO..TABLO+2 = 0", "Geçersiz aralık"},
+      {"kur bellek $FFFE = 1 2 3 4 5", "Değerler belleğin sonunu ($FFFF) aşıyor"},
+      {"bekle kelime $FFFF = 1", "Değerler belleğin sonunu ($FFFF) aşıyor"},
       {"kur bitiş SWI", "Bu yalnız bekle satırında olur: bitiş"},
       {"bekle bitiş HALT", "Böyle bir bitiş yok: HALT (SINIR, SWI, WAI, TANIMSIZ)"},
       {"bekle adım < 5", "= işareti bekleniyordu <"},
       {"bekle adım <= 0", "Adım sayısı sıfırdan büyük bir ondalık sayı olmalı"},
       {"sınır lots", "Adım sayısı sıfırdan büyük bir ondalık sayı olmalı"},
+      {"sınır 1000000001", "Adım sınırı en çok 1000000000 olabilir"},
       {"yığın $5FFF 1", "Fazladan yazılmış: 1"},
       {"işlemci z80", "İşlemci bir kez belirtilir"},
       {"durum A", "Bu adda bir durum zaten var: A"},
@@ -272,6 +280,21 @@ TEST_F(CheckRunTest, StepLimitsBoundEndlessPrograms) {
   EXPECT_EQ(Mismatches("durum A\n kur ACCB = $FE\n bekle bitiş tanımsız PC = $4008\n"), "");
 }
 
+TEST_F(CheckRunTest, TheObserverStopsAnEndlessCase) {
+  struct StopAtOnce : RunObserver {
+    int asked = 0;
+    bool StopRequested() override { return ++asked > 0; }
+  } observer;
+  const Parsed p = Parse("işlemci m6800\nsınır 1000000000\ndurum A\n kur ACCB = $FF\n bekle ACCA = 0\n");
+  ASSERT_TRUE(p.errors.empty());
+  const CheckCaseResult r = RunCheckCase(*base_, base_->text, p.file, p.file.cases[0], &observer);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.passed);
+  EXPECT_GT(observer.asked, 0);
+  EXPECT_LT(r.steps, 1000000u);
+  EXPECT_EQ(Cp857ToUtf8(JoinMismatches(r)), "kullanıcı durdurdu, işletilen komut: " + std::to_string(r.steps));
+}
+
 TEST_F(CheckRunTest, AProgramWithErrorsFailsEveryCase) {
   FillSourceTextFromBytes(base_->text, "BASLA    LDAA  YOK\n");
   EXPECT_EQ(Mismatches("durum A\n"), "program derlenemedi");
@@ -390,7 +413,7 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   WriteExercise();
   const std::string broken = Write("veli.m68", "BASLA    LDAA  YOK\n");
   EXPECT_EQ(Run({"--test", checks, broken}), 1);
-  EXPECT_EQ(err, broken + ":1: Tanımlanmamış etiket/sembol kullanılmış\n");
+  EXPECT_EQ(err, broken + ":1:16: Tanımlanmamış etiket/sembol kullanılmış: YOK\n");
   EXPECT_EQ(out, broken + ": Toplam: KALDI: program derlenemedi\n" + broken +
                      ": " + kOddName + ": KALDI: program derlenemedi\n" + broken +
                      ": 2 durum, 0 geçti, 2 kaldı, 0/11 puan\n");
@@ -399,6 +422,11 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(Run({"--test", checks, good, "--format", "xml"}), 2);
   EXPECT_EQ(Run({"--test", checks, good, "--bogus"}), 2);
   EXPECT_EQ(Run({"--test", (dir_ / "yok.tzk").string(), good}), 2);
+  // A FIFO is not waited for, and is called what it is.
+  const std::string fifo = (dir_ / "boru.tzk").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Run({"--test", fifo, good}), 2);
+  EXPECT_NE(err.find(fifo + ": normal dosya değil / not a regular file"), std::string::npos) << err;
   EXPECT_EQ(Run({"--test", checks, (dir_ / "yok.m68").string()}), 2);
   EXPECT_EQ(Run({"--test", checks, good, "-o", good}), 2);  // never over a program
   EXPECT_EQ(FileContents(good), kProgram);
@@ -406,6 +434,26 @@ TEST_F(CheckBatchTest, AssemblyErrorsAndBadUsage) {
   EXPECT_EQ(Run({"--test", wrongChecks, good}), 2);
   EXPECT_EQ(err, wrongChecks + ":3: Bu işlemcide böyle bir yazmaç ya da bayrak yok: ACCQ\n");
   EXPECT_EQ(out, "");
+}
+
+// A check file whose ranges do not fit the program's symbols is the check
+// file's mistake, found before any case runs: exit 2, not every program failed.
+TEST_F(CheckBatchTest, RangesThatDoNotFitTheSymbolsAreCheckFileErrors) {
+  WriteExercise();
+  const std::string fits = Write("uyar.tzk",
+                                 "işlemci m6800\ndurum A\n kur bellek SAYI..KELIME+1 = 0 0 0 0\n bekle ACCA = $77\n");
+  EXPECT_EQ(Run({"--test", fits, good}), 1);  // runs: the program's answer fails the case
+  const std::string wrong = Write("aralik.tzk",
+                                  "işlemci m6800\n"
+                                  "durum A\n"
+                                  " kur bellek SAYI..KELIME = 1 2\n"  // three bytes
+                                  " bekle bellek SONUC..SAYI = 0\n"    // backwards
+                                  "durum B\n"
+                                  " kur kelime KELIME+$BFE5 = 1 2\n"); // FFFE: past FFFF
+  EXPECT_EQ(Run({"--test", wrong, good}), 2);
+  EXPECT_EQ(err, wrong + ":3: Aralığın uzunluğu ile değer sayısı tutmuyor\n" + wrong +
+                     ":4: Geçersiz aralık\n" + wrong + ":6: Değerler belleğin sonunu ($FFFF) aşıyor\n");
+  EXPECT_EQ(out.find("KALDI"), std::string::npos) << out;
 }
 
 // TAP version 13 read back: the plan, one "ok"/"not ok" line per case, in

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +27,14 @@
 #include "core/source_file.h"
 #include "editor/source_file_ui.h"
 #include "help/picker.h"
+#include "platform/posix.h"
 #include "app/editor_screen.h"
 #include "targets/registry.h"
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "text/texts.h"
 #include "tests/support/command_line.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -178,13 +182,14 @@ TEST_F(FileSafety, RecoveryFilesAreFreshNeverThroughALinkAndAlwaysSomewhere) {
     ScopedEnv tmp("TMPDIR", dir_.string());
     const fs::path before = fs::current_path();
     Core core;
-    ModifiedText(core, c.arrange(*this), "UNSAVED");
+    const std::string source = c.arrange(*this);
+    ModifiedText(core, source, "UNSAVED");
     std::string written;
     const bool ok = WriteRecoveryFile(core, &written);
     fs::current_path(before);
     ASSERT_TRUE(ok);
     EXPECT_EQ(written, c.expected(*this).string());
-    EXPECT_EQ(FileContents(written), "UNSAVED\n");
+    EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + source + "\nUNSAVED\n");
     EXPECT_EQ(ModeOf(written), 0600u);
     if (c.check) c.check(*this);
   }
@@ -216,6 +221,38 @@ TEST_F(FileSafety, TheNewestRecoveryFileIsFoundForTheNotice) {
   EXPECT_NE(row.find("prog.m68.kurtarma"), std::string::npos) << row;
 }
 
+// Recovery files elsewhere than beside the source are matched by the full path
+// they record, never by the name alone; loading one gives the text it saved.
+TEST_F(FileSafety, ARecoveryFileIsOfferedOnlyForTheSourceItWasWrittenFor) {
+  ScopedEnv home("HOME", P("home").string());
+  ScopedEnv tmp("TMPDIR", P("tmp").string());
+  fs::create_directories(P("home"));
+  fs::create_directories(P("a"));
+  const std::string a = P("a/prog.m68").string();
+  const std::string b = P("b/prog.m68").string();
+  const std::string inHome = P("home/prog.m68.kurtarma").string();
+  Spit(inHome, "* tezgah kurtarma, kaynak: " + b + "\nFROM B\n");
+  EXPECT_EQ(NewestRecoveryFile(a), "");
+  EXPECT_EQ(NewestRecoveryFile(b), inHome);
+  // One without the line (an older version's) counts only beside its source.
+  Spit(inHome, "FROM SOMEWHERE\n");
+  EXPECT_EQ(NewestRecoveryFile(a), "");
+  Spit(P("a/prog.m68.kurtarma"), "FROM A\n");
+  EXPECT_EQ(NewestRecoveryFile(a), P("a/prog.m68.kurtarma").string());
+
+  // Written and loaded back: the line is not part of the text.
+  Core core;
+  ModifiedText(core, a, "UNSAVED");
+  std::string written;
+  ASSERT_TRUE(WriteRecoveryFile(core, &written));
+  EXPECT_EQ(NewestRecoveryFile(a), written);
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &written); });
+  EXPECT_EQ(h.wb->core.text.lineCount, 1);
+  EXPECT_EQ(std::string(h.wb->core.text.Line(0), 7), "UNSAVED");
+}
+
 // "1 - Programdan çık" in the disk box ends the program asking for the recovery
 // file, which the program writes and names once the terminal is restored.
 TEST_F(FileSafety, LeavingFromTheDiskErrorBoxAsksForTheRecoveryFile) {
@@ -225,12 +262,15 @@ TEST_F(FileSafety, LeavingFromTheDiskErrorBoxAsksForTheRecoveryFile) {
   h.wb->core.text.textModified = true;
   h.term.Type("1");
   bool recovery = false;
+  int code = 0;
   try {
     SaveSource(h.wb->Editor());
   } catch (const ProgramExit& e) {
     recovery = e.saveRecovery;
+    code = e.code;
   }
   EXPECT_TRUE(recovery);
+  EXPECT_NE(code, 0);  // no orderly end: the text was not saved
   EXPECT_TRUE(h.term.keys.empty());
 }
 
@@ -417,18 +457,25 @@ TEST_F(FileSafety, EscInTheNameBoxOfTheSaveQuestionGoesBackToTheText) {
   }
 }
 
-// A text loaded partly would replace its whole file: the first save under the
-// same name asks, and only E writes.
-TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
+// A text that is not the whole file, or that shows some of its characters as
+// "?", would lose them over its own file: saving there asks first, and H
+// leaves the file as it was.
+TEST_F(FileSafety, ATextLoadedPartlyOrWithUnshownCharactersAsksBeforeItReplacesItsFile) {
   struct Case {
     const char* what;
     std::string bytes;
+    const char* warning;
+    const char* question;
   };
   std::string many;
   for (int i = 0; i < 900; ++i) many += "L" + std::to_string(i) + "\n";
+  const char* partly = "Dosya tam yüklenmemişti; yine de aynı isimle saklansın mı? (E/H)";
   const Case cases[] = {
-      {"more than 839 lines", many},
-      {"text after a Ctrl-Z", "A\r\n\x1a" "AFTER\r\n"},
+      {"more than 839 lines", many, "Dosya tam yüklenemedi", partly},
+      {"text after a Ctrl-Z", "A\r\n\x1a" "AFTER\r\n", "Dosya tam yüklenemedi", partly},
+      {"characters code page 857 lacks", "* \xCE\xB1\xCE\xB2\xCE\xB3 \xF0\x9F\x98\x80\n",
+       "Dosyadaki bazı karakterler gösterilemiyor",
+       "Gösterilemeyen karakterler ? olarak yazılır; yine de saklansın mı? (E/H)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,21 +483,21 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
     for (const char* answer : {"h", "e"}) {
       Spit(p, c.bytes);
       Editor e;
-      // The load's warning is dismissed; F2 asks; the answer.
-      e.h.term.Key(' ').Ext(scan::kF2).Type(answer);
+      // The load's warning is dismissed; an edit; F2 asks; the answer.
+      e.h.term.Key(' ').Ext(scan::kEnd).Type("X").Ext(scan::kF2).Type(answer);
       e.h.Run([&](Workbench& wb) {
         LoadSource(wb.Editor(), &p);
         RunEditor(wb);
       });
       EXPECT_TRUE(e.h.term.keys.empty());
       EXPECT_EQ(FileContents(p) == c.bytes, answer[0] == 'h') << answer;
-      EXPECT_EQ(e.text().textModified, false);  // loaded, not changed
+      EXPECT_EQ(e.text().textModified, answer[0] == 'h') << answer;
     }
-    // Shown at load: the warning, for the Ctrl-Z case too.
+    // Shown at load: the warning.
     Spit(p, c.bytes);
     Editor shown;
     shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
-    EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
+    EXPECT_TRUE(shown.ScreenHas(c.warning));
     // The question itself.
     Editor asked;
     asked.h.term.Key(' ').Ext(scan::kF2);
@@ -458,8 +505,68 @@ TEST_F(FileSafety, ATextLoadedPartlyAsksBeforeItReplacesItsFile) {
       LoadSource(wb.Editor(), &p);
       RunEditor(wb);
     });
-    EXPECT_TRUE(asked.ScreenHas("Dosya tam yüklenmemişti; yine de aynı isimle saklansın mı? (E/H)"));
+    EXPECT_TRUE(asked.ScreenHas(c.question));
   }
+}
+
+// Another program changed the file after it was loaded: the save asks. H (and
+// Esc) leave the other program's text, E overwrites it, Y saves under a name
+// chosen in the picker and leaves the file alone. After a save of its own
+// the file is known again and the next save does not ask.
+TEST_F(FileSafety, AFileChangedOnDiskSinceTheLoadIsOverwrittenOnlyAfterTheQuestion) {
+  const std::string p = P("prog.m68").string();
+  const std::string other = "* ANOTHER PROGRAM WROTE THIS\n";
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool overwritten;
+  };
+  const Case cases[] = {
+      {"no", "h", false},
+      {"Esc", "\x1b", false},
+      {"yes", "e", true},
+      {"new name", "y" + P("copy.m68").string() + "\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(p, "OLD\n");
+    fs::remove(P("copy.m68"));
+    Editor e;
+    e.h.term.Type("X").Ext(scan::kF2).Type(c.answer);
+    e.h.Run([&](Workbench& wb) {
+      LoadSource(wb.Editor(), &p);
+      Spit(p, other);  // while the text is open
+      RunEditor(wb);
+    });
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_EQ(FileContents(p), c.overwritten ? "XOLD\n" : other);
+    const bool copied = c.answer[0] == 'y';
+    EXPECT_EQ(fs::exists(P("copy.m68")), copied);
+    if (copied) {
+      EXPECT_EQ(FileContents(P("copy.m68")), "XOLD\n");
+      EXPECT_EQ(e.wb().core.file.fsPath, P("copy.m68").string());
+    }
+    EXPECT_EQ(e.text().textModified, !c.overwritten && !copied);
+  }
+  // The question on the screen; a save of the editor's own is not asked about.
+  Spit(p, "OLD\n");
+  Editor asked;
+  asked.h.term.Ext(scan::kF2);
+  asked.h.Run([&](Workbench& wb) {
+    LoadSource(wb.Editor(), &p);
+    Spit(p, other);
+    RunEditor(wb);
+  });
+  EXPECT_TRUE(asked.ScreenHas("Dosya diskte değişmiş! Üzerine yaz (E), yeni isimle sakla (Y), vazgeç (H)"));
+  Spit(p, "OLD\n");
+  Editor twice;
+  twice.h.term.Type("A").Ext(scan::kF2).Type("B").Ext(scan::kF2);
+  twice.h.Run([&](Workbench& wb) {
+    LoadSource(wb.Editor(), &p);
+    RunEditor(wb);
+  });
+  EXPECT_EQ(FileContents(p), "ABOLD\n");
+  EXPECT_FALSE(twice.ScreenHas("diskte değişmiş"));
 }
 
 // --- Listings, S-records, machine states, dumps ----------------------------------------
@@ -559,6 +666,27 @@ CommandLineRun RunExecution(std::vector<std::string> args, std::FILE* out) {
   return b;
 }
 
+// A batch mode ended by a signal in the middle of a save leaves no temporary
+// file behind (a child process takes the signal).
+TEST_F(FileSafety, ASignalDuringABatchSaveRemovesItsTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PrepareBatchSignals();
+      std::string path;
+      if (CreateTemporaryFile(dir_.string(), path) < 0) _exit(3);
+      raise(sig);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(EntriesIn(dir_), 0u);
+  }
+}
+
 TEST_F(FileSafety, BatchOutputsAndInputsAreCheckedAndNeverHarmAFile) {
   const std::string good = "BASLA    LDAA  #1\n         SWI\n";
   std::string many;
@@ -623,6 +751,21 @@ TEST_F(FileSafety, BatchOutputsAndInputsAreCheckedAndNeverHarmAFile) {
       {"--check of a device is refused",
        [](FileSafety&) { return std::vector<std::string>{"--check", "/dev/zero"}; }, 2,
        "/dev/zero: normal dosya değil"},
+      // An empty output name is bad usage, never standard output or nothing.
+      {"--listing -o ''", [](FileSafety&) { return std::vector<std::string>{"--listing", "p.m68", "-o", ""}; },
+       2, "dosya adı boş olamaz / file name must not be empty: -o"},
+      {"--srec -o ''", [](FileSafety&) { return std::vector<std::string>{"--srec", "p.m68", "-o", ""}; },
+       2, "file name must not be empty: -o"},
+      {"--ihex -o ''", [](FileSafety&) { return std::vector<std::string>{"--ihex", "p.m68", "-o", ""}; },
+       2, "file name must not be empty: -o"},
+      {"--test -o ''",
+       [](FileSafety&) { return std::vector<std::string>{"--test", "c.tzk", "p.m68", "-o", ""}; }, 2,
+       "file name must not be empty: -o"},
+      {"--save-state ''",
+       [](FileSafety&) { return std::vector<std::string>{"--run", "p.m68", "--save-state", ""}; }, 2,
+       "file name must not be empty: --save-state"},
+      {"--listing ''", [](FileSafety&) { return std::vector<std::string>{"--listing", ""}; }, 2,
+       "file name must not be empty: --listing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/buffer.h"
 
 #include "tests/support/command_line.h"
 #include "text/edition.h"
@@ -56,6 +61,35 @@ TEST(FirstRun, ExampleProgramsAssembleCleanly) {
     ++seen;
   }
   EXPECT_GE(seen, 1);
+}
+
+// The examples and the editor's help name the fixed columns as the editor
+// counts them, from 1: label 1-8, mnemonic 10, operand 16, comment 37.
+TEST(FirstRun, ExamplesAndHelpCountColumnsFromOne) {
+  const std::filesystem::path src(TEZGAH_SOURCE_DIR);
+  const std::string mnemonic = std::to_string(kMnemonicColumn + 1);
+  const std::string operand = std::to_string(kOperandColumn + 1);
+  const std::string comment = std::to_string(kCommentColumn + 1);
+  for (const char* file : {"examples/ornek.m68", "examples/ornek.z80", "examples/ornek.exm",
+                           "help/tez_yrd.txt"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(src / file);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    const size_t at = text.find("sütun");
+    const size_t alt = text.find("Sütun");
+    const size_t start = std::min(at, alt);
+    ASSERT_NE(start, std::string::npos);
+    // The sentence that names the columns, up to the comment's column.
+    const std::string part = text.substr(start, text.find(comment, start) - start);
+    EXPECT_NE(text.find(comment, start), std::string::npos);
+    EXPECT_NE(part.find(mnemonic), std::string::npos) << part;
+    EXPECT_NE(part.find(operand), std::string::npos) << part;
+    for (const char* zeroBased : {"0-7", "9'", "15'", "15-", "36'"}) {
+      EXPECT_EQ(part.find(zeroBased), std::string::npos) << zeroBased << " in " << part;
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/test_files.h"
 #include "text/convert.h"
 #include "text/texts.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -114,12 +115,12 @@ TEST_F(HelpTest, IndexReadsHeadersAndPositions) {
 
 TEST_F(HelpTest, MalformedHeadersStopTheIndexWithTheirMessage) {
   struct Case {
-    const char* header;
+    std::string header;
     const char* message;
   } cases[] = {
       {"##2:1,2,3", text::kHelpFileError},
       {"##x", text::kHelpFileError},
-      {"##13:1,1,1,1", text::kHelpTooManySections},
+      {"##" + std::to_string(HelpIndex::kSections) + ":1,1,1,1", text::kHelpTooManySections},
       {"##-1:1,1,1,1", nullptr},  // a minus sign ends the index
   };
   for (const Case& c : cases) {
@@ -159,18 +160,21 @@ std::string NumberedSection(int n) {
 
 TEST_F(HelpTest, PagingStopsAtTheSectionsEnds) {
   ASSERT_TRUE(Load(Write(NumberedSection(10))));
-  // PgUp on the first page, PgDn twice (the last page holds two lines), then
-  // PgDn and Down at the end, Up, PgUp back to the top and once more.
+  // PgUp on the first page, PgDn twice (the second stops with the last line on
+  // the last row), then PgDn and Down at the end, Up, PgUp back to the top and
+  // once more.
   term.Ext(scan::kPgUp).Ext(scan::kPgDn).Ext(scan::kPgDn).Ext(scan::kPgDn).Ext(scan::kDown);
   term.Ext(scan::kUp).Ext(scan::kPgUp).Ext(scan::kPgUp).Ext(scan::kPgUp).Key(27);
   EXPECT_EQ(Show(0), -1);
   // The first text row (row 4) of each page shown.
   std::vector<std::string> tops;
   for (size_t n = 0; n < term.screens.size(); ++n) tops.push_back(term.RowOf(n, 4, 11, 7));
-  const std::vector<std::string> expected = {"line 0 ", "line 0 ", "line 4 ", "line 8 ",
-                                             "line 8 ", "line 8 ", "line 7 ", "line 3 ",
+  const std::vector<std::string> expected = {"line 0 ", "line 0 ", "line 4 ", "line 6 ",
+                                             "line 6 ", "line 6 ", "line 5 ", "line 1 ",
                                              "line 0 ", "line 0 "};
   EXPECT_EQ(tops, expected);
+  // The last page ends on the last line: no blank row below it.
+  EXPECT_EQ(term.RowOf(3, 7, 11, 7), "line 9 ");
 }
 
 TEST_F(HelpTest, PgDnFromAPageEndingOnTheLastLineMovesNoFurther) {
@@ -350,7 +354,8 @@ int DisplayWidth(const std::string& cp857Line) {
   return col;
 }
 
-TEST_F(HelpTest, ShippedFileHasEverySectionInsideRows0To24) {
+// Every help context (each screen, box and dialog) has its page in the file.
+TEST_F(HelpTest, ShippedFileHasAPageForEveryContextInsideRows0To24) {
   const std::string path = ExecutableDirectory() + "/data/TEZ.YRD";
   const std::string bytes = FileContents(path);
   ASSERT_FALSE(bytes.empty()) << path;
@@ -392,6 +397,11 @@ TEST_F(HelpTest, ShippedFileHasEverySectionInsideRows0To24) {
     EXPECT_EQ(term.RowOf(0, e.row + 1, e.col + 1, static_cast<int>(first.size())),
               Cp857ToUtf8(first));
   }
+  // The first page names both places of the example programs.
+  const size_t about = static_cast<size_t>(index.entries[kHelpAbout].pos);
+  const std::string aboutPage = bytes.substr(about, bytes.find("##", about) - about);
+  EXPECT_NE(aboutPage.find("examples/"), std::string::npos);
+  EXPECT_NE(aboutPage.find("share/doc/tezgah/examples"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -418,7 +428,7 @@ TEST(HelpContexts, F1OnEveryScreenAsksForThatScreensSection) {
   k.Ext(scan::kF1).Key(' ');                     // about box, then closed
   k.Ext(scan::kF1);                              // editor
   k.Ext(scan::kF10).Ext(scan::kF1).Key(27);      // menu
-  k.Ext(scan::kAltI).Key('Y').Ext(scan::kF1).Key(27);  // input field (stack address)
+  k.Ext(scan::kAltI).Key('Y').Ext(scan::kF1).Key(27);  // stack address dialog
   k.Ext(scan::kF3).Ext(scan::kF1).Key(27);       // picker
   k.Ext(scan::kF8);                              // trace screen
   k.Ext(scan::kF1);                              // trace
@@ -429,9 +439,49 @@ TEST(HelpContexts, F1OnEveryScreenAsksForThatScreensSection) {
   k.Key(9).Ext(scan::kF9).Ext(scan::kF1).Key(27);  // running, stopped with Esc
   k.Key(27);                                     // back to the editor
   EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), -1);
-  const std::vector<int> expected = {kHelpAbout,     kHelpEditor, kHelpMenu,  kHelpInput,
+  const std::vector<int> expected = {kHelpAbout,     kHelpEditor, kHelpMenu,  kHelpStackAddress,
                                      kHelpPicker,    kHelpTrace,  kHelpRegisters, kHelpFlags,
                                      kHelpStack,     kHelpMemory, kHelpRunning};
+  EXPECT_EQ(seen, expected);
+}
+
+// Every box and dialog that waits for a key answers F1 with its own page and
+// goes on waiting: the compile result, the save question, the disk-error box,
+// a message box and the trace screen's dialogs.
+TEST(HelpContexts, F1InEveryBoxAndDialogAsksForItsOwnPage) {
+  Harness h;
+  std::vector<int> seen;
+  h.wb->openHelp = [&](Workbench&, int c) { seen.push_back(c); };
+  h.wb->showAboutAtStart = false;
+  Core& core = h.wb->core;
+  core.targetCpu = kCpuM6800;
+  SourceText& t = core.text;
+  for (size_t i = 0; i < kLoop.size(); ++i) {
+    std::memset(t.Line(static_cast<int>(i)), ' ', kLineWidth);
+    std::memcpy(t.Line(static_cast<int>(i)), kLoop[i].data(), kLoop[i].size());
+  }
+  t.lineCount = static_cast<int16_t>(kLoop.size());
+  t.textModified = true;
+  core.file.fsPath = "/nonexistent-tezgah-dir/prog.m68";
+  core.file.path = core.file.fsPath;
+  ScriptedTerminal& k = h.term;
+  k.Ext(scan::kF9).Ext(scan::kF1).Key(27);       // compile result
+  k.Ext(scan::kAltX).Ext(scan::kF1).Key(27);     // save question, cancelled
+  k.Ext(scan::kF2).Ext(scan::kF1).Key('4');      // disk-error box
+  k.Ext(scan::kF1).Key(' ');                     // the message after it
+  k.Ext(scan::kF8);                              // trace screen
+  k.Ext(scan::kCtrlF5).Ext(scan::kF1).Key(27);   // breakpoint address
+  k.Ext(scan::kAltS).Ext(scan::kF1).Type("NOSUCH").Key(13);  // add watch: symbol
+  k.Ext(scan::kF1).Key('1').Key(13);             // add watch: byte count
+  k.Ext(scan::kF1).Key(' ');                     // "Tanımsız sembol!"
+  k.Key(9).Key(9).Key(9).Key(9);                 // to the memory window
+  k.Key(7).Ext(scan::kF1).Key(27);               // go to address
+  k.Key(' ').Ext(scan::kF1).Key(27);             // new value
+  EXPECT_EQ(h.Run([](Workbench& wb) { RunEditor(wb); }), -1);
+  const std::vector<int> expected = {kHelpCompileResult, kHelpQuestion,  kHelpDeviceError,
+                                     kHelpMessage,       kHelpBreakpointAddress,
+                                     kHelpAddWatch,      kHelpAddWatch,  kHelpMessage,
+                                     kHelpGoToAddress,   kHelpNewValue};
   EXPECT_EQ(seen, expected);
 }
 

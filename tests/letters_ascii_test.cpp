@@ -9,14 +9,17 @@
 namespace tz {
 namespace {
 
-TEST(LetterTableAscii, OnlyAsciiLetters) {
+TEST(LetterTableAscii, TurkishLettersFoldToTheirPlainCapitals) {
   LetterTable t;
   InitLetterTable(t);
   EXPECT_EQ(ToUpperTr(t, 'i'), 'I');
-  EXPECT_FALSE(IsLetter(t, 0x9F));  // ş is no letter here
+  EXPECT_EQ(ToUpperTr(t, 0x9F), 'S');  // ş
+  EXPECT_EQ(ToUpperTr(t, 0x98), 'I');  // İ
+  EXPECT_EQ(ToUpperTr(t, 0x8D), 'I');  // ı
+  EXPECT_EQ(ToUpperTr(t, 0x81), 'U');  // ü
   int letters = 0;
   for (int c = 0; c < 256; ++c) letters += IsLetter(t, static_cast<uint8_t>(c));
-  EXPECT_EQ(letters, 52);
+  EXPECT_EQ(letters, 52 + 12);
 }
 
 TEST(TextSetAscii, TurkishLettersAreTransliterated) {

@@ -10,6 +10,7 @@
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -64,7 +65,7 @@ TEST(M6800Assembler, LabelsTakeTheCounterBeforeTheLine) {
   core.targetCpu = kCpuM6800;
   FillSourceTextFromBytes(
       core.text, SourceLine("BASLA", "NOP") + "\n" + SourceLine("ONCE", "ORG", "$2000") + "\n" +
-                     SourceLine("ALAN", "RMB", "3") + "\n" + SourceLine("SONRA", "", "$55") + "\n" +
+                     SourceLine("ALAN", "RMB", "3") + "\n" + SourceLine("SONRA", "") + "\n" +
                      SourceLine(" ICERDE", "NOP") + "\n");
   CompileSource(core);
   ASSERT_EQ(core.errors.count, 0);

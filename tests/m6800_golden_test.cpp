@@ -15,6 +15,7 @@
 #include "cli/batch_common.h"
 #include "tests/support/test_files.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -11,6 +11,7 @@
 #include "core/core_hooks.h"
 #include "text/convert.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 

@@ -2,6 +2,9 @@
 // hotkeys, and the shortcut keys that preset them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "app/editor_screen.h"
 #include "kit/menu.h"
 #include "tests/support/harness.h"
@@ -9,10 +12,24 @@
 namespace tz {
 namespace {
 
-TEST(AsciiMenus, HotkeysAreTransliterated) {
-  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 0).hotkeys, "YUSI K ZD C");
-  EXPECT_STREQ(*MenuOf(MenuSetId::kMain, 2).hotkeys, "DIA MZO NSKL");
-  EXPECT_STREQ(*MenuOf(MenuSetId::kTrace, 4).hotkeys, "C BSI G");
+// Every item's hotkey is its marked letter, upper case and ASCII, and a
+// separator's a space.
+TEST(AsciiMenus, HotkeysAreTheMarkedLettersTransliterated) {
+  Harness h;
+  for (MenuSetId set : {MenuSetId::kMain, MenuSetId::kTrace}) {
+    for (int m = 0; m < kMenuCount; ++m) {
+      const MenuDescriptor& d = MenuOf(h.wb->menus, set, m);
+      std::string expected;
+      for (int i = 0; i < d.itemCount; ++i) {
+        const char* mark = std::strchr(*d.items[i].text, '@');
+        const bool separator = d.items[i].hint == nullptr;
+        ASSERT_EQ(mark == nullptr, separator) << *d.items[i].text;
+        expected += separator ? ' ' : static_cast<char>(std::toupper(static_cast<uint8_t>(mark[1])));
+      }
+      for (char c : expected) EXPECT_LT(static_cast<uint8_t>(c), 0x80) << expected;
+      EXPECT_EQ(std::string(*d.hotkeys), expected);
+    }
+  }
 }
 
 TEST(AsciiMenus, ShortcutsPresetTheTransliteratedLetters) {
@@ -33,7 +50,7 @@ TEST(AsciiMenus, DropDownShowsAsciiTextsAndTypedLettersChoose) {
   h.term.Ext(scan::kF10);
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_EQ(h.Row(3, 2, 12), "│ Yukle...  ");
-  EXPECT_EQ(h.Row(12, 2, 8), "│ Cikis ");
+  EXPECT_EQ(h.Row(13, 2, 8), "│ Cikis ");
   Harness i;
   i.wb->showAboutAtStart = false;
   i.term.Ext(scan::kAltR).Type("i");

@@ -10,6 +10,7 @@
 #include "tests/support/harness.h"
 #include "text/convert.h"
 #include "text/texts.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -34,9 +35,11 @@ std::string Repeated(const std::string& s, int n) {
 }
 
 TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
+  Harness h;  // the menus with the processors' rows
+  const MenuState* ms = &h.wb->menus;
   for (MenuSetId set : {MenuSetId::kMain, MenuSetId::kTrace}) {
     for (int m = 0; m < kMenuCount; ++m) {
-      const MenuDescriptor& d = MenuOf(set, m);
+      const MenuDescriptor& d = MenuOf(*ms, set, m);
       SCOPED_TRACE(testing::Message() << "set " << static_cast<int>(set) << " menu " << m);
       const int width = ShownLength(*d.items[0].text);
       EXPECT_LE(width - 1, 47);
@@ -51,6 +54,30 @@ TEST(MenuTables, EveryMenuHasRowsOfOneWidthAndAHotkeyPerItem) {
       EXPECT_EQ(d.column, d.barColumn);
     }
   }
+}
+
+// DERLE has a row per processor, in registry order, each choosing its
+// processor; the exit hint lists their short names.
+TEST(MenuTables, ProcessorRowsComeFromTheDescriptors) {
+  Harness h;
+  const MenuDescriptor& d = MenuOf(h.wb->menus, MenuSetId::kMain, 2);
+  EXPECT_EQ(std::string(*d.hotkeys), Cp("DİA MZÖ NSKL"));
+  const Core& core = h.wb->core;
+  for (int cpu = 0; cpu < ProcessorCount(core); ++cpu) {
+    const MenuItem& row = d.items[4 + cpu];
+    EXPECT_EQ(row.command, MenuCommandId::kUseProcessor);
+    EXPECT_EQ(row.value, cpu);
+    EXPECT_EQ(*row.hint, *core.processors[static_cast<size_t>(cpu)]->menuHint);
+  }
+  EXPECT_EQ(Shown(*d.items[4].text), "│ M6800 dilini kullan        │");
+  EXPECT_EQ(Shown(*d.items[5].text), "│ Z80   dilini kullan        │");
+  EXPECT_EQ(Shown(*d.items[6].text), "│ ÖRNEK MİB dilini kullan    │");
+  const MenuDescriptor& file = MenuOf(h.wb->menus, MenuSetId::kMain, 0);
+  const MenuItem* exit = nullptr;
+  for (int i = 0; i < file.itemCount; ++i)
+    if (file.items[i].command == MenuCommandId::kExit) exit = &file.items[i];
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(Cp857ToUtf8(*exit->hint), "6800,Z80,Örnek MİB Tezgah programından çık");
 }
 
 // An editor at rest, with text, then the keys.
@@ -77,8 +104,11 @@ TEST(Menu, F10OpensDosyaWithFrameItemsHintAndShadow) {
   EXPECT_EQ(r.h.Row(2, 2, w + 1), Shown(text::kMenuFileNew));
   EXPECT_EQ(r.h.Row(3, 2, w + 1), "│ Yükle...                  F3 │");
   EXPECT_EQ(r.h.Row(6, 2, w + 1), Shown(text::kMenuFileSeparator));
-  EXPECT_EQ(r.h.Row(12, 2, w + 1), "│ Çıkış                  ALT-X │");
-  EXPECT_EQ(r.h.Row(13, 2, w + 1), "└" + Repeated("─", w - 1) + "┘");
+  // The download row is grey here: a terminal has nothing to download to.
+  EXPECT_EQ(r.h.Row(8, 2, w + 1), Shown(text::kMenuFileDownload));
+  EXPECT_EQ(r.h.Attr(8, 5), p.MenuDisabled);
+  EXPECT_EQ(r.h.Row(13, 2, w + 1), "│ Çıkış                  ALT-X │");
+  EXPECT_EQ(r.h.Row(14, 2, w + 1), "└" + Repeated("─", w - 1) + "┘");
   // Hotkey attribute on the marked letter, selection darkened on item 0.
   EXPECT_EQ(r.h.Attr(3, 5), p.MenuItemHotkey);
   EXPECT_EQ(r.h.Attr(3, 4), p.MenuItemText);
@@ -93,9 +123,9 @@ TEST(Menu, F10OpensDosyaWithFrameItemsHintAndShadow) {
   const int right = 2 + w;
   EXPECT_EQ(r.h.Attr(5, right + 1), kShadowAttr);
   EXPECT_EQ(r.h.Attr(5, right + 2), kShadowAttr);
-  EXPECT_EQ(r.h.Attr(14, 4), kShadowAttr);
-  EXPECT_EQ(r.h.Attr(14, right + 2), kShadowAttr);
-  EXPECT_NE(r.h.Attr(14, 3), kShadowAttr);
+  EXPECT_EQ(r.h.Attr(15, 4), kShadowAttr);
+  EXPECT_EQ(r.h.Attr(15, right + 2), kShadowAttr);
+  EXPECT_NE(r.h.Attr(15, 3), kShadowAttr);
   // Hint on the status row with the mark.
   EXPECT_EQ(r.h.Row(24, 0, 55),
             " ■ Yeni bir program yazmak için edit ekranını boşalt" + std::string(3, ' '));
@@ -140,8 +170,9 @@ TEST(Menu, SelectionMovesPastSeparatorsAndWraps) {
     int downs;
     int expected;
   };
-  // From item 0 of DOSYA: Yükle, Sakla, Yeni isimle, (separator) Kağıda dök, ...
-  const Step steps[] = {{1, 1}, {2, 2}, {4, 5}, {5, 7}, {7, 10}, {8, 0}};
+  // From item 0 of DOSYA: Yükle, Sakla, Yeni isimle, (separator) Kağıda dök,
+  // (the grey İndir, separator) Dizin değiştir, ...
+  const Step steps[] = {{1, 1}, {2, 2}, {4, 5}, {5, 8}, {7, 11}, {8, 0}};
   for (const Step& s : steps) {
     MenuRun r;
     r.Keys([&](ScriptedTerminal& t) {
@@ -153,10 +184,10 @@ TEST(Menu, SelectionMovesPastSeparatorsAndWraps) {
   }
   MenuRun up;
   up.Keys([](ScriptedTerminal& t) { t.Ext(scan::kF10).Ext(scan::kUp).Ext(scan::kUp).Key(27); });
-  EXPECT_EQ(up.wb().menus.selected[0][0], 8);
+  EXPECT_EQ(up.wb().menus.selected[0][0], 9);
   MenuRun end;
   end.Keys([](ScriptedTerminal& t) { t.Ext(scan::kF10).Ext(scan::kEnd).Key(27); });
-  EXPECT_EQ(end.wb().menus.selected[0][0], 10);
+  EXPECT_EQ(end.wb().menus.selected[0][0], 11);
 }
 
 TEST(Menu, OpensOnTheItemChosenLast) {
@@ -270,7 +301,7 @@ TEST(Menu, TraceMenuItemsPushTheirFunctionKeys) {
 TEST(Menu, TraceScreenCommandsGoToItsHook) {
   Harness h;
   std::vector<MenuCommandId> seen;
-  h.wb->menus.perform = [&](MenuSetId, MenuCommandId id) { seen.push_back(id); };
+  h.wb->menus.perform = [&](MenuSetId, const MenuItem& item) { seen.push_back(item.command); };
   h.wb->core.targetCpu = kCpuZ80;
   h.wb->menus.currentMenu = 1;
   OpenMenu(h.wb->kit, h.wb->menus, 'E', MenuSetId::kTrace);

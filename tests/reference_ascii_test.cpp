@@ -10,6 +10,7 @@
 #include "targets/example/example_asm.h"
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -12,6 +12,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

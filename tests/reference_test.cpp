@@ -19,6 +19,7 @@
 #include "targets/z80/z80_opcodes.h"
 #include "tests/support/source_lines.h"
 #include "text/convert.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -48,9 +49,9 @@ std::vector<std::string> WordsOf(int cpu) {
 }
 
 const RefProcessor& ProcessorReference(int cpu) {
-  const RefProcessor* p = FindRefProcessor(InstructionReference(), ProcessorOf(cpu)->batchName);
+  const RefProcessor* p = FindRefProcessor(InstructionReference(), BuiltInProcessors().Entry(cpu).processor->batchName);
   if (p == nullptr) {
-    ADD_FAILURE() << "no section for " << ProcessorOf(cpu)->batchName;
+    ADD_FAILURE() << "no section for " << BuiltInProcessors().Entry(cpu).processor->batchName;
     static const RefProcessor empty;
     return empty;
   }
@@ -68,7 +69,7 @@ Assembled AssembleLines(int cpu, const std::vector<std::string>& lines) {
   AttachProcessors(core);
   core.targetCpu = static_cast<int16_t>(cpu);
   SetSourceLines(core.text, lines);
-  ProcessorOf(cpu)->assemble(core);
+  BuiltInProcessors().Entry(cpu).processor->assemble(core);
   Assembled a;
   a.errors = core.errors.count;
   for (int i = 0; i < core.errors.count; ++i) a.errorCodes.push_back(core.errors.records[i].code);
@@ -151,7 +152,7 @@ void ExpectBytes(const std::string& what, const std::string& pattern, const std:
   }
 }
 
-constexpr int kCpus[] = {kCpuM6800, kCpuZ80, kCpuExample};
+const int kCpus[] = {kCpuM6800, kCpuZ80, kCpuExample};
 
 TEST(InstructionReference, ReadsWithoutAProblemAndHasASectionAndFlagsPerProcessor) {
   const Reference& ref = InstructionReference();

@@ -18,6 +18,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/test_files.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -60,6 +61,10 @@ struct RoundTrip {
   std::string written;  // what saving gives back
   bool notWhole = false;
   int unmappable = 0;
+  // What the load says the save will give back differently.
+  bool mixedLineEnds = false;
+  bool trailingSpaces = false;
+  bool ctrlZDropped = false;
 };
 
 std::string Many(int n) {
@@ -84,34 +89,61 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        SourceEncoding::kCp857,
        true,
        cp857Crlf},
-      {"trailing spaces are not written",
+      {"trailing spaces are not written, as the load says",
        "A   \n  \n",
        {"A", ""},
        SourceEncoding::kUtf8,
        false,
-       "A\n\n"},
+       "A\n\n",
+       false, 0, false, true},
       {"an empty file is one empty line", "", {""}, SourceEncoding::kUtf8, false, "\n"},
-      {"a last line without a line end counts",
+      {"a last line without a line end counts and gets none",
        "A\nB",
        {"A", "B"},
        SourceEncoding::kUtf8,
        false,
-       "A\nB\n"},
+       "A\nB"},
+      {"CR LF without a last line end",
+       "A\r\nB",
+       {"A", "B"},
+       SourceEncoding::kCp857,
+       true,
+       "A\r\nB"},
+      {"mixed line ends become the first line's, as the load says",
+       "A\r\nB\nC\r\n",
+       {"A", "B", "C"},
+       SourceEncoding::kCp857,
+       true,
+       "A\r\nB\r\nC\r\n",
+       false, 0, true},
+      {"mixed the other way round",
+       "A\nB\r\n",
+       {"A", "B"},
+       SourceEncoding::kUtf8,
+       false,
+       "A\nB\n",
+       false, 0, true},
       {"Ctrl-Z ends the file; text after it is not loaded whole",
        "A\r\nB\x1a"
        "C\r\n",
        {"A", "B"},
        SourceEncoding::kCp857,
        true,
-       "A\r\nB\r\n",
+       "A\r\nB",
        true},
-      {"line ends and more Ctrl-Z after the Ctrl-Z are the usual tail",
+      {"line ends and more Ctrl-Z after the Ctrl-Z are the usual tail, not saved",
        "A\r\n\x1a\r\n\x1a\x1a",
        {"A"},
        SourceEncoding::kCp857,
        true,
-       "A\r\n"},
-      {"a tab stays one character", "\tA\n", {"\tA"}, SourceEncoding::kUtf8, false, "\tA\n"},
+       "A\r\n",
+       false, 0, false, false, true},
+      {"a tab goes to the next field and is saved as spaces",
+       "\tA\n",
+       {"         A"},
+       SourceEncoding::kUtf8,
+       false,
+       "         A\n"},
       {"invalid UTF-8 is code page 857", "\xC3\n", {"├"}, SourceEncoding::kCp857, false, "\xC3\n"},
       {"a long line is cut at 78",
        long80,
@@ -120,12 +152,18 @@ TEST(SourceBytes, ReadAndWrittenBack) {
        false,
        std::string(78, 'x') + "\n",
        true},
-      {"a UTF-8 byte-order mark is dropped",
+      {"a UTF-8 byte-order mark is no character and is kept",
        "\xEF\xBB\xBFşA\n",
        {"şA"},
        SourceEncoding::kUtf8,
        false,
-       "şA\n"},
+       "\xEF\xBB\xBFşA\n"},
+      {"a byte-order mark of pure ASCII",
+       "\xEF\xBB\xBF" "A\r\n",
+       {"A"},
+       SourceEncoding::kUtf8,
+       true,
+       "\xEF\xBB\xBF" "A\r\n"},
       {"a character code page 857 lacks",
        "A中B\n",
        {"A?B"},
@@ -148,6 +186,9 @@ TEST(SourceBytes, ReadAndWrittenBack) {
     EXPECT_EQ(f.crlf, c.crlf);
     EXPECT_EQ(report.NotWhole(), c.notWhole);
     EXPECT_EQ(report.unmappable, c.unmappable);
+    EXPECT_EQ(report.mixedLineEnds, c.mixedLineEnds);
+    EXPECT_EQ(report.trailingSpaces, c.trailingSpaces);
+    EXPECT_EQ(report.ctrlZDropped, c.ctrlZDropped);
     EXPECT_EQ(FormatSourceBytes(t, f), c.written);
   }
 }
@@ -167,7 +208,7 @@ TEST(SourceBytes, PureAsciiKeepsTheEncodingItsLineEndsTell) {
       {"CR LF, Ctrl-Z at the end", "A\r\n\x1a", SourceEncoding::kCp857, "\x9F\r\n"},
       {"LF", "BASLA    NOP\nSON      RTS\n", SourceEncoding::kUtf8,
        "ş" "ASLA    NOP\nSON      RTS\n"},
-      {"no line end", "A", SourceEncoding::kUtf8, "ş\n"},
+      {"no line end", "A", SourceEncoding::kUtf8, "ş"},
       {"an empty file", "", SourceEncoding::kUtf8, "ş\n"},
       {"a lone CR is no line end", "A\rB\n", SourceEncoding::kUtf8, "ş\rB\n"},
       {"the first line end decides", "A\nB\r\n", SourceEncoding::kUtf8, "ş\nB\n"},
@@ -325,7 +366,7 @@ TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   core.text.textModified = true;
   ASSERT_TRUE(WriteRecoveryFile(core, &written));
   EXPECT_EQ(written, d / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "prog.z80") + "\nABC\n");
   core.file.fsPath.clear();
   EXPECT_EQ(RecoveryPath(core), (fs::current_path() / "İSİMSİZ.kurtarma").string());
 }
@@ -344,7 +385,7 @@ TEST(Recovery, GoesToTheCurrentDirectoryWhenTheSourceDirectoryTakesNoFile) {
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(written, here / "prog.z80.kurtarma");
-  EXPECT_EQ(FileContents(written), "ABC\n");
+  EXPECT_EQ(FileContents(written), "* tezgah kurtarma, kaynak: " + (d / "gone/prog.z80") + "\nABC\n");
 }
 
 // --- The editor's file commands ------------------------------------------------
@@ -410,6 +451,23 @@ TEST(FileCommands, AFileNotLoadedWholeIsToldOnce) {
   Editor shown;
   shown.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
   EXPECT_TRUE(shown.ScreenHas("Dosya tam yüklenemedi"));
+}
+
+// What a save would give back differently is said at load, one box each.
+TEST(FileCommands, TheLoadSaysWhatASaveChanges) {
+  TempDir d;
+  const std::string p = d / "mixed.z80";
+  Spit(p, "A  \r\nB\n\x1a");
+  const char* warnings[] = {"Satır sonları karışık; saklanınca hepsi ilk satırınki gibi olur",
+                            "Satır sonlarındaki boşluklar saklanınca silinir",
+                            "Dosyanın sonundaki Ctrl-Z saklanınca yazılmaz"};
+  for (int shown = 0; shown < 3; ++shown) {
+    SCOPED_TRACE(warnings[shown]);
+    Editor e;
+    for (int i = 0; i < shown; ++i) e.h.term.Key(' ');
+    e.h.Run([&](Workbench& wb) { LoadSource(wb.Editor(), &p); });
+    EXPECT_TRUE(e.ScreenHas(warnings[shown]));
+  }
 }
 
 TEST(FileCommands, SaveAsksForANameAddsTheExtensionAndTitlesIt) {
@@ -541,6 +599,40 @@ TEST(FileCommands, TheDiskErrorBoxNamesTheDirectoryAndTheError) {
   EXPECT_EQ(e.h.Row(16, 30, 19), "4 - İşlemi iptal et");
 }
 
+// "Dosyayı açamadım!" after a save says why on a second line; a file that may
+// not be written gets the hint to save it elsewhere under a new name.
+TEST(FileCommands, CannotOpenForSavingSaysWhy) {
+  struct Case {
+    const char* what;
+    bool readOnlyFile;  // else a folder that does not exist
+    const char* reason;
+  } cases[] = {
+      {"no such folder", false, "Böyle bir dizin yok."},
+      {"a read-only file", true, "Dosya salt okunur; \"Yeni isimle sakla\" ile başka yere saklayın."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.readOnlyFile && IsRoot()) continue;  // root may write any file
+    TempDir d;
+    Editor e;
+    std::string path = "/nonexistent-tezgah-dir/prog.exm";
+    if (c.readOnlyFile) {
+      path = d / "prog.exm";
+      Spit(path, "old\n");
+      fs::permissions(path, fs::perms::owner_read);
+    } else {
+      e.h.term.Key('4');  // the disk box comes first: cancel
+    }
+    SetSourcePath(e.wb().core.file, path);
+    e.text().textModified = true;
+    e.h.Run([](Workbench& wb) { SaveSource(wb.Editor()); });  // the script ends in the box
+    EXPECT_NE(e.h.Row(11).find("Dosyayı açamadım!"), std::string::npos) << e.h.Row(11);
+    EXPECT_NE(e.h.Row(12).find(c.reason), std::string::npos) << e.h.Row(12);
+    EXPECT_NE(e.h.Row(13).find("Bir tuşa basın"), std::string::npos) << e.h.Row(13);
+    EXPECT_TRUE(e.text().textModified);
+  }
+}
+
 TEST(FileCommands, NewAndLoadKeepTheTextWhenTheSaveBeforeThemFails) {
   for (uint8_t scanKey : {uint8_t{0}, scan::kF3}) {
     Editor e;
@@ -570,6 +662,26 @@ TEST(FileCommands, AskSaveChangesAsksUntilEOrH) {
   e.h.Run([&](Workbench& wb) { proceed = AskSaveChanges(wb.Editor()); });
   EXPECT_TRUE(proceed);
   EXPECT_TRUE(e.h.term.keys.empty());
+}
+
+// Esc at the save question cancels the command that asked (exit, "Yeni",
+// "Yükle"): back to the text, still modified, with no picker opened.
+TEST(FileCommands, EscAtTheSaveQuestionCancelsExitNewAndLoad) {
+  for (const char* command : {"exit", "new", "load"}) {
+    SCOPED_TRACE(command);
+    Editor e;
+    e.h.term.Type("KEEP");
+    if (std::string(command) == "exit") e.h.term.Ext(scan::kAltX);
+    if (std::string(command) == "new") e.h.term.Ext(scan::kF10).Key(13);
+    if (std::string(command) == "load") e.h.term.Ext(scan::kF3);
+    e.h.term.Key(27).Type("!");
+    EXPECT_EQ(e.Run(), -1);  // the program did not end
+    EXPECT_EQ(LineText(e.text(), 0), "KEEP!");
+    EXPECT_TRUE(e.text().textModified);
+    EXPECT_TRUE(e.h.term.keys.empty());
+    EXPECT_FALSE(e.ScreenHas("Yüklenecek Dosya"));
+    EXPECT_FALSE(e.ScreenHas("kaydedilsin mi"));
+  }
 }
 
 TEST(FileCommands, NewClearsTheTextAndName) {

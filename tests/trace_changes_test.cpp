@@ -20,6 +20,7 @@
 #include "targets/z80/z80_cpu.h"
 #include "tests/example_test_support.h"
 #include "tests/support/harness.h"
+#include "tests/support/processors.h"
 #include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
 #include "trace/trace_view_ui.h"
@@ -255,7 +256,7 @@ TEST(TraceChanges, Z80OtherRegistersOneKeyAway) {
   h.term.Ext(scan::kAltR);
   Trace(h);
   const char* rows[] = {"AF'=0000", "BC'=1111", "DE'=0000", "HL'=0000",
-                        "I=3C    ", "R=00    ", "IFF1=0  ", "IFF2=1  "};
+                        "I=   3C ", "R=   00 ", "IFF1=00 ", "IFF2=01 "};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Row(2 + i, 71, 8), rows[i]);
   // EXX changed BC' on this page (I changed a step before).
   EXPECT_EQ(Marked(h), Cells(3, 71, 78)) << Show(Marked(h));
@@ -270,8 +271,8 @@ TEST(TraceChanges, Z80OtherRegistersOneKeyAway) {
   Trace(h);
   EXPECT_EQ(Z80Of(h.wb->core).i(), 0x7F);
   EXPECT_EQ(Z80Of(h.wb->core).iff1(), 1);  // any value other than 0 sets it
-  EXPECT_EQ(h.Row(6, 71, 4), "I=7F");
-  EXPECT_EQ(h.Row(8, 71, 6), "IFF1=1");
+  EXPECT_EQ(h.Row(6, 71, 7), "I=   7F");
+  EXPECT_EQ(h.Row(8, 71, 7), "IFF1=01");
 }
 
 // The explanation of an addition on each processor: the register's values

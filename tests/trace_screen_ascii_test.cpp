@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "core/compile.h"
+#include "app/editor_screen.h"
 #include "app/workbench.h"
 #include "tests/support/harness.h"
+#include "tests/support/processors.h"
 #include "trace/trace_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -31,6 +34,30 @@ TEST(TraceAscii, TextsAndTheExitShortcut) {
   EXPECT_NE(h.Row(1).find(" M6800 - IZLE "), std::string::npos);
   EXPECT_EQ(h.Row(0, 0, 49), "   DOSYA    DERLE    KOMUTLAR    IZLE    CALISTIR");
   EXPECT_EQ(h.Row(24, 0, 21), " F1-Yardim F4-Imlece ");
+  // The windows' names, and the memory window at the program.
+  EXPECT_EQ(h.Row(11, 71, 7), " Yigin ");
+  EXPECT_EQ(h.Row(19, 30, 8), " Bellek ");
+  EXPECT_EQ(h.Row(20, 30, 6), "4000  ");
+}
+
+// The compile-success box in ASCII letters, and F8 closing it runs the trace.
+TEST(TraceAscii, F8ClosingTheCompileBoxOpensTheTraceScreen) {
+  Harness h;
+  h.wb->showAboutAtStart = false;
+  Core& core = h.wb->core;
+  core.targetCpu = kCpuM6800;
+  const char* lines[] = {"BASLA    NOP", "         SWI"};
+  for (int i = 0; i < 2; ++i) {
+    std::memset(core.text.Line(i), ' ', kLineWidth);
+    std::memcpy(core.text.Line(i), lines[i], std::strlen(lines[i]));
+  }
+  core.text.lineCount = 2;
+  h.term.Ext(scan::kF9);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_EQ(h.Row(13, 31, 19), " F8-Izle Esc-Kapat ");
+  h.term.Ext(scan::kF9).Ext(scan::kF8);
+  h.Run([](Workbench& wb) { RunEditor(wb); });
+  EXPECT_NE(h.Row(1).find(" M6800 - IZLE "), std::string::npos);
 }
 
 // The explanation line writes the reference's Turkish letters in ASCII.

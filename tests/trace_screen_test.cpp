@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,6 +20,8 @@
 #include "trace/trace_menus_ui.h"
 #include "trace/trace_ui.h"
 #include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_machine_state.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -94,9 +97,15 @@ TEST_F(TraceTest, FramePanelAndSourceView) {
   // Dividing lines: panel at column 69, code window above row 19, data windows
   // at 14 (single) and 28 (double).
   EXPECT_EQ(h.Ch(5, 69), 0xB3);
-  EXPECT_EQ(h.Ch(19, 5), 0xC4);
+  EXPECT_EQ(h.Ch(19, 11), 0xC4);
   EXPECT_EQ(h.Ch(20, 14), 0xB3);
   EXPECT_EQ(h.Ch(20, 28), 0xBA);
+  // Each window's name in its frame.
+  EXPECT_EQ(h.Row(1, 0, 7), "╔═ Kod ");
+  EXPECT_EQ(h.Row(19, 1, 27), "─ Sembol ────┬─ Sembol ────");
+  EXPECT_EQ(h.Row(19, 29, 10), "─ Bellek ─");
+  EXPECT_EQ(h.Row(11, 70, 9), "─ Yığın ─");
+  EXPECT_EQ(h.Attr(19, 3), pal.TraceFrame);
   // Registers and flags.
   EXPECT_EQ(h.Row(2, 71, 7), "ACCA=00");
   EXPECT_EQ(h.Row(5, 71, 7), "SP=5FFF");
@@ -400,7 +409,7 @@ TEST_F(TraceTest, WatchWindowTakesARowThenRefusesThe31st) {
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 7);
   EXPECT_EQ(SplitRow(wb().Trace()), 18);
-  EXPECT_EQ(h.Ch(18, 5), 0xC4);
+  EXPECT_EQ(h.Ch(18, 11), 0xC4);
   EXPECT_EQ(h.Row(19, 1, 11), "ALT      4C");
   wb().trace.watchCount = 30;
   h.term.Ext(scan::kAltS).Key(' ');
@@ -433,18 +442,38 @@ TEST_F(TraceTest, DividingRowOnAPanelLineShowsTheCrossing) {
   }
 }
 
+// The memory window opens at the program's first address; Up on its first row
+// scrolls back one row.
 TEST_F(TraceTest, MemoryWindowScrollsUpAtItsFirstRowAndGoesTo) {
   Load(kProgram);
   h.term.Key(3).Ext(scan::kUp);
   Trace();
-  EXPECT_EQ(wb().trace.memoryWindowStart, 0xFFF8);
-  EXPECT_EQ(h.Row(20, 30, 6), "FFF8  ");
-  EXPECT_EQ(h.Row(21, 30, 29), "0000  00 00 00 00 00 00 00 00");
+  EXPECT_EQ(wb().trace.memoryWindowStart, 0x3FF8);
+  EXPECT_EQ(h.Row(20, 30, 6), "3FF8  ");
+  EXPECT_EQ(h.Row(21, 30, 29), "4000  86 05 C6 03 1B BD 40 0F");
   h.term.Key(3).Key(7).Type("4000\r").Ext(scan::kRight).Type("AA\r");
   Trace();
   EXPECT_EQ(wb().trace.memoryWindowStart, 0x4000);
   EXPECT_EQ(mem()[0x4001], 0xAA);
   EXPECT_EQ(h.Row(20, 30, 14), "4000  86 AA C6");
+}
+
+// Space only reserved is not where the program starts; after a machine-state
+// load the window shows the load's entry.
+TEST_F(TraceTest, MemoryWindowOpensAtTheFirstCodeAndAfterALoadAtItsEntry) {
+  Load({"         ORG   $5000", "DATA     RMB   4", "         ORG   $4100", "BASLA    NOP"});
+  Trace();
+  EXPECT_EQ(wb().trace.memoryWindowStart, 0x4100);
+  const std::string path = testing::TempDir() + "tz_entry_" + std::to_string(getpid()) + ".bin";
+  cpu().pc = 0x4200;
+  ASSERT_EQ(SaveMachineStateM6800(wb().core, path, nullptr), FileResult::kOk);
+  cpu().pc = 0x4100;
+  h.term.Type(path).Key(13);
+  h.Run([](Workbench& w) { TraceMenuCommand(w.Trace(), MenuCommandId::kTraceLoadMachine); });
+  std::remove(path.c_str());
+  EXPECT_EQ(cpu().pc, 0x4200);
+  EXPECT_EQ(wb().trace.memoryWindowStart, 0x4200);
+  EXPECT_EQ(h.Row(20, 30, 6), "4200  ");
 }
 
 TEST_F(TraceTest, StackWindowShowsSpAndFollowsItAgain) {
@@ -599,10 +628,10 @@ TEST_F(TraceTest, FiftyLineLayout) {
   ResetTraceLayout(wb());
   Trace();
   EXPECT_EQ(h.Row(49, 0, 11), " F1-Yardım ");
-  EXPECT_EQ(h.Ch(40, 5), 0xC4);
+  EXPECT_EQ(h.Ch(40, 11), 0xC4);
   EXPECT_EQ(h.Ch(48, 28), 0xCA);  // the double line meets the frame's bottom
-  EXPECT_EQ(h.Row(41, 30, 6), "0000  ");
-  EXPECT_EQ(h.Row(47, 30, 6), "0030  ");
+  EXPECT_EQ(h.Row(41, 30, 6), "4000  ");
+  EXPECT_EQ(h.Row(47, 30, 6), "4030  ");
   EXPECT_EQ(h.Row(47, 71, 7),
             "5FFF\x10"
             "00");

@@ -3,6 +3,7 @@
 // console that refuses; and the build's FONT16 generator on small fonts and on
 // the FONT16 the build made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -162,9 +163,12 @@ TEST_F(TrfontTest, AMissingOrUnreadableFontChangesNothing) {
   EXPECT_EQ(console_.map, before.map);
 }
 
+// A FIFO by that name (no writer: a plain open would wait for ever) and a
+// device are passed over for the next candidate.
 TEST_F(TrfontTest, TheFirstReadableCandidateGivesTheFont) {
   const std::string installed = FontBytes(kFont16Bytes);
-  paths_ = {(dir_ / "FONT16").string(), Put("share/tezgah/FONT16", installed),
+  ASSERT_EQ(mkfifo((dir_ / "FONT16").c_str(), 0600), 0);
+  paths_ = {(dir_ / "FONT16").string(), "/dev/zero", Put("share/tezgah/FONT16", installed),
             Put("build/FONT16", std::string(kFont16Bytes, '\x01'))};
   ASSERT_EQ(Run(), kTrfontInstalled);
   EXPECT_EQ(std::string(console_.font.bits.begin(), console_.font.bits.end()), installed);

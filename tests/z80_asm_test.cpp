@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/errors.h"
 #include "cli/batch_source.h"
 #include "tests/support/source_lines.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -30,8 +32,9 @@ std::vector<int> BytesOfLine(Core& core, int line) {
 
 TEST(Z80Assembler, ALineWithTwoLaterSymbolsIsNotedOnceAndEndsAsIfTheyWereKnown) {
   const std::string later =
-      SourceLine("ALFA", "EQU", "1234H") + "\n" + SourceLine("BETA", "EQU", "11H") + "\n";
-  const std::string use = SourceLine("BASLA", "LD", "(IX+BETA),ALFA-BETA") + "\n" +
+      SourceLine("ALFA", "EQU", "1234H") + "\n" + SourceLine("BETA", "EQU", "11H") + "\n" +
+      SourceLine("GAMA", "EQU", "34H") + "\n";
+  const std::string use = SourceLine("BASLA", "LD", "(IX+BETA),GAMA-BETA") + "\n" +
                           SourceLine("", "LD", "BC,ALFA+BETA") + "\n";
   Core forward;
   AssembleZ80Text(forward, use + later);
@@ -41,9 +44,9 @@ TEST(Z80Assembler, ALineWithTwoLaterSymbolsIsNotedOnceAndEndsAsIfTheyWereKnown) 
   AssembleZ80Text(known, later + use);
   EXPECT_EQ(known.forwardRefs.count, 0);
   for (int line = 0; line < 2; ++line) {
-    EXPECT_EQ(BytesOfLine(forward, line), BytesOfLine(known, line + 2)) << line;
+    EXPECT_EQ(BytesOfLine(forward, line), BytesOfLine(known, line + 3)) << line;
   }
-  EXPECT_EQ(BytesOfLine(forward, 0), (std::vector<int>{0xDD, 0x36, 0x11, 0x23}));
+  EXPECT_EQ(BytesOfLine(forward, 0), (std::vector<int>{0xDD, 0x36, 0x11, 0x23}));  // 34H - 11H
   EXPECT_EQ(BytesOfLine(forward, 1), (std::vector<int>{0x01, 0x45, 0x12}));
 }
 
@@ -76,6 +79,21 @@ TEST(Z80Assembler, ARelativeJumpToAnUndefinedLabelIsOnlyErrorFive) {
     ASSERT_EQ(core.errors.count, 2) << operand;
     for (int i = 0; i < 2; ++i) EXPECT_EQ(core.errors.records[i].code, 5) << operand;
   }
+}
+
+// A byte that means nothing straight after a number is error 1 (and the
+// line matches no operands), a NUL byte from a damaged file as much as "!":
+// it is no base letter to be skipped.
+TEST(Z80Assembler, AStrayByteAfterANumberIsErrorOne) {
+  std::vector<int> codes[2];
+  const std::string operands[2] = {"A,12!", std::string("A,12\0", 5)};
+  for (int k = 0; k < 2; ++k) {
+    Core core;
+    AssembleZ80Text(core, SourceLine("BASLA", "LD", operands[k]) + "\n");
+    for (int i = 0; i < core.errors.count; ++i) codes[k].push_back(core.errors.records[i].code);
+  }
+  EXPECT_EQ(codes[0], (std::vector<int>{kErrBadCharacter, kErrNoSuchOperands}));
+  EXPECT_EQ(codes[1], codes[0]);
 }
 
 TEST(Z80Assembler, LabelsTakeTheCounterBeforeTheLineAndMemoryOutsideTheCodeIsKept) {

@@ -41,8 +41,8 @@ TEST_F(Z80BatchTest, CheckSelectsTheZ80ByTheExtensionAndPrintsItsErrors) {
                                 "BASLA    JP    (HL)\n"
                                 "         LD    A,1A\n");
   EXPECT_EQ(Run({"--check", bad}), 1);
-  EXPECT_EQ(err, bad + ":1: Parametreler bu komut için uygun değil\n" + bad +
-                     ":2: Sayı tabana uygun değil\n");
+  EXPECT_EQ(err, bad + ":1:16: Parametreler bu komut için uygun değil: (HL)\n" + bad +
+                     ":2:16: Sayı tabana uygun değil: A,1A\n");
   EXPECT_EQ(Run({"--check", Write("good.z80", kTwoRegions)}), 0);
   EXPECT_EQ(err, "");
 }

@@ -14,6 +14,7 @@
 #include "targets/z80/z80_run.h"
 #include "targets/z80/z80_undo.h"
 #include "tests/m6800_test_support.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

@@ -19,6 +19,7 @@
 #include "core/listing.h"
 #include "targets/registry.h"
 #include "tests/support/test_files.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {

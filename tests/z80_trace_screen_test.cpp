@@ -18,6 +18,7 @@
 #include "tests/support/source_lines.h"
 #include "trace/trace_ui.h"
 #include "trace/trace_view_ui.h"
+#include "tests/support/processors.h"
 
 namespace tz {
 namespace {
@@ -77,7 +78,8 @@ TEST_F(Z80TraceTest, PanelAndSourceView) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Row(2 + i, 71, 7), rows[i]);
   // The panel's lines on rows 10 and 14, the flags between them.
   EXPECT_EQ(h.Ch(10, 72), 0xC4);
-  EXPECT_EQ(h.Ch(14, 72), 0xC4);
+  EXPECT_EQ(h.Ch(14, 78), 0xC4);
+  EXPECT_EQ(h.Row(14, 71, 7), " Yığın ");
   EXPECT_EQ(h.Row(11, 71, 7), "S=1 Z=1");
   EXPECT_EQ(h.Row(12, 71, 7), "H=1 P=1");
   EXPECT_EQ(h.Row(13, 71, 7), "N=1 C=1");

@@ -18,11 +18,11 @@ constexpr int kPanelWidth = kPanelLastColumn - kPanelFirstColumn + 1;
 // The rows of the register and flag panel: from the top of the frame's inside
 // down to the stack window (which follows SP and has marks of its own).
 int PanelRows(const TraceView& tv) {
-  return CurrentTraceItems(tv).stackTopRow;
+  return StackTopRow(tv);
 }
 
 int PanelPages(const TraceView& tv) {
-  return CurrentTraceItems(tv).pageRegisterCount > 0 ? 2 : 1;
+  return CurrentTraceItems(tv).pagePanelRowCount > 0 ? 2 : 1;
 }
 
 void CopyPanel(const TraceView& tv, std::vector<uint8_t>& cells) {
@@ -40,18 +40,17 @@ void CopyPanel(const TraceView& tv, std::vector<uint8_t>& cells) {
 
 // Every page of the panel drawn afresh and copied, the page on screen last.
 void CopyPages(const TraceView& tv, std::vector<uint8_t> (&pages)[2]) {
-  const TraceCpuItems& cpu = CurrentTraceItems(tv);
   TraceSession& t = CurrentSession(tv);
   const int16_t shown = t.panelPage;
   for (int p = 0; p < PanelPages(tv); ++p) {
     t.panelPage = static_cast<int16_t>(p);
-    cpu.drawPanel(tv);
-    cpu.showRegisters(tv);
+    DrawPanelRegisterLabels(tv);
+    ShowPanelValues(tv);
     CopyPanel(tv, pages[p]);
   }
   t.panelPage = shown;
-  cpu.drawPanel(tv);
-  cpu.showRegisters(tv);
+  DrawPanelRegisterLabels(tv);
+  ShowPanelValues(tv);
 }
 
 }  // namespace

@@ -133,19 +133,33 @@ void RegisterEditor(const TraceView& tv) {
 void FlagEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
-  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const ProcessorDescriptor& p = tv.processor;
+  const int rows = FlagRows(tv);
+  // The grid follows the panel: flag i at row i / 2, column i % 2.
+  auto flagAt = [&](int row, int column) { return 2 * row + column; };
+  auto exists = [&](int row, int column) {
+    return row >= 0 && row < rows && column >= 0 && column < 2 &&
+           flagAt(row, column) < p.flagCount;
+  };
+  if (!exists(sel.flagRow, sel.flagColumn)) {
+    sel.flagRow = 0;
+    sel.flagColumn = 0;
+  }
   RunDataEditor(
       tv, 2, kHelpFlags, kOpenFlags,
       [&](uint8_t attr) {
-        PaintCells(s, cpu.flagTopRow + sel.flagRow, 70 + 4 * sel.flagColumn,
+        PaintCells(s, FlagTopRow(tv) + sel.flagRow, 70 + 4 * sel.flagColumn,
                    74 + 4 * sel.flagColumn, attr);
       },
       [&](EditorKey k) {
         if (k.ch == ' ') {
           // The complement stays in this panel: the Space handed back is
           // ignored by the key loop, Ctrl-A re-opens the panel.
-          cpu.writeFlags(tv.core, static_cast<uint8_t>(cpu.readFlags(tv.core) ^
-                                                       cpu.flagMasks[sel.flagRow][sel.flagColumn]));
+          if (exists(sel.flagRow, sel.flagColumn)) {
+            const ProcessorFlag& f = p.flags[flagAt(sel.flagRow, sel.flagColumn)];
+            const ProcessorRegister& r = p.registers[f.registerIndex];
+            r.write(tv.core, static_cast<uint16_t>(r.read(tv.core) ^ f.mask));
+          }
           ShowTraceValues(tv);
           return After::kHandBack;
         }
@@ -158,13 +172,13 @@ void FlagEditor(const TraceView& tv) {
               if (sel.flagRow > 0) --sel.flagRow;
               return After::kStay;
             case scan::kDown:
-              if (sel.flagRow < 2) ++sel.flagRow;
+              if (exists(sel.flagRow + 1, sel.flagColumn)) ++sel.flagRow;
               return After::kStay;
             case scan::kLeft:
               if (sel.flagColumn > 0) --sel.flagColumn;
               return After::kStay;
             case scan::kRight:
-              if (sel.flagColumn < 1) ++sel.flagColumn;
+              if (exists(sel.flagRow, sel.flagColumn + 1)) ++sel.flagColumn;
               return After::kStay;
             default:
               break;
@@ -177,7 +191,7 @@ void FlagEditor(const TraceView& tv) {
 void StackEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
-  const int top = CurrentTraceItems(tv).stackTopRow;
+  const int top = StackTopRow(tv);
   const int span = StackSpan(tv);
   auto moveView = [&](int delta) {
     sel.stackViewFixed = true;
@@ -339,7 +353,7 @@ bool ChangeValue(const TraceView& tv, const char* label, int size, uint16_t& val
   std::snprintf(old, sizeof old, size == 1 ? "%02X" : "%04X", value);
   PutText(s, 12, 43, old, s.pal.DialogFrame);
   uint16_t entered = 0;
-  const bool given = AskHexNumber(tv, 13, 43, 2 * size, entered);
+  const bool given = AskHexNumber(tv, 13, 43, 2 * size, entered, kHelpNewValue);
   if (given) value = size == 1 ? static_cast<uint16_t>(entered & 0xFF) : entered;
   RestoreRows(s, saved);
   return given;
@@ -354,7 +368,7 @@ bool GoToDialog(const TraceView& tv, uint16_t& target) {
   // Wide enough for a symbol with an offset.
   DrawFrame(s, 10, 27, 2, 24, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, 11, 30, text::kGoToPrompt, s.pal.DialogPrompt);
-  const bool given = AskAddress(tv, 11, 37, 12, target);
+  const bool given = AskAddress(tv, 11, 37, 12, target, kHelpGoToAddress);
   RestoreRows(s, covered);
   return given;
 }
@@ -375,14 +389,14 @@ void AddWatch(const TraceView& tv) {
   PutText(s, r + 3, 31, WordLowFirst(tv) ? text::kWatchWordLowFirst : text::kWatchWordHighFirst,
           s.pal.DialogPrompt);
   char name[9];
-  if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput) < 0) {
+  if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput, kHelpAddWatch) < 0) {
     RestoreRows(s, saved);
     return;
   }
   for (int i = 0; i < 8; ++i) SetAttr(s, r + 1, 42 + i, s.pal.DialogFrame);
   char sizeKey[2];
   for (;;) {
-    if (InputLine(tv.kit, r + 2, 49, sizeKey, 1, s.pal.DialogInput) < 0) {
+    if (InputLine(tv.kit, r + 2, 49, sizeKey, 1, s.pal.DialogInput, kHelpAddWatch) < 0) {
       RestoreRows(s, saved);
       return;
     }
@@ -405,10 +419,9 @@ void AddWatch(const TraceView& tv) {
   w.address = value;
   w.size = static_cast<uint16_t>(sizeKey[0] - '0');
 
-  const int16_t cpu = tv.core.targetCpu >= 0 && tv.core.targetCpu <= 2 ? tv.core.targetCpu : 1;
   if (tr.watchCount > 2 * DataRows(tv)) {
     // Both columns are full: the code window gives up its last row.
-    --tr.divideRow[cpu];
+    --DivideRow(tv);
     DrawTraceScreen(tv);
     TraceSession& t = CurrentSession(tv);
     if (t.codeTopLine + CodeSplit(tv) - 2 <= t.codeCursorLine) {

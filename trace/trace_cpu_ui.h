@@ -1,7 +1,8 @@
 // What each processor supplies to the shared trace screen beside its
-// descriptor: its panel, the code-window geometry, the register and flag
-// editor tables and, for a processor whose program counter is a source line,
-// its own code window and breakpoint handling. Each processor defines its table
+// descriptor: its panel's register rows, the code-window geometry, the
+// register editor's table and, for a processor whose program counter is a
+// source line, its own code window and breakpoint handling. The panel's flags
+// and the flag editor follow the descriptor's flag table. Each processor defines its table
 // in its folder; the registry hands it to the trace screen in the TraceView.
 #pragma once
 
@@ -21,6 +22,19 @@ struct TraceRegisterRow {
   void (*write)(Core&, uint16_t);
 };
 
+// One register row of the panel: its label ("PC=") and the register, an index
+// into the descriptor's register table (its bits give 2 or 4 hex digits).
+struct TracePanelRow {
+  const char* const* label;
+  uint8_t registerIndex;
+};
+
+// The panel, right of the code window: a row per register from row 2, a
+// line, the flags two to a row ("H=0 I=1"), a line, then the stack window.
+// Up to eight registers and eight flags fit a 25-row screen.
+inline constexpr int kPanelFirstRow = 2;
+inline constexpr int kMaxPanelFlags = 8;
+
 struct TraceCpuItems {
   // Frame title; null: the editor's title (file name and processor).
   const char* const* title;
@@ -28,9 +42,9 @@ struct TraceCpuItems {
   // screen always opens.
   bool (*canEnter)(const TraceView&);
 
-  // The panel's labels and lines (the frame is drawn already) and its values.
-  void (*drawPanel)(const TraceView&);
-  void (*showRegisters)(const TraceView&);
+  // The panel's register rows.
+  const TracePanelRow* panelRows;
+  int panelRowCount;
 
   // Display mode 1.
   int byteColumnWidth;  // address and bytes before the source text
@@ -40,17 +54,14 @@ struct TraceCpuItems {
 
   const TraceRegisterRow* registers;
   int registerCount;
-  // A second page of registers for a processor with more than the panel
-  // holds: Alt-R (and the İZLE menu) shows it in place of the first, and the
-  // panel's functions draw the page of the session's panelPage. Count 0: the
-  // panel has one page.
+  // A second page of the panel for a processor with more registers than the
+  // panel holds: Alt-R (and the İZLE menu) shows its rows (no more than the
+  // first page's) in place of the first, and the register editor edits its
+  // own rows there. Counts 0: the panel has one page.
+  const TracePanelRow* pagePanelRows = nullptr;
+  int pagePanelRowCount = 0;
   const TraceRegisterRow* pageRegisters = nullptr;
   int pageRegisterCount = 0;
-  uint8_t flagMasks[3][2];  // flag editor grid, XORed into the flag register
-  uint8_t (*readFlags)(const Core&);
-  void (*writeFlags)(Core&, uint8_t);
-  int flagTopRow;   // first row of the flag panel
-  int stackTopRow;  // first row of the stack window
 
   // Processors whose program counter is a source line (the example processor)
   // replace these; null means the shared behaviour.

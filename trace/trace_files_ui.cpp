@@ -39,6 +39,8 @@ void LoadMachineStateCommand(const TraceView& tv) {
                               TraceSession& t = CurrentSession(tv);
                               t.displayMode = 2;
                               t.ForgetDecodedView();
+                              // The memory window shows the load's entry.
+                              tv.trace.memoryWindowStart = p.readPc(tv.core);
                             }
                           });
 }
@@ -61,7 +63,7 @@ void LoadBinaryCommand(const TraceView& tv) {
     DrawFrame(s, 12, 26, 2, 27, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
     PutText(s, 13, 29, text::kLoadStartAddressPrompt, s.pal.DialogPrompt);
     uint16_t address = 0;
-    if (AskHexNumber(tv, 13, 47, 4, address) &&
+    if (AskHexNumber(tv, 13, 47, 4, address, kHelpLoadAddress) &&
         LoadBinaryFile(tv.core, path, address) != FileResult::kOpenFailed) {
       CurrentSession(tv).displayMode = 2;
       CurrentSession(tv).ForgetDecodedView();

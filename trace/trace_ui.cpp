@@ -10,6 +10,8 @@
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/reference.h"
+#include "core/symbols.h"
+#include "text/letters.h"
 #include "core/undo.h"
 #include "kit/kit.h"
 #include "trace/run_window_ui.h"
@@ -100,10 +102,10 @@ void Execute(const TraceView& tv, F&& command, Told told = Told::kNothing) {
 // Alt-R: the panel's other page of registers, for a processor that has one.
 void TogglePanelPage(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
-  if (cpu.pageRegisterCount == 0) return;
+  if (cpu.pagePanelRowCount == 0) return;
   TraceSession& t = CurrentSession(tv);
   t.panelPage = t.panelPage == 1 ? 0 : 1;
-  cpu.drawPanel(tv);
+  DrawPanelRegisterLabels(tv);
   ShowTraceValues(tv);
 }
 
@@ -331,6 +333,33 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
   }
 }
 
+// Where the memory window starts on entry: the first address the program
+// assembled to, else the first data label's value (a label that names its own
+// line, as the example processor's line labels do, is not data), else 0000.
+uint16_t ProgramMemoryStart(const Core& core) {
+  for (int line = 0; line < core.text.lineCount; ++line) {
+    const LineCode& code = CodeOfLine(core, line);
+    if (code.count != 0 && !code.reservesOnly) return code.address;
+  }
+  const SymbolTable& sym = core.symbols;
+  auto namesLine = [&](int i, uint16_t line) {
+    if (line >= core.text.lineCount) return false;
+    const char* label = core.text.Line(line);
+    for (int k = 0; k < kNameWidth; ++k) {
+      const uint8_t folded = ToUpperTr(core.letters, static_cast<uint8_t>(label[k]));
+      if (folded != static_cast<uint8_t>(sym.names[static_cast<size_t>(i)][static_cast<size_t>(k)])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int i = 0; i < sym.count; ++i) {
+    const uint16_t v = sym.values[static_cast<size_t>(i)];
+    if (!namesLine(i, v)) return v;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
@@ -338,6 +367,7 @@ void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
   if (cpu->canEnter != nullptr && !cpu->canEnter(tv)) return;
   Core& core = tv.core;
   tv.trace.select = DataWindowSelection{};
+  tv.trace.memoryWindowStart = ProgramMemoryStart(core);
   TraceSession& t = CurrentSession(tv);
   t.dataFocus = false;
   SetCursorShape(tv.kit.screen, true);
@@ -436,7 +466,7 @@ void BreakpointDialog(const TraceView& tv) {
             true, false);
   PutText(s, 11, 23, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  const bool given = AskAddress(tv, 11, 41, 12, address);
+  const bool given = AskAddress(tv, 11, 41, 12, address, kHelpBreakpointAddress);
   RestoreRows(s, covered);
   if (given) ToggleBreakpointOnScreen(tv, address);
   ShowTraceValues(tv);

@@ -1,5 +1,6 @@
 #include "trace/trace_view_ui.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,9 +21,31 @@ namespace tz {
 
 namespace {
 
-int CpuIndex(const TraceView& tv) {
-  const int c = tv.core.targetCpu;
-  return c >= 0 && c <= 2 ? c : kCpuExample;
+// The selected processor's index into the per-processor state, which grows
+// to hold it.
+size_t CpuIndex(const TraceView& tv) {
+  const int c = tv.core.targetCpu < 0 ? 0 : tv.core.targetCpu;
+  tv.trace.SetProcessorCount(c + 1);
+  return static_cast<size_t>(c);
+}
+
+// Each window's name in its frame: the code window's in the top line left of
+// the screen's title (when the title leaves room), the two watch windows',
+// the memory window's on the dividing line, the stack window's on the line
+// above it.
+void DrawWindowNames(const TraceView& tv, const std::string& title) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceFrame;
+  constexpr int kCodeNameColumn = 2;
+  const int titleStart = (79 - static_cast<int>(title.size() + 2) + 1) / 2;
+  if (titleStart > kCodeNameColumn + static_cast<int>(std::strlen(text::kTraceCodeWindowName))) {
+    PutText(s, 1, kCodeNameColumn, text::kTraceCodeWindowName, a);
+  }
+  const int split = SplitRow(tv);
+  PutText(s, split, 2, text::kTraceWatchWindowName, a);
+  PutText(s, split, 16, text::kTraceWatchWindowName, a);
+  PutText(s, split, 30, text::kTraceMemoryWindowName, a);
+  PutText(s, StackTopRow(tv) - 1, 71, text::kTraceStackWindowName, a);
 }
 
 }  // namespace
@@ -35,6 +58,10 @@ const LineCode& CodeOfLine(const Core& core, int line) {
 
 TraceSession& CurrentSession(const TraceView& tv) {
   return tv.trace.sessions[CpuIndex(tv)];
+}
+
+int16_t& DivideRow(const TraceView& tv) {
+  return tv.trace.divideRow[CpuIndex(tv)];
 }
 
 int SplitRow(const TraceView& tv) {
@@ -73,6 +100,103 @@ void ShowTraceStatus(const TraceView& tv, int variant) {
   PutMarked(s, s.lastRow, 0, *kStatus[variant], s.pal.MenuBarText, s.pal.MenuBarHotkey);
 }
 
+int FlagRows(const TraceView& tv) {
+  const int flags = tv.processor.flagCount < kMaxPanelFlags ? tv.processor.flagCount : kMaxPanelFlags;
+  return (flags + 1) / 2;
+}
+
+int FlagTopRow(const TraceView& tv) {
+  return kPanelFirstRow + CurrentTraceItems(tv).panelRowCount + 1;
+}
+
+int StackTopRow(const TraceView& tv) {
+  return FlagTopRow(tv) + FlagRows(tv) + 1;
+}
+
+namespace {
+
+constexpr int kPanelLabelColumn = 71;
+constexpr int kPanelValueEnd = 78;  // one past the last digit
+
+// The register rows of the page shown.
+const TracePanelRow* PanelRowsShown(const TraceView& tv, int& count) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (CurrentSession(tv).panelPage == 1 && cpu.pagePanelRowCount > 0) {
+    count = cpu.pagePanelRowCount;
+    return cpu.pagePanelRows;
+  }
+  count = cpu.panelRowCount;
+  return cpu.panelRows;
+}
+
+// The labels and the two lines of the panel (the frame is drawn already).
+void DrawPanel(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  DrawPanelRegisterLabels(tv);
+  JoinHorizontal(s, FlagTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
+  const ProcessorDescriptor& p = tv.processor;
+  for (int row = 0; row < FlagRows(tv); ++row) {
+    std::string labels = std::string(p.flags[2 * row].name) + "=";
+    if (2 * row + 1 < p.flagCount) labels += std::string("  ") + p.flags[2 * row + 1].name + "=";
+    PutText(s, FlagTopRow(tv) + row, kPanelLabelColumn, labels.c_str(), a);
+  }
+  JoinHorizontal(s, StackTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
+}
+
+}  // namespace
+
+void DrawPanelRegisterLabels(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  int count = 0;
+  const TracePanelRow* rows = PanelRowsShown(tv, count);
+  // A second page's labels may be shorter than the first's.
+  for (int i = 0; i < CurrentTraceItems(tv).panelRowCount; ++i) {
+    FillCells(s, kPanelFirstRow + i, 70, 9, ' ', a);
+  }
+  for (int i = 0; i < count; ++i) {
+    PutText(s, kPanelFirstRow + i, kPanelLabelColumn, *rows[i].label, a);
+  }
+}
+
+// The register and flag values.
+void ShowPanelValues(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  const ProcessorDescriptor& p = tv.processor;
+  int count = 0;
+  const TracePanelRow* rows = PanelRowsShown(tv, count);
+  char v[8] = {};
+  for (int i = 0; i < count; ++i) {
+    const ProcessorRegister& r = p.registers[rows[i].registerIndex];
+    const uint16_t value = r.read(tv.core);
+    const int digits = r.bits > 8 ? 4 : 2;
+    if (digits == 4) {
+      PutHex4(v, value);
+    } else {
+      PutHex2(v, static_cast<uint8_t>(value));
+    }
+    v[digits] = 0;
+    // A long label ("AF'=") pushes its value up to the panel's last cell.
+    const int labelEnd = kPanelLabelColumn + static_cast<int>(std::strlen(*rows[i].label));
+    const int column = std::max(kPanelValueEnd - digits, std::min(labelEnd, kPanelValueEnd + 1 - digits));
+    PutText(s, kPanelFirstRow + i, column, v, a);
+  }
+  auto bit = [&](const ProcessorFlag& f) {
+    return (p.registers[f.registerIndex].read(tv.core) & f.mask) != 0 ? '1' : '0';
+  };
+  // The values after the labels' "=" (the names are one letter).
+  for (int row = 0; row < FlagRows(tv); ++row) {
+    std::string f(1, bit(p.flags[2 * row]));
+    if (2 * row + 1 < p.flagCount) {
+      const ProcessorFlag& right = p.flags[2 * row + 1];
+      f += std::string(" ") + right.name + "=" + bit(right);
+    }
+    PutText(s, FlagTopRow(tv) + row, kPanelLabelColumn + 2, f.c_str(), a);
+  }
+}
+
 void DrawTraceScreen(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
@@ -86,12 +210,13 @@ void DrawTraceScreen(const TraceView& tv) {
   JoinHorizontal(s, split, 0, 69, 1, s.pal.TraceFrame);
   JoinVertical(s, 14, split, r - 1, 1, s.pal.TraceFrame);
   JoinVertical(s, 28, split, r - 1, 2, s.pal.TraceFrame);
-  cpu.drawPanel(tv);
+  DrawPanel(tv);
+  DrawWindowNames(tv, title);
   ShowTraceValues(tv);
 }
 
 void ShowTraceValues(const TraceView& tv) {
-  CurrentTraceItems(tv).showRegisters(tv);
+  ShowPanelValues(tv);
   MarkPanelValues(tv);
   FindPcLine(tv);
   DrawMemoryWindow(tv);
@@ -283,28 +408,34 @@ bool ParseAddress(Core& core, const char* text, uint16_t& value) {
   return true;
 }
 
-bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                int helpContext) {
   char buffer[40];
   if (maxLen > static_cast<int>(sizeof buffer) - 1) maxLen = static_cast<int>(sizeof buffer) - 1;
   for (;;) {
-    const int length = InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput);
+    const int length = InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput,
+                                 helpContext);
     if (length < 0) return false;
     if (ParseAddress(tv.core, buffer, value)) return true;
     if (length > 0) MessageBox(tv.kit, text::kUndefinedSymbol);
   }
 }
 
-bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value) {
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                  int helpContext) {
   char buffer[16];
   for (;;) {
-    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput) < 0) return false;
+    if (InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput,
+                  helpContext) < 0) {
+      return false;
+    }
     if (ParseLeadingHex(buffer, value)) return true;
   }
 }
 
 // Rows of the stack window below its first row.
 int StackSpan(const TraceView& tv) {
-  return tv.kit.screen.lastRow - 2 - CurrentTraceItems(tv).stackTopRow;
+  return tv.kit.screen.lastRow - 2 - StackTopRow(tv);
 }
 
 // Rows of the watch and memory windows.
@@ -384,7 +515,7 @@ void DrawStackWindow(const TraceView& tv) {
   DataWindowSelection& sel = tv.trace.select;
   const uint16_t sp = tv.processor.readSp(tv.core);
   if (!sel.stackViewFixed) sel.stackViewStart = sp;
-  const int top = CurrentTraceItems(tv).stackTopRow;
+  const int top = StackTopRow(tv);
   const int bottom = s.lastRow - 2;
   for (int row = bottom; row >= top; --row) {
     const uint16_t a = Wrap(sel.stackViewStart + (bottom - row));

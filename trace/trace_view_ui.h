@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/menu.h"
 #include "trace/change_marks_ui.h"
@@ -71,17 +72,27 @@ struct DataWindowSelection {
 };
 
 struct TraceUiState {
+  static constexpr int16_t kFirstDivideRow = 19;
   // Row dividing the code window from the data windows (SplitRow), per
-  // processor; kept between stays in the trace screen.
-  int16_t divideRow[3] = {19, 19, 19};
+  // processor (TargetCpu index); kept between stays in the trace screen.
+  std::vector<int16_t> divideRow;
   // Entries of the watch list in use (shared by the processors' screens).
   int16_t watchCount = 0;
   WatchEntry watches[kMaxWatches];
-  TraceSession sessions[3];
+  // Each processor's session, by TargetCpu index.
+  std::vector<TraceSession> sessions;
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
   ChangeMarks changes;  // what the last command changed
   bool explainShown = false;  // Alt-A: the explanation line above the dividing row
+
+  // A session and a dividing row for each of count processors (those there
+  // already stay as they are).
+  void SetProcessorCount(int count) {
+    if (count <= static_cast<int>(sessions.size())) return;
+    sessions.resize(static_cast<size_t>(count));
+    divideRow.resize(static_cast<size_t>(count), kFirstDivideRow);
+  }
 };
 
 // What every trace-screen function works on: the core, the screen kit, the
@@ -96,14 +107,25 @@ struct TraceView {
   const TraceCpuItems& items;
 };
 
+// The rows of the panel's flags and of the stack window's first line.
+int FlagTopRow(const TraceView& tv);
+int FlagRows(const TraceView& tv);
+int StackTopRow(const TraceView& tv);
+
 // The session and split row of the processor being traced.
 TraceSession& CurrentSession(const TraceView& tv);
 int SplitRow(const TraceView& tv);
+// The split row, to be moved.
+int16_t& DivideRow(const TraceView& tv);
 // The row below the code window's last: the dividing row, or the row above it
 // while the explanation line is shown there.
 int CodeSplit(const TraceView& tv);
 // The explanation line (Alt-A), when it is shown.
 void DrawExplainLine(const TraceView& tv);
+// The panel's register labels of the page shown (the rows blanked first), and
+// the register and flag values.
+void DrawPanelRegisterLabels(const TraceView& tv);
+void ShowPanelValues(const TraceView& tv);
 // The trace items of the processor being traced.
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv);
 // The line-code entry of a source line (an empty one outside the text).
@@ -139,7 +161,9 @@ uint16_t ReadWatchedWord(const TraceView& tv, uint16_t address);
 // Reads a hexadecimal number in an input field of maxLen cells until the text
 // begins with a hexadecimal digit (the number is its leading digits); false on
 // Esc.
-bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value);
+// F1 in the field opens the page of helpContext (the dialog's own).
+bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                  int helpContext);
 bool ParseLeadingHex(const char* text, uint16_t& value);
 // An address as typed: a symbol of the program, with +n or -n after it (n
 // hexadecimal), or a hexadecimal number (its leading digits); false when the
@@ -147,6 +171,7 @@ bool ParseLeadingHex(const char* text, uint16_t& value);
 bool ParseAddress(Core& core, const char* text, uint16_t& value);
 // Reads an address in an input field of maxLen cells until ParseAddress takes
 // it (an unknown symbol says so first); false on Esc.
-bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value);
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                int helpContext);
 
 }  // namespace tz

@@ -1,6 +1,6 @@
 // The web edition's printer: the listing is collected in a file of the page's
-// memory and handed to the browser as a download ("liste.lst") when printing
-// ends, since a page cannot reach a printer by itself.
+// memory and handed to the browser as a download when printing
+// ends (under the source's name), since a page cannot reach a printer by itself.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,14 +20,24 @@ EM_JS(void, JsOfferDownload, (const char* path, const char* name), {
   Module.tezgahFiles.download(UTF8ToString(path), UTF8ToString(name));
 });
 
+// The listing's name: the source's file name with .lst for its extension;
+// "liste.lst" for an unnamed text.
+std::string DownloadName(const std::string& source) {
+  std::string name = source.substr(source.find_last_of('/') + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return (name.empty() ? std::string("liste") : name) + ".lst";
+}
+
 }  // namespace
 
 PrinterPipe::~PrinterPipe() {
   if (input_ >= 0) Close();
 }
 
-bool PrinterPipe::Open() {
+bool PrinterPipe::Open(const std::string& source) {
   errorLine_.clear();
+  source_ = source;
   // No process and no pipe: the file is the printer, no SIGPIPE to keep away,
   // and no error output to read.
   pid_ = -1;
@@ -51,7 +61,7 @@ bool PrinterPipe::Close() {
   if (input_ < 0) return false;
   const bool ok = ::close(input_) == 0;
   input_ = -1;
-  if (ok) JsOfferDownload(kPrintFile, "liste.lst");
+  if (ok) JsOfferDownload(kPrintFile, DownloadName(source_).c_str());
   std::remove(kPrintFile);
   return ok;
 }

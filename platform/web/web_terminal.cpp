@@ -1,11 +1,11 @@
 #include "platform/web/web_terminal.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/browser_keys.h"
 #include "text/cp857.h"
@@ -37,13 +37,6 @@ EM_JS(int, JsTakeKey, (char* key, int keySize, char* code, int codeSize), {
   return (k.shift ? 1 : 0) | (k.ctrl ? 2 : 0) | (k.alt ? 4 : 0) | (k.altGraph ? 8 : 0);
 });
 
-// The mounted folder and whether a write-back is running; tracked on the page
-// side, where the storage's answers arrive.
-EM_JS(void, JsMountFolder, (const char* folder, const char* shipped), {
-  Module.tezgahFiles.mount(FS, IDBFS, UTF8ToString(folder), UTF8ToString(shipped));
-});
-EM_JS(int, JsFolderReady, (), { return Module.tezgahFiles.ready ? 1 : 0; });
-EM_JS(void, JsSyncIfChanged, (), { Module.tezgahFiles.syncIfChanged(); });
 // Lets the browser run its events and come straight back (a message to
 // ourselves, not a timer, which the browser holds back for 4 ms and more).
 EM_JS(void, JsYield, (), {
@@ -62,7 +55,10 @@ EM_JS(void, JsYield, (), {
   });
 });
 
-constexpr int kPollMs = 15;  // a key check while idle; the page redraws meanwhile
+constexpr int kPollMs = 15;
+// The scan codes the workbench reads as the page's copy and paste keys
+// (Ctrl-Shift-C, Ctrl-Shift-V): none a PC keyboard sends.
+constexpr uint8_t kPageCopyScan = 0xB0, kPagePasteScan = 0xB1;  // a key check while idle; the page redraws meanwhile
 
 class WebTerminal : public Terminal {
  public:
@@ -114,7 +110,6 @@ class WebTerminal : public Terminal {
         if (JsKeyWaiting() > 0) continue;
         return false;
       }
-      SyncWebFolderIfChanged();
       emscripten_sleep(kPollMs);
       waited += kPollMs;
     }
@@ -133,6 +128,11 @@ class WebTerminal : public Terminal {
     char code[32];
     const int mods = JsTakeKey(name, sizeof name, code, sizeof code);
     if (mods < 0) return false;
+    // The page's clipboard keys come as names of their own.
+    if (std::string_view(code) == "TezgahCopy" || std::string_view(code) == "TezgahPaste") {
+      key = KeyEvent{0, std::string_view(code) == "TezgahCopy" ? kPageCopyScan : kPagePasteScan, false};
+      return true;
+    }
     BrowserKey in;
     in.key = name;
     in.code = code;
@@ -157,18 +157,6 @@ std::unique_ptr<Terminal> OpenWebTerminal() {
 
 bool WebWantsMonochrome() {
   return JsMonochrome() != 0;
-}
-
-void OpenWebFolder(const char* folder, const char* shippedFolder) {
-  // The browser's file system starts with a umask that takes every permission
-  // away from new files; a POSIX system's usual one keeps them readable.
-  umask(022);
-  JsMountFolder(folder, shippedFolder);
-  while (JsFolderReady() == 0) emscripten_sleep(10);
-}
-
-void SyncWebFolderIfChanged() {
-  JsSyncIfChanged();
 }
 
 }  // namespace tz

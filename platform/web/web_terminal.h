@@ -17,12 +17,12 @@ std::unique_ptr<Terminal> OpenWebTerminal();
 // True when the page asks for the monochrome palette.
 bool WebWantsMonochrome();
 
-// The working folder in the browser's storage (IndexedDB): mounted, read back
-// and made the current directory; the files shipped with the page (help,
+// The working folder, read back from the browser's storage (IndexedDB) and
+// made the current directory; the files shipped with the page (help,
 // examples) are copied in when missing. Waits until the storage has answered.
 void OpenWebFolder(const char* folder, const char* shippedFolder);
-// Writes the folder back to the browser's storage when a file in it changed
-// since the last time; the terminal calls it while it waits for a key.
-void SyncWebFolderIfChanged();
+// While on, a kept file's write is started and not waited for (the page is
+// going away and the program cannot sleep).
+void KeepFilesWithoutWaiting(bool on);
 
 }  // namespace tz

@@ -5,9 +5,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
 #include "core/sorted_search.h"
 #include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
@@ -18,14 +18,8 @@ namespace {
 constexpr int kLabelEnd = kMnemonicColumn - 1;  // the label field is columns 0-7
 constexpr int kOperandLast = kCommentColumn - 1;  // the operand field ends at column 35
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrNotClosed = 21;
-constexpr int kErrNotOpened = 23;
-constexpr int kErrAfterClose = 24;
+// $1F, %101 and 31.
+constexpr NumberSyntax kExampleNumbers{.dollarHex = true, .percentBinary = true};
 
 // The instruction set as data: the spelling comes from the text set, so the
 // order is known only once the texts are linked.
@@ -130,13 +124,6 @@ ExampleMnemonicTable BuildMnemonicTable() {
   return t;
 }
 
-bool IsNameStart(const LetterTable& letters, uint8_t c) {
-  return IsLetter(letters, c) || c == '_';
-}
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
-
 // The register or flag that a one- or two-character operand names, folded.
 struct NamedOperand {
   const char* name;
@@ -182,6 +169,16 @@ bool IsBlank(const char* from, const char* to) {
   return true;
 }
 
+// Every mnemonic in plain letters, sorted, with its row: no two mnemonics
+// share a plain spelling.
+struct PlainMnemonic {
+  char name[kExampleMnemonicWidth];
+  int8_t row;
+};
+using PlainMnemonicIndex = std::array<PlainMnemonic, kExampleMnemonicCount>;
+
+const PlainMnemonicIndex& PlainMnemonics();
+
 }  // namespace
 
 const ExampleMnemonicTable& ExampleMnemonics() {
@@ -190,15 +187,45 @@ const ExampleMnemonicTable& ExampleMnemonics() {
   return table;
 }
 
+namespace {
+
+const PlainMnemonicIndex& PlainMnemonics() {
+  static const PlainMnemonicIndex index = [] {
+    PlainMnemonicIndex out{};
+    const ExampleMnemonicTable& t = ExampleMnemonics();
+    for (int i = 0; i < kExampleMnemonicCount; ++i) {
+      for (int j = 0; j < kExampleMnemonicWidth; ++j) {
+        out[i].name[j] = static_cast<char>(PlainLetter(static_cast<uint8_t>(t.rows[i].name[j])));
+      }
+      out[i].row = static_cast<int8_t>(i);
+    }
+    std::sort(out.begin(), out.end(), [](const PlainMnemonic& a, const PlainMnemonic& b) {
+      return CompareMnemonic(a.name, b.name) < 0;
+    });
+    return out;
+  }();
+  return index;
+}
+
+}  // namespace
+
 int FindExampleMnemonic(const LetterTable& letters, const char* field) {
   char folded[kExampleMnemonicWidth];
   for (int i = 0; i < kExampleMnemonicWidth; ++i) {
     folded[i] = static_cast<char>(ToUpperTr(letters, static_cast<uint8_t>(field[i])));
   }
   const ExampleMnemonicTable& t = ExampleMnemonics();
-  return FindByHalving(kExampleMnemonicCount, [&](int mid) {
+  const int row = FindByHalving(kExampleMnemonicCount, [&](int mid) {
     return CompareMnemonic(folded, t.rows[mid].name);
   });
+  if (row >= 0) return row;
+  // The same mnemonic in plain letters: YUK for YÜK, SIL for SİL.
+  for (char& c : folded) c = static_cast<char>(PlainLetter(static_cast<uint8_t>(c)));
+  const PlainMnemonicIndex& plain = PlainMnemonics();
+  const int at = FindByHalving(kExampleMnemonicCount, [&](int mid) {
+    return CompareMnemonic(folded, plain[mid].name);
+  });
+  return at < 0 ? -1 : plain[at].row;
 }
 
 ExampleOperandText SplitExampleOperands(const char* line) {
@@ -223,12 +250,12 @@ ExampleOperandText SplitExampleOperands(const char* line) {
 }
 
 ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* first,
-                                   const char* end, int which, ExampleParse mode) {
+                                   const char* end, int which, ExampleParse mode, long* wide) {
   const LetterTable& letters = core.letters;
   const bool check = mode == ExampleParse::kCheck;
   const int line = state.regs.ps;
-  const auto fail = [&](int code) {
-    if (check) AddError(core, line, code);
+  const auto fail = [&](int code, const char* at = nullptr) {
+    if (check) AddErrorAt(core, line, code, at != nullptr ? static_cast<int>(at - core.text.Line(line)) : -1);
   };
 
   ExampleOperand op;
@@ -272,45 +299,47 @@ ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* 
 
   // The term: a number, a symbol, or ">" closing an empty memory operand.
   uint16_t term = 0;
-  const uint8_t c = at(p);
-  if (p < end && c == '$') {
-    for (++p; p < end && HexDigitValue(static_cast<uint8_t>(*p)) >= 0; ++p) {
-      term = static_cast<uint16_t>(term * 16 + HexDigitValue(static_cast<uint8_t>(*p)));
+  long wideTerm = 0;
+  const auto* u = reinterpret_cast<const uint8_t*>(first);
+  const int from = static_cast<int>(p - first);
+  if (const ScannedNumber number = ScanNumber(letters, u, from, length, kExampleNumbers);
+      number.present) {
+    if (number.digits == 0) {  // "$" or "%" alone
+      fail(kErrNumberMissing, p);
+      return op;
     }
-  } else if (p < end && c == '%') {
-    for (++p; p < end && (*p == '0' || *p == '1'); ++p) {
-      term = static_cast<uint16_t>(term * 2 + (*p - '0'));
-    }
-  } else if (p < end && c >= '0' && c <= '9') {
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-      term = static_cast<uint16_t>(term * 10 + (*p - '0'));
-    }
-  } else if (p < end && c == '>') {
+    term = number.value;
+    wideTerm = number.wide < (1u << 24) ? static_cast<long>(number.wide) : 1L << 24;
+    p = first + number.end;
+  } else if (negate && (p == end || *p == ' ' || *p == '>')) {
+    fail(kErrNumberMissing, p - 1);  // a minus sign with nothing after it
+    return op;
+  } else if (p < end && at(p) == '>') {
     if (!opened) {
       fail(kErrNotOpened);
       return op;
     }
     closed = true;
     ++p;
-  } else if (p < end && IsNameStart(letters, c)) {
-    const char* name = p;
-    while (p < end && IsNameChar(letters, static_cast<uint8_t>(*p))) ++p;
+  } else if (const SymbolTerm symbol = ScanSymbolTerm(core, u, from, length); symbol.present) {
+    p = first + symbol.end;
     op.kind = kExKindSymbol;
-    const uint16_t value = LookupSymbol(core, name, static_cast<int>(p - name));
-    if (core.symbols.symbolTooLong) {
-      fail(kErrNameTooLong);
-    } else if (core.symbols.symbolMissing) {
+    if (symbol.tooLong) {
+      fail(kErrNameTooLong, first + from);
+    } else if (symbol.missing) {
       // Left at 0 until the fix-up pass knows the symbol.
       if (check && core.firstPass) {
         AddForwardRef(core, line, 0);
       } else {
-        fail(kErrUndefinedSymbol);
+        fail(kErrUndefinedSymbol, first + from);
       }
     } else {
-      term = value;
+      term = symbol.value;
+      wideTerm = symbol.value;
     }
   }
   op.value = static_cast<uint16_t>(op.value + (negate ? -term : term));
+  if (wide != nullptr) *wide = negate ? -wideTerm : wideTerm;
 
   while (p < end && *p == ' ') ++p;
   if (p < end && *p == '>' && !closed) {
@@ -354,10 +383,17 @@ void AssembleLineExample(Core& core, ExampleState& state) {
 
   ExampleOperand first;
   ExampleOperand second;
+  long firstWide = 0;
+  long secondWide = 0;
+  if (row.op == ExampleOp::kBlank && !IsBlank(t + kOperandColumn, t + kOperandLast + 1)) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
+  }
   if (row.op != ExampleOp::kBlank) {
     const ExampleOperandText ops = SplitExampleOperands(t);
-    first = ParseOperandExample(core, state, ops.first1, ops.end1, 1, ExampleParse::kCheck);
-    second = ParseOperandExample(core, state, ops.first2, ops.end2, 2, ExampleParse::kCheck);
+    const int errorsBefore = core.errors.count;
+    first = ParseOperandExample(core, state, ops.first1, ops.end1, 1, ExampleParse::kCheck, &firstWide);
+    second = ParseOperandExample(core, state, ops.first2, ops.end2, 2, ExampleParse::kCheck, &secondWide);
     if (row.mask1 != kExMaskUnchecked) {
       const auto admits = [](uint8_t kind, uint8_t mask) {
         return mask == 0 ? kind == 0 : (kind & mask) != 0;
@@ -367,6 +403,21 @@ void AssembleLineExample(Core& core, ExampleState& state) {
       if (!admits(first.kind, row.mask1) || !admits(second.kind, row.mask2) || byteFromWord ||
           wordFromByte) {
         AddError(core, line, kErrWrongMode);
+      }
+    }
+    if (core.errors.count == errorsBefore) {
+      // A number takes the width of the register it goes with; an address is 16 bits.
+      const bool wordRegister = (first.kind & 0x30) != 0;
+      for (const auto& [operand, value] : {std::pair{&first, firstWide}, std::pair{&second, secondWide}}) {
+        int bits = 0;
+        if (operand->kind == kExKindMemory) {
+          bits = 16;
+        } else if (operand == &second && operand->kind == kExKindNumber2) {
+          bits = wordRegister ? 16 : 8;
+        }
+        if (bits != 0 && !FitsBits(value, bits)) {
+          AddError(core, line, bits == 8 ? kErrValueNot8Bit : kErrValueNot16Bit);
+        }
       }
     }
     if (core.abortState != kAbortNone) return;
@@ -386,6 +437,8 @@ void AssembleLineExample(Core& core, ExampleState& state) {
   if (row.op == ExampleOp::kEst) {
     if ((first.kind & 0xFA) != 0 || second.kind != 0) {
       AddError(core, line, kErrWrongMode);
+    } else if (first.kind == kExKindNone && !FitsBits(firstWide, 16)) {
+      AddError(core, line, kErrValueNot16Bit);
     } else {
       DefineSymbol(core, field, first.value);
     }

@@ -132,9 +132,11 @@ enum class ExampleParse : uint8_t {
 };
 
 // Parses the operand text [first, end) of the line in state.regs.ps as
-// operand 1 or 2.
+// operand 1 or 2. *wide, when given, gets the value before it is cut to 16
+// bits (for the range checks).
 ExampleOperand ParseOperandExample(Core& core, ExampleState& state, const char* first,
-                                   const char* end, int which, ExampleParse mode);
+                                   const char* end, int which, ExampleParse mode,
+                                   long* wide = nullptr);
 
 // Cuts the operand field (columns 15-35) of a line into its two operands,
 // spaces around each removed; an absent operand is empty (first == end).

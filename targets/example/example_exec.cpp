@@ -1,5 +1,6 @@
 #include "targets/example/example_exec.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/core.h"
@@ -40,7 +41,7 @@ void EnsureExampleHistory(Core& core) {
   }
 }
 
-void OpenRecord(Core& core, const ExampleRegisters& r) {
+[[gnu::always_inline]] inline void OpenRecord(Core& core, const ExampleRegisters& r) {
   uint8_t* rec = core.undo.ring.Open();
   rec[kRecA] = r.A();
   rec[kRecB] = r.B();
@@ -53,11 +54,11 @@ void OpenRecord(Core& core, const ExampleRegisters& r) {
   rec[kRecWrites] = 0;
 }
 
-bool Has(uint8_t dk, uint8_t flag) {
+constexpr bool Has(uint8_t dk, uint8_t flag) {
   return (dk & flag) != 0;
 }
 
-bool ConditionHolds(ExampleCond cond, uint8_t dk) {
+constexpr bool ConditionRule(ExampleCond cond, uint8_t dk) {
   const bool s = Has(dk, kExampleFlagS);
   const bool e = Has(dk, kExampleFlagE);
   const bool t = Has(dk, kExampleFlagT);
@@ -87,12 +88,39 @@ bool ConditionHolds(ExampleCond cond, uint8_t dk) {
   return false;
 }
 
+// The conditions test only the five low flags: for each condition, bit n
+// tells whether it holds when those flags are n.
+constexpr int kConditionCount = static_cast<int>(ExampleCond::kDei) + 1;
+constexpr std::array<uint32_t, kConditionCount> kConditionTable = [] {
+  std::array<uint32_t, kConditionCount> t{};
+  for (int c = 0; c < kConditionCount; ++c) {
+    for (uint32_t flags = 0; flags < 32; ++flags) {
+      if (ConditionRule(static_cast<ExampleCond>(c), static_cast<uint8_t>(flags))) {
+        t[c] |= uint32_t{1} << flags;
+      }
+    }
+  }
+  return t;
+}();
+static_assert((kExampleFlagE | kExampleFlagY | kExampleFlagS | kExampleFlagN | kExampleFlagT) ==
+              0x1F);
+
+bool ConditionHolds(ExampleCond cond, uint8_t dk) {
+  return kConditionTable[static_cast<int>(cond)] >> (dk & 0x1F) & 1;
+}
+
+[[gnu::noinline]] void StopLeavingSource(Core& core) {
+  Message(core, text::kExLeftSource);
+  core.abortState = kAbortStopInstruction;
+  DropUndoRecord(core.undo);
+}
+
 // One step's view of the machine: the operands, the width of the operation
 // and the flag arithmetic at that width.
 class LineExecutor {
  public:
-  LineExecutor(Core& core, ExampleState& state, const ExampleLine& line)
-      : core_(core), r_(state.regs), memory_(core.Memory()), d_(line.first), s_(line.second) {
+  LineExecutor(Core& core, ExampleRegisters& regs, const ExampleLine& line)
+      : core_(core), r_(regs), memory_(core.Memory()), d_(line.first), s_(line.second) {
     word_ = d_.loc == ExampleLoc::kRegister
                 ? IsWordRegister(d_.reg)
                 : IsMemory(d_) && s_.loc == ExampleLoc::kRegister && IsWordRegister(s_.reg);
@@ -101,7 +129,7 @@ class LineExecutor {
   }
 
   // Runs the instruction; returns false for DUR and SON.
-  bool Run(const ExampleMnemonic& row) {
+  [[gnu::always_inline]] bool Run(const ExampleMnemonic& row) {
     const uint16_t x = ReadFirst();
     const uint16_t y = ReadSecond();
     switch (row.op) {
@@ -378,20 +406,22 @@ class LineExecutor {
   uint16_t top_ = 0x80;
 };
 
-// Leaving the text: the instruction's changes stay, its record goes.
-void LeaveSource(Core& core, ExampleState& state) {
-  Message(core, text::kExLeftSource);
-  state.regs.ps = static_cast<uint16_t>(core.text.lineCount - 1);
-  core.abortState = kAbortStopInstruction;
-  DropUndoRecord(core.undo);
+// Leaving the text: the instruction's changes stay, its record goes; PS
+// stays on the last line.
+[[gnu::always_inline]] inline void LeaveSource(Core& core, ExampleRegisters& r) {
+  r.ps = static_cast<uint16_t>(core.text.lineCount - 1);
+  StopLeavingSource(core);
 }
 
-void StepLine(Core& core, ExampleState& state, const ExampleLine& line) {
-  ExampleRegisters& r = state.regs;
+// One line; rows is the mnemonic table (looked up once by a run).
+// The registers may be a run's own copy of them.
+[[gnu::always_inline]] inline void StepLine(Core& core, ExampleRegisters& r,
+                                            const ExampleLine& line,
+                                            const ExampleMnemonic* rows) {
   const int lineCount = core.text.lineCount;
   OpenRecord(core, r);
   if (r.ps >= lineCount) {
-    LeaveSource(core, state);
+    LeaveSource(core, r);
     return;
   }
   // A comment or an unknown mnemonic (only reachable by setting PS by hand)
@@ -400,8 +430,8 @@ void StepLine(Core& core, ExampleState& state, const ExampleLine& line) {
     ++r.ps;
     return;
   }
-  const ExampleMnemonic& row = ExampleMnemonics().rows[line.row];
-  LineExecutor executor(core, state, line);
+  const ExampleMnemonic& row = rows[line.row];
+  LineExecutor executor(core, r, line);
   if (!executor.Run(row)) {
     // DUR and SON: PS stays on the line, the run ends, the step is not kept.
     core.abortState = kAbortStopInstruction;
@@ -410,7 +440,7 @@ void StepLine(Core& core, ExampleState& state, const ExampleLine& line) {
   }
   ++r.ps;
   while (r.ps < lineCount && !HasInstruction(core, r.ps)) ++r.ps;
-  if (r.ps >= lineCount) LeaveSource(core, state);
+  if (r.ps >= lineCount) LeaveSource(core, r);
 }
 
 bool IsCallLine(const Core& core, int line) {
@@ -429,15 +459,17 @@ bool IsCallLine(const Core& core, int line) {
 template <class Control>
 RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
   const auto stopsAt = control.StopTest();
+  const ExampleMnemonic* const rows = ExampleMnemonics().rows.data();
+  ExampleRegisters& regs = state.regs;
   uint64_t steps = 0;
   uint64_t budget = control.FirstBudget();
   for (;;) {
-    const uint16_t ps = state.regs.ps;
-    StepLine(core, state, ps < kMaxLines ? state.lines[ps] : ExampleLine{});
-    if (core.abortState != kAbortNone) return {RunEnd::kStopInstruction, steps};
+    const uint16_t ps = regs.ps;
+    StepLine(core, regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{}, rows);
+    if (core.abortState != kAbortNone) [[unlikely]] return {RunEnd::kStopInstruction, steps};
     ++steps;
-    if (--budget == 0 || stopsAt(state.regs.ps)) {
-      budget = control.SlowPath(state.regs.ps, steps);
+    if (--budget == 0 || stopsAt(regs.ps)) [[unlikely]] {
+      budget = control.SlowPath(regs.ps, steps);
       if (budget == 0) return {control.end(), steps};
     }
   }
@@ -493,13 +525,16 @@ bool HasExecutableLine(const Core& core) {
 void ExampleStep(Core& core, ExampleState& state) {
   EnsureExampleHistory(core);
   const uint16_t ps = state.regs.ps;
-  StepLine(core, state, ps < kMaxLines ? state.lines[ps] : ExampleLine{});
+  StepLine(core, state.regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{},
+           ExampleMnemonics().rows.data());
 }
 
 void ExampleStepFromText(Core& core, ExampleState& state) {
   EnsureExampleHistory(core);
   const uint16_t ps = state.regs.ps;
-  StepLine(core, state, ps < core.text.lineCount ? DecodeExampleLine(core, state, ps) : ExampleLine{});
+  StepLine(core, state.regs,
+           ps < core.text.lineCount ? DecodeExampleLine(core, state, ps) : ExampleLine{},
+           ExampleMnemonics().rows.data());
 }
 
 void ExampleMemWrite(Core& core, uint16_t address, uint8_t byte) {

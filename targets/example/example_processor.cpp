@@ -14,7 +14,7 @@
 namespace tz {
 
 ExampleState& ExampleOf(const Core& core) {
-  return ProcessorStateIn<ExampleState>(core, kCpuExample);
+  return ProcessorStateIn<ExampleState>(core, kExampleProcessor);
 }
 
 namespace {
@@ -99,10 +99,14 @@ int ExampleStopKind(const Core& core) {
 
 // No machine code, no machine-state file: the program runs from its lines.
 const ProcessorDescriptor kExampleProcessor = {
-    .cpu = kCpuExample,
     .batchName = "example",
     .extension = &text::kExtExample,
     .titleSuffix = &text::kCpuSuffixExample,
+    .menuText = &text::kMenuCompileExample,
+    .menuHint = &text::kHintCompileExample,
+    .fullName = &text::kFullNameExample,
+    .shortName = &text::kShortNameExample,
+    .startRegister = &text::kStartRegisterExample,
     .reservedWords = &kExampleReservedWords,
     .machineCode = false,
     .assemble = [](Core& c) { AssembleExample(c); },
@@ -132,6 +136,8 @@ const ProcessorDescriptor kExampleProcessor = {
     .stopCount = std::size(kExampleStopNames),
     .stopKind = ExampleStopKind,
     .wordOrder = WordOrder::kHighFirst,
+    .mnemonicName = [](int i) { return TrimmedName(ExampleMnemonics().rows[i + 1].name); },
+    .mnemonicCount = kExampleMnemonicCount - 1,  // row 0 is the blank field
 };
 
 }  // namespace tz

@@ -29,56 +29,6 @@ constexpr int kShownColumns = 68;
 constexpr int kMaxHScroll = kLineWidth - kShownColumns;
 constexpr int kPsMarkColumn = 9;
 
-void DrawExamplePanel(const TraceView& tv) {
-  Screen& s = tv.kit.screen;
-  const uint8_t a = s.pal.TraceText;
-  PutText(s, 2, 71, text::kExPanelAb, a);
-  PutText(s, 3, 71, text::kExPanelCd, a);
-  PutText(s, 4, 71, text::kExPanelSk, a);
-  PutText(s, 5, 71, text::kExPanelYg, a);
-  PutText(s, 6, 71, text::kExPanelPs, a);
-  JoinHorizontal(s, 7, 69, 79, 1, s.pal.TraceFrame);
-  PutText(s, 8, 71, text::kExPanelFlagsKt, a);
-  PutText(s, 9, 71, text::kExPanelFlagsNs, a);
-  PutText(s, 10, 71, text::kExPanelFlagsYe, a);
-  JoinHorizontal(s, 11, 69, 79, 1, s.pal.TraceFrame);
-}
-
-void ShowExampleRegisters(const TraceView& tv) {
-  Screen& s = tv.kit.screen;
-  const ExampleRegisters& r = ExampleOf(tv.core).regs;
-  const uint8_t a = s.pal.TraceText;
-  char v[16] = {};
-  PutHex2(v, r.A());
-  v[2] = 0;
-  PutText(s, 2, 74, v, a);
-  PutHex2(v, r.B());
-  v[2] = 0;
-  PutText(s, 2, 76, v, a);
-  PutHex2(v, r.C());
-  v[2] = 0;
-  PutText(s, 3, 74, v, a);
-  PutHex2(v, r.D());
-  v[2] = 0;
-  PutText(s, 3, 76, v, a);
-  PutHex4(v, r.sk);
-  v[4] = 0;
-  PutText(s, 4, 74, v, a);
-  PutHex4(v, r.yg);
-  v[4] = 0;
-  PutText(s, 5, 74, v, a);
-  PutHex4(v, r.ps);
-  v[4] = 0;
-  PutText(s, 6, 74, v, a);
-  auto bit = [&](uint8_t mask) { return (r.dk & mask) != 0 ? 1 : 0; };
-  std::snprintf(v, sizeof v, "%d T=%d", bit(kExampleFlagK), bit(kExampleFlagT));
-  PutText(s, 8, 73, v, a);
-  std::snprintf(v, sizeof v, "%d S=%d", bit(kExampleFlagN), bit(kExampleFlagS));
-  PutText(s, 9, 73, v, a);
-  std::snprintf(v, sizeof v, "%d E=%d", bit(kExampleFlagY), bit(kExampleFlagE));
-  PutText(s, 10, 73, v, a);
-}
-
 bool CanEnterExample(const TraceView& tv) {
   if (HasExecutableLine(tv.core)) return true;
   MessageBox(tv.kit, text::kExNothingToRun);
@@ -153,6 +103,12 @@ void RunToCursorExample(const TraceView& tv) {
   ExampleRunToLine(tv.core, static_cast<uint16_t>(CurrentSession(tv).codeCursorLine), &window);
 }
 
+// The panel's rows: AB to PS of the descriptor's table.
+constexpr TracePanelRow kExamplePanelRows[] = {
+    {&text::kExPanelAb, 4}, {&text::kExPanelCd, 5}, {&text::kExPanelSk, 6},
+    {&text::kExPanelYg, 7}, {&text::kExPanelPs, 8},
+};
+
 constexpr TraceRegisterRow kExampleRegisterEditTable[] = {
     {&text::kExRegAb, 2, [](const Core& c) -> uint16_t { return ExampleOf(c).regs.ab; },
      [](Core& c, uint16_t v) { ExampleOf(c).regs.ab = v; }},
@@ -171,24 +127,18 @@ constexpr TraceRegisterRow kExampleRegisterEditTable[] = {
 const TraceCpuItems kExampleTraceItems = {
     .title = &text::kExTraceTitle,
     .canEnter = CanEnterExample,
-    .drawPanel = DrawExamplePanel,
-    .showRegisters = ShowExampleRegisters,
+    .panelRows = kExamplePanelRows,
+    .panelRowCount = static_cast<int>(std::size(kExamplePanelRows)),
     .byteColumnWidth = 0,
     .byteColumnBytes = 0,
     .pcMarkerColumn = kPsMarkColumn,
     .maxHScroll = kMaxHScroll,
     .registers = kExampleRegisterEditTable,
     .registerCount = static_cast<int>(std::size(kExampleRegisterEditTable)),
+    .pagePanelRows = nullptr,
+    .pagePanelRowCount = 0,
     .pageRegisters = nullptr,
     .pageRegisterCount = 0,
-    // K T / N S / Y E
-    .flagMasks = {{kExampleFlagK, kExampleFlagT},
-                  {kExampleFlagN, kExampleFlagS},
-                  {kExampleFlagY, kExampleFlagE}},
-    .readFlags = [](const Core& c) -> uint8_t { return ExampleOf(c).regs.dk; },
-    .writeFlags = [](Core& c, uint8_t v) { ExampleOf(c).regs.dk = v; },
-    .flagTopRow = 8,
-    .stackTopRow = 12,
     .drawCodeWindow = DrawExampleCodeWindow,
     .toggleAtCursor = ToggleAtCursorExample,
     // Ctrl-F5's shared dialog already takes its number as a line index and

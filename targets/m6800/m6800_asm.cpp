@@ -4,9 +4,9 @@
 
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
-#include "core/symbols.h"
 #include "core/buffer.h"
+#include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/m6800/m6800_opcodes.h"
 
 namespace tz {
@@ -24,25 +24,20 @@ constexpr int kOperandEnd = kCommentColumn - 1;
 // A mnemonic has at most four letters; the rest of its field stays blank.
 constexpr int kMnemonicEnd = kMnemonicColumn + 4;
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrWrongMode = 3;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrBranchTooFar = 33;
-constexpr int kErrDirectiveOperand = 36;
-constexpr int kErrEquNeedsLabel = 37;
+// $1F, %101 and 31.
+constexpr NumberSyntax kM6800Numbers{.dollarHex = true, .percentBinary = true};
+
+// Wider literals count as this wide: far past any field, and no overflow.
+constexpr long kWideLimit = 1L << 24;
 
 struct Operand {
   M6800Form form = kM6800Inherent;
   uint16_t value = 0;
+  long wide = 0;  // the value before it is cut to 16 bits, for the range checks
+  int errorColumn = -1;  // the name an error is about
   bool unresolved = false;  // stopped at a symbol not defined yet (first pass)
   int error = 0;
 };
-
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
 
 // Reads the operand field: its form, the signed sum of its terms, and the
 // first error.
@@ -58,15 +53,19 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
     op.form = kM6800Extended;
   }
   int sign = 1;
+  // After "#" or a sign a term must follow.
+  bool termDue = op.form == kM6800Immediate;
   while (pos < kOperandEnd && op.error == 0 && core.abortState == kAbortNone) {
     const uint8_t c = t[pos];
     uint16_t term = 0;
+    long wideTerm = 0;
     if (c == ' ') {
       ++pos;
       continue;
     }
     if (c == '+' || c == '-') {
       sign = c == '+' ? 1 : -1;
+      termDue = true;
       ++pos;
       continue;
     }
@@ -86,27 +85,25 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       op.form = kM6800Indexed;
       break;
     }
-    if (c == '$') {
-      for (++pos; pos < kOperandEnd && HexDigitValue(t[pos]) >= 0; ++pos) {
-        term = static_cast<uint16_t>(term * 16 + HexDigitValue(t[pos]));
+    if (const ScannedNumber n = ScanNumber(core.letters, t, pos, kOperandEnd, kM6800Numbers);
+        n.present) {
+      if (n.digits == 0) {  // "$" or "%" alone
+        op.error = kErrNumberMissing;
+        break;
       }
-    } else if (c == '%') {
-      for (++pos; pos < kOperandEnd && (t[pos] == '0' || t[pos] == '1'); ++pos) {
-        term = static_cast<uint16_t>(term * 2 + (t[pos] - '0'));
-      }
-    } else if (c >= '0' && c <= '9') {
-      for (; pos < kOperandEnd && t[pos] >= '0' && t[pos] <= '9'; ++pos) {
-        term = static_cast<uint16_t>(term * 10 + (t[pos] - '0'));
-      }
-    } else if (IsLetter(core.letters, c) || c == '_') {
-      const int start = pos;
-      while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
-      term = LookupSymbol(core, reinterpret_cast<const char*>(t) + start, pos - start);
-      if (core.symbols.symbolTooLong) {
+      term = n.value;
+      wideTerm = n.wide < static_cast<uint64_t>(kWideLimit) ? static_cast<long>(n.wide) : kWideLimit;
+      pos = n.end;
+    } else if (const SymbolTerm name = ScanSymbolTerm(core, t, pos, kOperandEnd); name.present) {
+      op.errorColumn = pos;
+      term = name.value;
+      wideTerm = name.value;
+      pos = name.end;
+      if (name.tooLong) {
         op.error = kErrNameTooLong;
         break;
       }
-      if (core.symbols.symbolMissing) {
+      if (name.missing) {
         if (core.firstPass) {
           AddForwardRef(core, core.currentLine, core.locationCounter);
           op.unresolved = true;
@@ -126,11 +123,31 @@ Operand ScanOperandM6800(Core& core, const uint8_t* t) {
       break;
     }
     op.value = static_cast<uint16_t>(op.value + sign * term);
+    op.wide += sign * wideTerm;
+    termDue = false;
     if (pos < kOperandEnd && t[pos] != ' ' && t[pos] != '+' && t[pos] != '-' && t[pos] != ',') {
       op.error = kErrBadCharacter;
     }
   }
+  if (op.error == 0 && termDue && !op.unresolved) op.error = kErrNumberMissing;
   return op;
+}
+
+// The range check of a value bound for a field of the instruction: an index
+// displacement 0..255, one byte -128..255, two bytes -32768..65535. A symbol
+// not defined yet has no value to check.
+int RangeErrorM6800(const Operand& op, int length) {
+  if (op.unresolved) return 0;
+  if (op.form == kM6800Indexed) return op.wide >= 0 && op.wide <= 255 ? 0 : kErrDisplacementRange;
+  if (length == 2) return FitsBits(op.wide, 8) ? 0 : kErrValueNot8Bit;
+  return FitsBits(op.wide, 16) ? 0 : kErrValueNot16Bit;
+}
+
+bool OperandFieldBlank(const uint8_t* t) {
+  for (int i = kOperandColumn; i < kOperandEnd; ++i) {
+    if (t[i] != ' ') return false;
+  }
+  return true;
 }
 
 void EmitByteM6800(Core& core, uint8_t byte) {
@@ -145,7 +162,7 @@ const ReservedWordTable kM6800ReservedWords = {kM6800Words, 1};
 
 void AssembleM6800(Core& core) {
   ResetCompileTables(core);
-  RunAssemblerPasses(core, AssembleLineM6800, 0);
+  RunAssemblerPasses(core, AssembleLineM6800);
 }
 
 void AssembleLineM6800(Core& core) {
@@ -164,9 +181,16 @@ void AssembleLineM6800(Core& core) {
   const bool isEqu = std::memcmp(row.mnemonic, "EQU ", 4) == 0;
 
   Operand op;
+  if (rowIndex == 0 && !OperandFieldBlank(t)) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
+  }
   if (rowIndex != 0) {
     op = ScanOperandM6800(core, t);
-    if (op.error != 0) AddError(core, line, op.error);
+    if (op.error != 0) {
+      const bool named = op.error == kErrNameTooLong || op.error == kErrUndefinedSymbol;
+      AddErrorAt(core, line, op.error, named ? op.errorColumn : -1);
+    }
     if (core.abortState != kAbortNone) return;
   }
 
@@ -183,6 +207,9 @@ void AssembleLineM6800(Core& core) {
       // An EQU whose name is refused defines nothing and never produces code.
       if (isEqu) return;
     } else if (isEqu) {
+      if (op.form != kM6800Indexed && RangeErrorM6800(op, 3) != 0) {
+        AddError(core, line, kErrValueNot16Bit);
+      }
       // Lines before the fix-up pass would use the value of a half-known
       // chain, so its value must be known by then, as for ORG and RMB.
       if (op.unresolved) AddError(core, line, kErrDirectiveOperand);
@@ -203,7 +230,8 @@ void AssembleLineM6800(Core& core) {
   }
 
   // The short form only in the first pass, so that a line keeps its size.
-  if (op.form == kM6800Extended && op.value < 256 && !op.unresolved && core.firstPass) {
+  if (op.form == kM6800Extended && op.wide >= 0 && op.wide < 256 && !op.unresolved &&
+      core.firstPass) {
     op.form = kM6800Direct;
   }
   const M6800OpcodeEntry entry = row.forms[op.form];
@@ -212,6 +240,9 @@ void AssembleLineM6800(Core& core) {
   // The lines after an ORG or RMB are laid out with its value in the first
   // pass and never moved again, so that value must be known by then.
   if (movesCounter && op.unresolved) AddError(core, line, kErrDirectiveOperand);
+  if (movesCounter && op.form != kM6800Indexed && RangeErrorM6800(op, 3) != 0) {
+    AddError(core, line, kErrValueNot16Bit);
+  }
   if (!row.isInstruction && entry.opcode == kM6800OrgDirective) {
     core.locationCounter = op.value;
     code.address = op.value;
@@ -230,13 +261,20 @@ void AssembleLineM6800(Core& core) {
   if (row.isInstruction) EmitByteM6800(core, entry.opcode);
   uint16_t value = op.value;
   int length = entry.length;
+  if (length == 2 || length == 3) {
+    if (const int rangeError = RangeErrorM6800(op, length); rangeError != 0) {
+      AddError(core, line, rangeError);
+    }
+  }
   if (length == kM6800Branch) {
     const uint16_t next = static_cast<uint16_t>(core.locationCounter + 1);
     value = static_cast<uint16_t>(value - next);
     const auto displacement = static_cast<int16_t>(value);
     // An unknown target is only error 5: its distance means nothing.
-    if (!op.unresolved && op.error != kErrUndefinedSymbol &&
-        (displacement < -128 || displacement > 127)) {
+    if (!op.unresolved && op.error != kErrUndefinedSymbol && !FitsBits(op.wide, 16)) {
+      AddError(core, line, kErrValueNot16Bit);
+    } else if (!op.unresolved && op.error != kErrUndefinedSymbol &&
+               (displacement < -128 || displacement > 127)) {
       AddError(core, line, kErrBranchTooFar);
     }
     length = 2;

@@ -1,8 +1,8 @@
 // The M6800 execution engine: every routine with its flag rules, and the
-// loop that opens an undo record, dispatches on the opcode and asks its
-// control after each instruction whether to go on. Included only by the
-// single step (m6800_exec.cpp) and the run loop (trace/run.cpp), which
-// instantiate it with their own controls.
+// hooks through which the core's run loop (core/ring_run.h) opens an undo
+// record and dispatches on the opcode. Included only by the single step
+// (m6800_exec.cpp) and the runs (m6800_run.cpp), which instantiate the loop
+// with their own controls.
 #pragma once
 
 #include <algorithm>
@@ -383,10 +383,9 @@ template <int kOpcode>
   return false;
 }
 
-#define TZ_M6800_CASE(n)                        \
-  case n:                                       \
-    if (Execute<n>(s, memory, r)) goto stopped; \
-    break;
+#define TZ_M6800_CASE(n) \
+  case n:                \
+    return Execute<n>(s, memory, r);
 #define TZ_M6800_CASE4(n) \
   TZ_M6800_CASE(n) TZ_M6800_CASE(n + 1) TZ_M6800_CASE(n + 2) TZ_M6800_CASE(n + 3)
 #define TZ_M6800_CASE16(n) \
@@ -394,106 +393,39 @@ template <int kOpcode>
 #define TZ_M6800_CASE64(n) \
   TZ_M6800_CASE16(n) TZ_M6800_CASE16(n + 16) TZ_M6800_CASE16(n + 32) TZ_M6800_CASE16(n + 48)
 
-inline const char* StopMessage(uint8_t opcode) {
-  switch (M6800KindOf(opcode)) {
-    case M6800Kind::kSwi:
-      return text::kM6800SwiStop;
-    case M6800Kind::kWai:
-      return text::kM6800WaiStop;
-    default:
-      return text::kM6800UndefinedOpcode;
-  }
-}
-
-// Executes instructions until the control says stop or a stopping
-// instruction comes, and returns the number executed (the stopping one not
-// counted).
-//
-// The registers, the newest undo position and one step budget live in locals
-// for the whole loop, so a step costs: open a record (one add, the register
-// copy), dispatch, the routine, the budget count and the stop test. The
-// budget ends where the control wants a look or where the next record would
-// wrap round the ring; the ring's other bookkeeping (the record count, from
-// which the oldest position follows) is brought up to date only then.
-//
-// Control: one of core/run_control.h's.
-template <class Control>
-inline uint64_t RunEngine(Core& core, Control& control) {
-  constexpr uint32_t kSize = sizeof(M6800UndoRecord);
-  UndoHistory& history = core.undo;
-  if (history.ring.recordSize != kSize) OpenUndoHistory(history, kSize, history.blockBytes);
-  uint8_t* const block = history.ring.block;
-  const uint32_t limit = history.ring.limit;
-  const uint32_t maxHeld = limit / kSize - 1;
-  uint32_t newest = history.ring.newest;
-  uint64_t held = history.Count();
-
-  M6800State& state = M6800Of(core);
-  M6800State s = state;
-  uint8_t* const memory = core.Memory();
-  const auto stopsAt = control.StopTest();
-  uint64_t done = 0;  // steps executed before the current budget
-  uint64_t controlLeft = control.FirstBudget();
-  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
-  uint64_t budget = granted;
-  bool stoppedByInstruction = false;
-  // The newest record's address; it may stand one record before the block
-  // when the next opening wraps (see NextRingBudget).
-  uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
-  for (;;) {
-    slot += kSize;
-    M6800UndoRecord& r = *reinterpret_cast<M6800UndoRecord*>(slot);
-    FillUndoRecordM6800(r, s);
-    {
-      const uint8_t opcode = memory[s.pc];
-      s.pc = static_cast<uint16_t>(s.pc + 1);
-      switch (opcode) {
-        TZ_M6800_CASE64(0)
-        TZ_M6800_CASE64(64)
-        TZ_M6800_CASE64(128)
-        TZ_M6800_CASE64(192)
-      }
+// The hooks of the core's run loop (core/ring_run.h).
+struct Engine {
+  using State = M6800State;
+  using Record = M6800UndoRecord;
+  static State& StateOf(Core& core) { return M6800Of(core); }
+  static uint16_t Pc(const State& s) { return s.pc; }
+  static void OpenRecord(Record& r, const State& s) { FillUndoRecordM6800(r, s); }
+  // Fetches the opcode and runs its routine; true for SWI, WAI and an
+  // undefined opcode.
+  [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
+    const uint8_t opcode = memory[s.pc];
+    s.pc = static_cast<uint16_t>(s.pc + 1);
+    switch (opcode) {
+      TZ_M6800_CASE64(0)
+      TZ_M6800_CASE64(64)
+      TZ_M6800_CASE64(128)
+      TZ_M6800_CASE64(192)
     }
-    if (--budget != 0 && !stopsAt(s.pc)) [[likely]]
-      continue;
-    {
-      const uint64_t steps = granted - budget;
-      done += steps;
-      controlLeft -= steps;
-      held = std::min<uint64_t>(held + steps, maxHeld);
-      if (controlLeft == 0 || stopsAt(s.pc)) {
-        state = s;
-        controlLeft = control.SlowPath(s.pc, done);
-        if (controlLeft == 0) break;
-      }
-      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
-      slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
+    return false;
+  }
+  // The opcode was fetched: PC goes back onto it.
+  static void Unstep(State& s, const Record&) { s.pc = static_cast<uint16_t>(s.pc - 1); }
+  static const char* StopMessage(const Core& core, const State& s) {
+    switch (M6800KindOf(core.Memory()[s.pc])) {
+      case M6800Kind::kSwi:
+        return text::kM6800SwiStop;
+      case M6800Kind::kWai:
+        return text::kM6800WaiStop;
+      default:
+        return text::kM6800UndefinedOpcode;
     }
-    continue;
-  stopped:
-    // The stopping instruction's record was opened and is dropped again; a
-    // record that opening it pushed out of a full ring stays lost.
-    s.pc = static_cast<uint16_t>(s.pc - 1);
-    done += granted - budget;
-    held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
-    if (held > 0) --held;
-    newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-    newest = (newest == 0 ? limit : newest) - kSize;
-    stoppedByInstruction = true;
-    break;
   }
-  if (!stoppedByInstruction)
-    newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-  state = s;
-  history.ring.newest = newest;
-  history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
-  if (stoppedByInstruction) {
-    core.abortState = kAbortStopInstruction;
-    if (core.hooks != nullptr) core.hooks->Message(StopMessage(core.Memory()[s.pc]));
-  }
-  return done;
-}
+};
 
 #undef TZ_M6800_CASE
 #undef TZ_M6800_CASE4

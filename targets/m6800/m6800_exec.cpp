@@ -1,5 +1,6 @@
 #include "targets/m6800/m6800_exec.h"
 
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "targets/m6800/m6800_engine.h"
 
@@ -7,7 +8,7 @@ namespace tz {
 
 void StepM6800(Core& core) {
   SingleStepControl control;
-  m6800::RunEngine(core, control);
+  RingRun<m6800::Engine>(core, control);
 }
 
 void M6800WriteLogged(Core& core, uint16_t address, uint8_t value) {

@@ -1,6 +1,6 @@
 // M6800 instruction execution: the decode table derived from the assembler's
 // opcode table, and the single step that the trace screen and batch runs call.
-// The run loop (trace/run.h) executes through the same engine.
+// The runs (m6800_run.h) execute through the same engine (m6800_engine.h).
 #pragma once
 
 #include <array>

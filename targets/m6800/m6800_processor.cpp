@@ -9,6 +9,7 @@
 #include "targets/m6800/m6800_disasm.h"
 #include "targets/m6800/m6800_exec.h"
 #include "targets/m6800/m6800_machine_state.h"
+#include "targets/m6800/m6800_opcodes.h"
 #include "targets/m6800/m6800_run.h"
 #include "targets/m6800/m6800_undo.h"
 #include "text/texts.h"
@@ -16,7 +17,7 @@
 namespace tz {
 
 M6800State& M6800Of(const Core& core) {
-  return ProcessorStateIn<M6800State>(core, kCpuM6800);
+  return ProcessorStateIn<M6800State>(core, kM6800Processor);
 }
 
 namespace {
@@ -71,10 +72,14 @@ int M6800StopKind(const Core& core) {
 }  // namespace
 
 const ProcessorDescriptor kM6800Processor = {
-    .cpu = kCpuM6800,
     .batchName = "m6800",
     .extension = &text::kExtM6800,
     .titleSuffix = &text::kCpuSuffixM6800,
+    .menuText = &text::kMenuCompileM6800,
+    .menuHint = &text::kHintCompileM6800,
+    .fullName = &text::kFullNameM6800,
+    .shortName = &text::kShortNameM6800,
+    .startRegister = &text::kStartRegisterM6800,
     .reservedWords = &kM6800ReservedWords,
     .machineCode = true,
     .assemble = AssembleM6800,
@@ -109,6 +114,8 @@ const ProcessorDescriptor kM6800Processor = {
     .stopCount = std::size(kM6800StopNames),
     .stopKind = M6800StopKind,
     .wordOrder = WordOrder::kHighFirst,
+    .mnemonicName = [](int i) { return TrimmedName(M6800OpcodeTable[i + 1].mnemonic); },
+    .mnemonicCount = kM6800OpcodeRows - 1,  // row 0 is the blank field
 };
 
 }  // namespace tz

@@ -1,22 +1,14 @@
 #include "targets/m6800/m6800_run.h"
 
 #include "core/core.h"
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "targets/m6800/m6800_engine.h"
 #include "targets/m6800/m6800_exec.h"
 
 namespace tz {
 
-namespace {
-
-struct M6800Loop {
-  template <class Control>
-  static uint64_t Run(Core& core, Control& control) {
-    return m6800::RunEngine(core, control);
-  }
-};
-
-}  // namespace
+using M6800Loop = RingLoop<m6800::Engine>;
 
 RunResult RunProgramM6800(Core& core, RunObserver* observer, uint64_t maxSteps) {
   return FreeRunWith<M6800Loop>(core, observer, maxSteps);

@@ -46,7 +46,7 @@ inline void FillUndoRecordM6800(M6800UndoRecord& r, const M6800State& s) {
 
 // Opens the record of the instruction at PC: registers copied, no writes yet.
 // The ring must be open for M6800 records. (The run loop does the same
-// inline, see m6800_engine.h.)
+// inline, see core/ring_run.h.)
 inline M6800UndoRecord& BeginUndoRecordM6800(UndoHistory& history, const M6800State& s) {
   auto& r = *reinterpret_cast<M6800UndoRecord*>(history.ring.Open());
   FillUndoRecordM6800(r, s);

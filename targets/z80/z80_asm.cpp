@@ -1,5 +1,6 @@
 #include "targets/z80/z80_asm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +9,8 @@
 #include "core/buffer.h"
 #include "core/core.h"
 #include "core/errors.h"
-#include "core/hex_digit.h"
 #include "core/symbols.h"
+#include "core/term_scan.h"
 #include "targets/z80/z80_opcodes.h"
 #include "targets/z80/z80_reserved_words.h"
 
@@ -23,17 +24,13 @@ constexpr int kMnemonicWidth = 4;
 constexpr int kMnemonicEnd = kMnemonicColumn + kMnemonicWidth;
 constexpr int kOperandEnd = kCommentColumn - 1;
 
-constexpr int kErrBadCharacter = 1;
-constexpr int kErrNoSuchInstruction = 4;
-constexpr int kErrUndefinedSymbol = 5;
-constexpr int kErrNameTooLong = 9;
-constexpr int kErrDigitNotInBase = 30;
-constexpr int kErrBadNumber = 31;
-constexpr int kErrBitNumber = 32;
-constexpr int kErrBranchTooFar = 33;
-constexpr int kErrNoSuchOperands = 35;
-constexpr int kErrDirectiveOperand = 36;
-constexpr int kErrEquNeedsLabel = 37;
+// 31, 1FH, 17O or 17Q, 101B and "A"; the base letter ends the number, any
+// other letter after it is an error.
+constexpr NumberSyntax kZ80Numbers{.hexSuffix = true,
+                                   .octalSuffix = true,
+                                   .binarySuffix = true,
+                                   .letterAfterIsError = true,
+                                   .quote = '"'};
 
 enum Z80Directive { kNoDirective = 0, kDefb = 1, kDefm, kDefs, kDefw, kEqu, kOrg };
 
@@ -114,6 +111,9 @@ struct Z80Line {
   InstructionPattern pattern;
   int16_t operandValue = 0;
   int16_t firstOperandValue = 0;  // operandValue as it stood at the last comma
+  // The same before they are cut to 16 bits, for the range checks.
+  long operandWide = 0;
+  long firstOperandWide = 0;
   int sign = 1;
   bool newOperand = false;
   bool bitInstruction = false;  // BIT, SET, RES: the bit number becomes a digit
@@ -126,12 +126,8 @@ struct Z80Line {
   bool displacementWritten = false;
 };
 
-bool IsNameChar(const LetterTable& letters, uint8_t c) {
-  return IsLetterOrDigit(letters, c) || c == '_';
-}
-
 // A number, a symbol or a character constant: a sum of terms is one n.
-void AddTermZ80(Z80Line& z, uint16_t value) {
+void AddTermZ80(Z80Line& z, uint16_t value, long wide) {
   InstructionPattern& p = z.pattern;
   if (p.Last() == 'n') {
     // already a value
@@ -142,66 +138,38 @@ void AddTermZ80(Z80Line& z, uint16_t value) {
   }
   if (z.newOperand) {
     z.operandValue = 0;
+    z.operandWide = 0;
     z.newOperand = false;
   }
   z.operandValue = static_cast<int16_t>(z.operandValue + z.sign * value);
+  z.operandWide += z.sign * wide;
 }
 
-// The number at pos: the run of digits and hexadecimal letters, its base from
-// the character after it (H 16, O or Q 8) or from a final B (2), else 10.
-// Leaves pos after the number and its suffix; returns an error code or 0.
-int ScanNumberZ80(const LetterTable& letters, const uint8_t* t, int& pos, uint16_t& value) {
-  int end = pos;
-  while (end < kOperandEnd && HexDigitValue(t[end]) >= 0) ++end;
-  const char after = end < kOperandEnd ? AsciiUpper(static_cast<char>(t[end])) : ' ';
-  int base = 10;
-  int digitsEnd = end;
-  if (after == 'H') {
-    base = 16;
-  } else if (after == 'O' || after == 'Q') {
-    base = 8;
-  } else if (AsciiUpper(static_cast<char>(t[end - 1])) == 'B') {
-    base = 2;
-    digitsEnd = end - 1;
-  }
-  value = 0;
-  int error = 0;
-  for (int i = pos; i < digitsEnd; ++i) {
-    const int digit = HexDigitValue(t[i]);
-    if (digit >= base) {
-      error = kErrDigitNotInBase;
-      break;
-    }
-    value = static_cast<uint16_t>(value * base + digit);
-  }
-  pos = end;
-  if (pos < kOperandEnd && std::strchr("BHOQD", AsciiUpper(static_cast<char>(t[pos]))) != nullptr) {
-    ++pos;
-  }
-  if (error == 0 && pos < kOperandEnd && IsLetter(letters, t[pos])) error = kErrBadNumber;
-  return error;
+// Wider literals count as this wide: far past any field, and no overflow.
+constexpr long kWideLimit = 1L << 24;
+
+long WideOf(uint64_t wide) {
+  return wide < static_cast<uint64_t>(kWideLimit) ? static_cast<long>(wide) : kWideLimit;
 }
 
 // A name at pos: a register or condition goes into the pattern, anything else
 // is a symbol and a term. Returns an error code or 0.
 int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
-  const int start = pos;
-  while (pos < kOperandEnd && IsNameChar(core.letters, t[pos])) ++pos;
-  const int length = pos - start;
-  const char* name = reinterpret_cast<const char*>(t) + start;
-  if (length <= kNameWidth && IsReservedWord(name, length, kZ80ReservedWords)) {
-    for (int i = 0; i < length; ++i) z.pattern.Append(AsciiUpper(name[i]));
+  const SymbolTerm symbol = ScanSymbolTerm(core, t, pos, kOperandEnd, &kZ80ReservedWords);
+  if (symbol.reserved) {
+    for (int i = pos; i < symbol.end; ++i) z.pattern.Append(AsciiUpper(static_cast<char>(t[i])));
+    pos = symbol.end;
     return 0;
   }
-  const uint16_t value = LookupSymbol(core, name, length);
-  if (core.symbols.symbolTooLong) {
-    AddTermZ80(z, 0);
+  pos = symbol.end;
+  if (symbol.tooLong) {
+    AddTermZ80(z, 0, 0);
     return kErrNameTooLong;
   }
-  if (core.symbols.symbolMissing) {
+  if (symbol.missing) {
     // The term keeps its place in the pattern, so the line has the same shape
     // and size in both passes.
-    AddTermZ80(z, 0);
+    AddTermZ80(z, 0, 0);
     if (!core.firstPass) {
       z.undefined = true;
       return kErrUndefinedSymbol;
@@ -212,7 +180,7 @@ int ScanNameZ80(Core& core, const uint8_t* t, int& pos, Z80Line& z) {
     }
     return 0;
   }
-  AddTermZ80(z, value);
+  AddTermZ80(z, symbol.value, symbol.value);
   return 0;
 }
 
@@ -223,18 +191,19 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
   int pos = kOperandColumn;
   while (pos < kOperandEnd) {
     const uint8_t c = t[pos];
+    const int start = pos;
     int error = 0;
-    if (c == '"') {
-      if (pos + 2 < kOperandEnd && t[pos + 2] == '"') {
-        AddTermZ80(z, t[pos + 1]);
-        pos += 3;
-      } else {
-        // A string: the rest of the field as it stands, for DEFM.
-        int last = kOperandEnd - 1;
-        while (last > pos && t[last] == ' ') --last;
-        for (int i = pos; i <= last; ++i) p.Append(static_cast<char>(t[i]));
-        break;
-      }
+    const ScannedNumber number = ScanNumber(core.letters, t, pos, kOperandEnd, kZ80Numbers);
+    if (number.present) {
+      error = number.error;
+      AddTermZ80(z, number.value, WideOf(number.wide));
+      pos = number.end;
+    } else if (c == '"') {
+      // A string: the rest of the field as it stands, for DEFM.
+      int last = kOperandEnd - 1;
+      while (last > pos && t[last] == ' ') --last;
+      for (int i = pos; i <= last; ++i) p.Append(static_cast<char>(t[i]));
+      break;
     } else if (c == '+' || c == '-') {
       // A minus is kept as a plus: the sign is in the value, and the table
       // writes every displacement as +n.
@@ -243,22 +212,19 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     } else if (c == ' ') {
       ++pos;
-    } else if (c >= '0' && c <= '9') {
-      uint16_t value = 0;
-      error = ScanNumberZ80(core.letters, t, pos, value);
-      AddTermZ80(z, value);
-    } else if (IsLetter(core.letters, c) || c == '_') {
+    } else if (IsNameStart(core.letters, c)) {
       error = ScanNameZ80(core, t, pos, z);
     } else {
       if (c == ',') {
         if (z.bitInstruction && p.Last() == 'n') {
-          if (z.operandValue < 0 || z.operandValue > 7) {
+          if (z.operandWide < 0 || z.operandWide > 7) {
             error = kErrBitNumber;
           } else {
             p.text[p.length - 1] = static_cast<char>('0' + z.operandValue);
           }
         }
         z.firstOperandValue = z.operandValue;
+        z.firstOperandWide = z.operandWide;
         z.newOperand = true;
         z.sign = 1;
       } else if (c != '(' && c != ')' && c != '\'') {
@@ -268,7 +234,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
       ++pos;
     }
     if (error != 0) {
-      AddError(core, core.currentLine, error);
+      const bool named = error == kErrNameTooLong || error == kErrUndefinedSymbol;
+      AddErrorAt(core, core.currentLine, error, named ? start : -1);
       break;
     }
     if (core.abortState != kAbortNone) break;
@@ -279,6 +246,8 @@ void ScanOperandsZ80(Core& core, const uint8_t* t, Z80Line& z) {
 void RewriteImAndRstZ80(Z80Line& z) {
   InstructionPattern& p = z.pattern;
   char digits[8];
+  // A number too large for either has no row: it stays "n".
+  if (z.operandWide < 0 || z.operandWide > 0xFF) return;
   if (p.Begins("IM   n")) {
     std::snprintf(digits, sizeof digits, "%u",
                   static_cast<unsigned>(static_cast<uint16_t>(z.operandValue)));
@@ -412,6 +381,12 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
   }
   const auto value = static_cast<uint16_t>(z.operandValue);
   LineCode& code = core.lineCode.lines[line];
+  if (directive != kDefm && !z.unresolved && !z.undefined) {
+    const int bits = directive == kDefb ? 8 : 16;
+    if (!FitsBits(z.operandWide, bits)) {
+      AddError(core, line, bits == 8 ? kErrValueNot8Bit : kErrValueNot16Bit);
+    }
+  }
   switch (directive) {
     case kDefb:
       EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
@@ -453,11 +428,15 @@ void AssembleDirectiveZ80(Core& core, const Z80Line& z, int directive) {
 void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
   const int line = core.currentLine;
   const int operandBytes = row.length - 1 - (row.page == kZ80MainPage ? 0 : 1);
+  // A symbol not known yet has no value to check.
+  const bool known = !z.unresolved && !z.undefined;
   uint8_t displacement = 0;
   if (z.displacementWritten) {
     const bool firstOperand = row.page == kZ80MainPage && operandBytes > 0;
     displacement =
         static_cast<uint8_t>((firstOperand ? z.firstOperandValue : z.operandValue) & 0xFF);
+    const long wide = firstOperand ? z.firstOperandWide : z.operandWide;
+    if (known && (wide < -128 || wide > 127)) AddError(core, line, kErrDisplacementRange);
   }
   if (z.prefix != 0) EmitByteZ80(core, z.prefix);
   if (row.page == kZ80CbPage) {
@@ -477,21 +456,34 @@ void EmitInstructionZ80(Core& core, const Z80Line& z, const Z80Row& row) {
       value = static_cast<uint16_t>(value - (core.locationCounter + 1));
       const auto offset = static_cast<int16_t>(value);
       // An unknown target is only error 5: its distance means nothing.
-      if (!z.unresolved && !z.undefined && (offset < -128 || offset > 127)) {
+      if (known && !FitsBits(z.operandWide, 16)) {
+        AddError(core, line, kErrValueNot16Bit);
+      } else if (known && (offset < -128 || offset > 127)) {
         AddError(core, line, kErrBranchTooFar);
       }
+    } else if (known && !FitsBits(z.operandWide, 8)) {
+      AddError(core, line, kErrValueNot8Bit);
     }
     EmitByteZ80(core, static_cast<uint8_t>(value & 0xFF));
   } else if (operandBytes == 2) {
+    if (known && !FitsBits(z.operandWide, 16)) AddError(core, line, kErrValueNot16Bit);
     EmitWordZ80(core, value);
   }
 }
 
 }  // namespace
 
+const int kZ80FieldNames = kZ80MnemonicRows - 1 + static_cast<int>(std::size(Z80DirectiveTable)) - 1;
+
+std::string Z80FieldName(int index) {
+  // Row 0 of either table is the blank field.
+  if (index < kZ80MnemonicRows - 1) return TrimmedName(Z80MnemonicTable[index + 1].name);
+  return TrimmedName(Z80DirectiveTable[index - (kZ80MnemonicRows - 1) + 1]);
+}
+
 void AssembleZ80(Core& core) {
   ResetCompileTables(core);
-  RunAssemblerPasses(core, AssembleLineZ80, 0);
+  RunAssemblerPasses(core, AssembleLineZ80);
 }
 
 void AssembleLineZ80(Core& core) {
@@ -521,6 +513,9 @@ void AssembleLineZ80(Core& core) {
   if (!blank) {
     ScanOperandsZ80(core, t, z);
     if (core.abortState != kAbortNone) return;
+  } else if (!std::all_of(t + kOperandColumn, t + kOperandEnd, [](uint8_t c) { return c == ' '; })) {
+    // The mnemonic was typed one field too far to the right.
+    AddError(core, line, kErrWrongColumn);
   }
   RewriteImAndRstZ80(z);
 

@@ -4,7 +4,14 @@
 // compile driver.
 #pragma once
 
+#include <string>
+
 namespace tz {
+
+// The words of the mnemonic field, upper case: the mnemonics, then the
+// directives.
+extern const int kZ80FieldNames;
+std::string Z80FieldName(int index);
 
 struct Core;
 

@@ -1,8 +1,8 @@
 // The Z80 execution engine: every routine of the mnemonic table with its flag
-// rules, and the loop that opens an undo record, dispatches on the decoded
-// instruction and asks its control after each instruction whether to go on.
-// Included only by the single step (z80_exec.cpp) and the run loops
-// (z80_run.cpp), which instantiate it with their own controls.
+// rules, and the hooks through which the core's run loop (core/ring_run.h)
+// opens an undo record and dispatches on the decoded instruction. Included
+// only by the single step (z80_exec.cpp) and the runs (z80_run.cpp), which
+// instantiate the loop with their own controls.
 //
 // Each opcode of each prefix combination is its own case, compiled from its
 // row of the decode tables (z80_decode.h, themselves derived from the opcode
@@ -594,93 +594,36 @@ template <int kFirstByte>
   }
 }
 
-#define TZ_Z80_CASE(n)                              \
-  case n:                                           \
-    if (ExecuteFirst<n>(s, memory, r)) goto stopped; \
-    break;
+#define TZ_Z80_CASE(n) \
+  case n:              \
+    return ExecuteFirst<n>(s, memory, r);
 #define TZ_Z80_CASE4(n) TZ_Z80_CASE(n) TZ_Z80_CASE(n + 1) TZ_Z80_CASE(n + 2) TZ_Z80_CASE(n + 3)
 #define TZ_Z80_CASE16(n) \
   TZ_Z80_CASE4(n) TZ_Z80_CASE4(n + 4) TZ_Z80_CASE4(n + 8) TZ_Z80_CASE4(n + 12)
 #define TZ_Z80_CASE64(n) \
   TZ_Z80_CASE16(n) TZ_Z80_CASE16(n + 16) TZ_Z80_CASE16(n + 32) TZ_Z80_CASE16(n + 48)
 
-// Executes instructions until the control says stop or a HALT comes, and
-// returns the number executed (the HALT not counted). The registers, the
-// newest undo position and one step budget live in locals for the whole
-// loop; the ring's other bookkeeping is brought up to date only when the
-// budget ends (see the M6800 engine, which this loop mirrors).
-//
-// Control: one of core/run_control.h's.
-template <class Control>
-inline uint64_t RunEngine(Core& core, Control& control) {
-  constexpr uint32_t kSize = sizeof(Z80UndoRecord);
-  UndoHistory& history = core.undo;
-  if (history.ring.recordSize != kSize) OpenUndoHistory(history, kSize, history.blockBytes);
-  uint8_t* const block = history.ring.block;
-  const uint32_t limit = history.ring.limit;
-  const uint32_t maxHeld = limit / kSize - 1;
-  uint32_t newest = history.ring.newest;
-  uint64_t held = history.Count();
-
-  Z80State& state = Z80Of(core);
-  Z80State s = state;
-  uint8_t* const memory = core.Memory();
-  const auto stopsAt = control.StopTest();
-  uint64_t done = 0;
-  uint64_t controlLeft = control.FirstBudget();
-  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
-  uint64_t budget = granted;
-  bool halted = false;
-  uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
-  for (;;) {
-    slot += kSize;
-    Z80UndoRecord& r = *reinterpret_cast<Z80UndoRecord*>(slot);
-    FillUndoRecordZ80(r, s);
+// The hooks of the core's run loop (core/ring_run.h).
+struct Engine {
+  using State = Z80State;
+  using Record = Z80UndoRecord;
+  static State& StateOf(Core& core) { return Z80Of(core); }
+  static uint16_t Pc(const State& s) { return s.pc(); }
+  static void OpenRecord(Record& r, const State& s) { FillUndoRecordZ80(r, s); }
+  // One instruction, its prefixes included; true for HALT.
+  [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
     switch (memory[s.pc()]) {
       TZ_Z80_CASE64(0)
       TZ_Z80_CASE64(64)
       TZ_Z80_CASE64(128)
       TZ_Z80_CASE64(192)
     }
-    if (--budget != 0 && !stopsAt(s.pc())) [[likely]]
-      continue;
-    {
-      const uint64_t steps = granted - budget;
-      done += steps;
-      controlLeft -= steps;
-      held = std::min<uint64_t>(held + steps, maxHeld);
-      if (controlLeft == 0 || stopsAt(s.pc())) {
-        state = s;
-        controlLeft = control.SlowPath(s.pc(), done);
-        if (controlLeft == 0) break;
-      }
-      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
-      slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
-    }
-    continue;
-  stopped:
-    // The HALT's record was opened and is dropped again, and PC stays on it;
-    // a record that opening it pushed out of a full ring stays lost.
-    s.bytes = r.registers;
-    done += granted - budget;
-    held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
-    if (held > 0) --held;
-    newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-    newest = (newest == 0 ? limit : newest) - kSize;
-    halted = true;
-    break;
+    return false;
   }
-  if (!halted) newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
-  state = s;
-  history.ring.newest = newest;
-  history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
-  if (halted) {
-    core.abortState = kAbortStopInstruction;
-    if (core.hooks != nullptr) core.hooks->Message(text::kZ80HaltStop);
-  }
-  return done;
-}
+  // The registers as the record holds them from before the HALT: PC stays on it.
+  static void Unstep(State& s, const Record& r) { s.bytes = r.registers; }
+  static const char* StopMessage(const Core&, const State&) { return text::kZ80HaltStop; }
+};
 
 #undef TZ_Z80_RET
 #undef TZ_Z80_RET4

@@ -1,6 +1,7 @@
 #include "targets/z80/z80_exec.h"
 
 #include "core/core.h"
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "targets/z80/z80_engine.h"
 
@@ -8,7 +9,7 @@ namespace tz {
 
 void StepZ80(Core& core) {
   SingleStepControl control;
-  z80::RunEngine(core, control);
+  RingRun<z80::Engine>(core, control);
 }
 
 }  // namespace tz

@@ -17,7 +17,7 @@
 namespace tz {
 
 Z80State& Z80Of(const Core& core) {
-  return ProcessorStateIn<Z80State>(core, kCpuZ80);
+  return ProcessorStateIn<Z80State>(core, kZ80Processor);
 }
 
 namespace {
@@ -57,6 +57,7 @@ constexpr ProcessorRegister kZ80Registers[] = {
     Z80Register16<kZ80SP>("SP"),     Z80Register16<kZ80PC>("PC"),
     Z80Register16<kZ80AltAF>("AF'"), Z80Register16<kZ80AltBC>("BC'"),
     Z80Register16<kZ80AltDE>("DE'"), Z80Register16<kZ80AltHL>("HL'"),
+    Z80Register8<kZ80Iff1>("IFF1"),  Z80Register8<kZ80Iff2>("IFF2"),
 };
 constexpr uint8_t kFIndex = 1;
 
@@ -66,16 +67,23 @@ constexpr ProcessorFlag kZ80Flags[] = {
     {"P", kFIndex, kZ80FlagPV}, {"N", kFIndex, kZ80FlagN}, {"C", kFIndex, kZ80FlagC},
 };
 
+// A displacement is signed on the Z80.
+constexpr ProcessorMessage kZ80Messages[] = {{kErrDisplacementRange, &text::kErr43Z80}};
+
 // HALT is the one stopping instruction.
 constexpr const char* kZ80StopNames[] = {"HALT"};
 
 }  // namespace
 
 const ProcessorDescriptor kZ80Processor = {
-    .cpu = kCpuZ80,
     .batchName = "z80",
     .extension = &text::kExtZ80,
     .titleSuffix = &text::kCpuSuffixZ80,
+    .menuText = &text::kMenuCompileZ80,
+    .menuHint = &text::kHintCompileZ80,
+    .fullName = &text::kFullNameZ80,
+    .shortName = &text::kShortNameZ80,
+    .startRegister = &text::kStartRegisterZ80,
     .reservedWords = &kZ80ReservedWords,
     .machineCode = true,
     .assemble = AssembleZ80,
@@ -105,6 +113,10 @@ const ProcessorDescriptor kZ80Processor = {
     .stopCount = std::size(kZ80StopNames),
     .stopKind = [](const Core&) { return 0; },
     .wordOrder = WordOrder::kLowFirst,
+    .messages = kZ80Messages,
+    .messageCount = std::size(kZ80Messages),
+    .mnemonicName = Z80FieldName,
+    .mnemonicCount = kZ80FieldNames,
 };
 
 }  // namespace tz

@@ -1,22 +1,14 @@
 #include "targets/z80/z80_run.h"
 
 #include "core/core.h"
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "targets/z80/z80_decode.h"
 #include "targets/z80/z80_engine.h"
 
 namespace tz {
 
-namespace {
-
-struct Z80Loop {
-  template <class Control>
-  static uint64_t Run(Core& core, Control& control) {
-    return z80::RunEngine(core, control);
-  }
-};
-
-}  // namespace
+using Z80Loop = RingLoop<z80::Engine>;
 
 RunResult RunProgramZ80(Core& core, RunObserver* observer, uint64_t maxSteps) {
   return FreeRunWith<Z80Loop>(core, observer, maxSteps);

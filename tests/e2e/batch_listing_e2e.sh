@@ -38,11 +38,11 @@ set +e
 rc=$?
 set -e
 [ "$rc" = 1 ] || fail "--check exit code $rc"
-grep -qx 'prog.m68:12: Böyle bir komut yok' errors.txt || fail "message: $(cat errors.txt)"
+grep -qx 'prog.m68:12:10: Böyle bir komut yok: LDAQ (LDAA mı?)' errors.txt || fail "message: $(cat errors.txt)"
 set +e
 "$ascii" --check prog.m68 2>errors.txt
 set -e
-grep -qx 'prog.m68:12: Boyle bir komut yok' errors.txt || fail "ascii message: $(cat errors.txt)"
+grep -qx 'prog.m68:12:10: Boyle bir komut yok: LDAQ (LDAA mi?)' errors.txt || fail "ascii message: $(cat errors.txt)"
 
 set +e
 "$tezgah" --check no-such-file.m68 2>/dev/null
@@ -50,4 +50,16 @@ rc=$?
 set -e
 [ "$rc" = 2 ] || fail "unreadable file exit code $rc"
 "$tezgah" --help | grep -q -- '--srec' || fail "--help"
+
+# A file-size limit: the write fails with the usual message and exit 2, not
+# SIGXFSZ, and the save's temporary file does not stay behind.
+mkdir limited
+cp "$golden/edge_cases.m68" limited/prog.m68
+set +e
+(ulimit -f 1; exec "$tezgah" --listing limited/prog.m68 -o limited/big.lst) 2>errors.txt
+rc=$?
+set -e
+[ "$rc" = 2 ] || fail "file-size limit exit code $rc"
+grep -q 'cannot write output file: limited/big.lst' errors.txt || fail "limit message: $(cat errors.txt)"
+[ -z "$(ls -A limited | grep -v '^prog.m68$')" ] || fail "left behind: $(ls -A limited)"
 echo ok

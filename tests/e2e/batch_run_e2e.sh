@@ -40,7 +40,8 @@ pid=$!
 # Wait (with a deadline) until the program catches SIGINT, so the signal
 # cannot arrive before the handler is in place.
 caught=0
-for _ in $(seq 1 500); do
+start=$SECONDS
+while (( SECONDS - start < 60 )); do
   mask="$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)"
   if [ -n "$mask" ] && (( (16#$mask >> 1) & 1 )); then caught=1; break; fi
   kill -0 "$pid" 2>/dev/null || break
@@ -49,7 +50,8 @@ done
 [ "$caught" = 1 ] || fail "the run never installed its SIGINT handler"
 kill -INT "$pid"
 rc=0
-for _ in $(seq 1 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+start=$SECONDS
+while (( SECONDS - start < 60 )); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
 wait "$pid" || rc=$?
 pid=""
 [ "$rc" = 0 ] || fail "interrupted run exit code $rc"

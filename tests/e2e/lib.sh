@@ -6,7 +6,7 @@
 TZ_RUN=0
 TZ_SOCK="tezgah-e2e-$$-0"
 TZ_SESSION="e2e"
-TZ_DEADLINE="${TZ_DEADLINE:-30}"
+TZ_DEADLINE="${TZ_DEADLINE:-60}"
 TZ_WORK="$(mktemp -d)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 

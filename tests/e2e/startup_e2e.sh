@@ -99,13 +99,26 @@ tz_send Enter
 tz_wait_for "RC=2" || tz_fail "a dumb terminal was accepted"
 tz_wait_for "uçbirim gerekli" || tz_fail "no message for a dumb terminal"
 tz_finish
-# Resized below the page: the notice names the size the line mode needs.
+# A terminal of 50 rows starts in 50-line mode: the status line on row 50;
+# TEZGAH_SATIR=25 keeps the 25 lines.
 tz_start 80 50
 tz_send -l "clear; '$tezgah'; echo RC=\$?"
 tz_send Enter
 tz_wait_for "Sürüm 2.00" || tz_fail "no about box"
 tz_send Space
+tz_wait_for "F1-Yardım   F2-Sakla" || tz_fail "no status line"
+tz_screen | sed -n 50p | grep -qF "F1-Yardım   F2-Sakla" || tz_fail "not in 50-line mode at start"
+tz_send M-x
+tz_wait_for "RC=0" || tz_fail "Alt-X did not end the program with 0"
+tz_finish
+# Resized below the page: the notice names the size the line mode needs.
+tz_start 80 50
+tz_send -l "clear; TEZGAH_SATIR=25 '$tezgah'; echo RC=\$?"
+tz_send Enter
+tz_wait_for "Sürüm 2.00" || tz_fail "no about box"
+tz_send Space
 tz_wait_for " İSİMSİZ (ÖRNEK MİB) " || tz_fail "no editor title"
+tz_screen | sed -n 25p | grep -qF "F1-Yardım   F2-Sakla" || tz_fail "TEZGAH_SATIR=25 did not keep 25 lines"
 tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 20
 tz_wait_for "Uçbirim en az 80x25 olmalı" || tz_fail "no notice for 25 lines"
 tz_tmux resize-window -t "$TZ_SESSION" -x 80 -y 50

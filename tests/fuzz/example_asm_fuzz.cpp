@@ -14,6 +14,7 @@
 #include "targets/example/example_asm.h"
 #include "targets/example/example_exec.h"
 #include "core/undo.h"
+#include "tests/support/processors.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/listing.h"
 #include "cli/batch_source.h"
 #include "targets/registry.h"
+#include "tests/support/processors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static auto core = [] {

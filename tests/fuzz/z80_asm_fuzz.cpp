@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "core/listing.h"
 #include "targets/z80/z80_asm.h"
+#include "tests/support/processors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static auto core = std::make_unique<tz::Core>();

@@ -17,8 +17,10 @@ struct CommandLineRun {
   std::string out, err;
 };
 
-// Runs the arguments as a batch command line, whatever they are.
-inline CommandLineRun RunBatchCaptured(std::vector<std::string> args) {
+// Runs the arguments as a batch command line, whatever they are, with the
+// given processors.
+inline CommandLineRun RunBatchCaptured(std::vector<std::string> args,
+                                       const ProcessorRegistry& processors = BuiltInProcessors()) {
   args.insert(args.begin(), "tezgah");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -26,7 +28,7 @@ inline CommandLineRun RunBatchCaptured(std::vector<std::string> args) {
   r.batch = true;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  r.rc = RunBatch(static_cast<int>(argv.size()), argv.data());
+  r.rc = RunBatch(static_cast<int>(argv.size()), argv.data(), processors);
   r.out = ::testing::internal::GetCapturedStdout();
   r.err = ::testing::internal::GetCapturedStderr();
   return r;

@@ -4,7 +4,8 @@
 
 namespace tz {
 
-Harness::Harness() : wb(std::make_unique<Workbench>()) {
+Harness::Harness(const ProcessorRegistry& processors)
+    : wb(std::make_unique<Workbench>(processors)) {
   AttachTerminal(*wb, &term);
 }
 

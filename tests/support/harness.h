@@ -11,7 +11,8 @@
 namespace tz {
 
 struct Harness {
-  Harness();
+  // A workbench of the given processors.
+  explicit Harness(const ProcessorRegistry& processors = BuiltInProcessors());
   std::unique_ptr<Workbench> wb;
   ScriptedTerminal term;
 

@@ -1,0 +1,128 @@
+// The run loop of every processor with machine code: open an undo record,
+// execute one instruction, ask the control whether to go on. A processor
+// gives only its engine's hooks; the loop is instantiated per processor and
+// per control, so the hooks inline into it and a step costs what a loop
+// written for the processor would.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/core.h"
+#include "core/undo.h"
+
+namespace tz {
+
+// An engine gives:
+//   State, Record  the processor's registers and its undo record;
+//   static State& StateOf(Core&);
+//   static uint16_t Pc(const State&);
+//   static void OpenRecord(Record&, const State&)  fill the record before
+//     the instruction: the registers, no memory write yet;
+//   static bool Step(State&, uint8_t* memory, Record&)  one instruction,
+//     always inlined; true for a stopping instruction, which changes nothing
+//     but the registers;
+//   static void Unstep(State&, const Record&)  back onto the stopping
+//     instruction, so that PC stays on it;
+//   static const char* StopMessage(const Core&, const State&)  the message
+//     for the stopping instruction at PC.
+//
+// RingRun executes until the control says stop or a stopping instruction
+// comes, and returns the number executed (the stopping one not counted).
+//
+// The registers, the newest undo position and one step budget live in locals
+// for the whole loop, so a step costs: open a record (one add, the register
+// copy), the instruction, the budget count and the stop test. The budget ends
+// where the control wants a look or where the next record would wrap round
+// the ring; the ring's other bookkeeping (the record count, from which the
+// oldest position follows) is brought up to date only then.
+//
+// Control: one of core/run_control.h's.
+// The control's look, every few thousand steps: kept out of the loop, so
+// that what it needs does not take registers from the step.
+template <class Control>
+[[gnu::noinline, gnu::cold]] uint64_t AskControl(Control& control, uint16_t pc, uint64_t steps) {
+  return control.SlowPath(pc, steps);
+}
+
+template <class Engine, class Control>
+inline uint64_t RingRun(Core& core, Control& control) {
+  using Record = typename Engine::Record;
+  constexpr uint32_t kSize = sizeof(Record);
+  UndoHistory& history = core.undo;
+  if (history.ring.recordSize != kSize) OpenUndoHistory(history, kSize, history.blockBytes);
+  uint8_t* const block = history.ring.block;
+  const uint32_t limit = history.ring.limit;
+  const uint32_t maxHeld = limit / kSize - 1;
+  uint32_t newest = history.ring.newest;
+  uint64_t held = history.Count();
+
+  auto& state = Engine::StateOf(core);
+  auto s = state;
+  uint8_t* const memory = core.Memory();
+  const auto stopsAt = control.StopTest();
+  uint64_t done = 0;  // steps executed before the current budget
+  uint64_t controlLeft = control.FirstBudget();
+  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
+  uint64_t budget = granted;
+  bool stoppedByInstruction = false;
+  // The newest record's address; it may stand one record before the block
+  // when the next opening wraps (see NextRingBudget).
+  uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
+  for (;;) {
+    slot += kSize;
+    Record& r = *reinterpret_cast<Record*>(slot);
+    Engine::OpenRecord(r, s);
+    if (Engine::Step(s, memory, r)) [[unlikely]] {
+      // The stopping instruction's record was opened and is dropped again; a
+      // record that opening it pushed out of a full ring stays lost.
+      Engine::Unstep(s, r);
+      done += granted - budget;
+      held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
+      if (held > 0) --held;
+      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+      newest = (newest == 0 ? limit : newest) - kSize;
+      stoppedByInstruction = true;
+      break;
+    }
+    if (--budget != 0 && !stopsAt(Engine::Pc(s))) [[likely]]
+      continue;
+    {
+      const uint64_t steps = granted - budget;
+      done += steps;
+      controlLeft -= steps;
+      held = std::min<uint64_t>(held + steps, maxHeld);
+      if (controlLeft == 0 || stopsAt(Engine::Pc(s))) {
+        state = s;
+        controlLeft = AskControl(control, Engine::Pc(s), done);
+        if (controlLeft == 0) break;
+      }
+      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
+      slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
+    }
+  }
+  if (!stoppedByInstruction) {
+    newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+  }
+  state = s;
+  history.ring.newest = newest;
+  history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
+  if (stoppedByInstruction) {
+    core.abortState = kAbortStopInstruction;
+    if (core.hooks != nullptr) core.hooks->Message(Engine::StopMessage(core, s));
+  }
+  return done;
+}
+
+// The loop in the shape the runs of core/run_control.h take
+// (FreeRunWith<RingLoop<Engine>> and the others).
+template <class Engine>
+struct RingLoop {
+  template <class Control>
+  static uint64_t Run(Core& core, Control& control) {
+    return RingRun<Engine>(core, control);
+  }
+};
+
+}  // namespace tz
