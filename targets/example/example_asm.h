@@ -111,6 +111,16 @@ struct ExampleLine {
   int8_t row = -1;
   ExampleOperand first;
   ExampleOperand second;
+  // The width of the operation, worked out once from the operands: 16 bits
+  // when the first operand is a word register, or memory with a word
+  // register second; mask and top bit at that width.
+  bool word = false;
+  uint16_t mask = 0xFF;
+  uint16_t top = 0x80;
+  // How many lines from this one on hold no instruction (0 when this one
+  // holds one): where a step that lands here goes on. Set by the compile for
+  // the whole text; a line decoded on its own has 0.
+  uint16_t skip = 0;
 
   friend bool operator==(const ExampleLine&, const ExampleLine&) = default;
 };

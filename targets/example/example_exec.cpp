@@ -120,13 +120,14 @@ bool ConditionHolds(ExampleCond cond, uint8_t dk) {
 class LineExecutor {
  public:
   LineExecutor(Core& core, ExampleRegisters& regs, const ExampleLine& line)
-      : core_(core), r_(regs), memory_(core.Memory()), d_(line.first), s_(line.second) {
-    word_ = d_.loc == ExampleLoc::kRegister
-                ? IsWordRegister(d_.reg)
-                : IsMemory(d_) && s_.loc == ExampleLoc::kRegister && IsWordRegister(s_.reg);
-    mask_ = word_ ? 0xFFFF : 0xFF;
-    top_ = word_ ? 0x8000 : 0x80;
-  }
+      : core_(core),
+        r_(regs),
+        memory_(core.Memory()),
+        d_(line.first),
+        s_(line.second),
+        word_(line.word),
+        mask_(line.mask),
+        top_(line.top) {}
 
   // Runs the instruction; returns false for DUR and SON.
   [[gnu::always_inline]] bool Run(const ExampleMnemonic& row) {
@@ -401,9 +402,9 @@ class LineExecutor {
   uint8_t* memory_;
   const ExampleOperand& d_;
   const ExampleOperand& s_;
-  bool word_ = false;
-  uint16_t mask_ = 0xFF;
-  uint16_t top_ = 0x80;
+  const bool word_;
+  const uint16_t mask_;
+  const uint16_t top_;
 };
 
 // Leaving the text: the instruction's changes stay, its record goes; PS
@@ -413,11 +414,28 @@ class LineExecutor {
   StopLeavingSource(core);
 }
 
+// Where a step goes on from the line after its own (or its jump's target):
+// the next line with an instruction, as the compile counted them, or as the
+// text shows now.
+struct CompiledNextLine {
+  const ExampleLine* lines;
+  uint16_t operator()(const Core&, uint16_t ps, int lineCount) const {
+    return ps < lineCount ? static_cast<uint16_t>(ps + lines[ps].skip) : ps;
+  }
+};
+struct ScannedNextLine {
+  uint16_t operator()(const Core& core, uint16_t ps, int lineCount) const {
+    while (ps < lineCount && !HasInstruction(core, ps)) ++ps;
+    return ps;
+  }
+};
+
 // One line; rows is the mnemonic table (looked up once by a run).
 // The registers may be a run's own copy of them.
+template <class NextLine>
 [[gnu::always_inline]] inline void StepLine(Core& core, ExampleRegisters& r,
                                             const ExampleLine& line,
-                                            const ExampleMnemonic* rows) {
+                                            const ExampleMnemonic* rows, NextLine nextLine) {
   const int lineCount = core.text.lineCount;
   OpenRecord(core, r);
   if (r.ps >= lineCount) {
@@ -438,8 +456,7 @@ class LineExecutor {
     DropUndoRecord(core.undo);
     return;
   }
-  ++r.ps;
-  while (r.ps < lineCount && !HasInstruction(core, r.ps)) ++r.ps;
+  r.ps = nextLine(core, static_cast<uint16_t>(r.ps + 1), lineCount);
   if (r.ps >= lineCount) LeaveSource(core, r);
 }
 
@@ -460,12 +477,13 @@ template <class Control>
 RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
   const auto stopsAt = control.StopTest();
   const ExampleMnemonic* const rows = ExampleMnemonics().rows.data();
+  const CompiledNextLine nextLine{state.lines.data()};
   ExampleRegisters& regs = state.regs;
   uint64_t steps = 0;
   uint64_t budget = control.FirstBudget();
   for (;;) {
     const uint16_t ps = regs.ps;
-    StepLine(core, regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{}, rows);
+    StepLine(core, regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{}, rows, nextLine);
     if (core.abortState != kAbortNone) [[unlikely]] return {RunEnd::kStopInstruction, steps};
     ++steps;
     if (--budget == 0 || stopsAt(regs.ps)) [[unlikely]] {
@@ -526,7 +544,7 @@ void ExampleStep(Core& core, ExampleState& state) {
   EnsureExampleHistory(core);
   const uint16_t ps = state.regs.ps;
   StepLine(core, state.regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{},
-           ExampleMnemonics().rows.data());
+           ExampleMnemonics().rows.data(), CompiledNextLine{state.lines.data()});
 }
 
 void ExampleStepFromText(Core& core, ExampleState& state) {
@@ -534,7 +552,7 @@ void ExampleStepFromText(Core& core, ExampleState& state) {
   const uint16_t ps = state.regs.ps;
   StepLine(core, state.regs,
            ps < core.text.lineCount ? DecodeExampleLine(core, state, ps) : ExampleLine{},
-           ExampleMnemonics().rows.data());
+           ExampleMnemonics().rows.data(), ScannedNextLine{});
 }
 
 void ExampleMemWrite(Core& core, uint16_t address, uint8_t byte) {
