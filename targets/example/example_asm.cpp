@@ -472,6 +472,10 @@ ExampleLine DecodeExampleLine(Core& core, ExampleState& state, int line) {
                            IsWordRegister(decoded.second.reg);
   decoded.mask = decoded.word ? 0xFFFF : 0xFF;
   decoded.top = decoded.word ? 0x8000 : 0x80;
+  if (d.loc == ExampleLoc::kRegister) decoded.firstSlot = ExampleSlotOf(d.reg);
+  if (decoded.second.loc == ExampleLoc::kRegister) {
+    decoded.secondSlot = ExampleSlotOf(decoded.second.reg);
+  }
   return decoded;
 }
 

@@ -117,6 +117,9 @@ struct ExampleLine {
   bool word = false;
   uint16_t mask = 0xFF;
   uint16_t top = 0x80;
+  // The registers the operands name, when they name one.
+  ExampleRegisterSlot firstSlot;
+  ExampleRegisterSlot secondSlot;
   // How many lines from this one on hold no instruction (0 when this one
   // holds one): where a step that lands here goes on. Set by the compile for
   // the whole text; a line decoded on its own has 0.
