@@ -455,7 +455,9 @@ ExampleLine DecodeExampleLine(Core& core, ExampleState& state, int line) {
   const int rowIndex = FindExampleMnemonic(core.letters, t + kMnemonicColumn);
   if (rowIndex < 0) return decoded;
   decoded.row = static_cast<int8_t>(rowIndex);
-  if (ExampleMnemonics().rows[rowIndex].op == ExampleOp::kBlank) return decoded;
+  decoded.op = ExampleMnemonics().rows[rowIndex].op;
+  decoded.cond = ExampleMnemonics().rows[rowIndex].cond;
+  if (decoded.op == ExampleOp::kBlank) return decoded;
   const ExampleOperandText ops = SplitExampleOperands(t);
   const uint16_t ps = state.regs.ps;
   state.regs.ps = static_cast<uint16_t>(line);
@@ -506,7 +508,7 @@ void AssembleExample(Core& core, ExampleState& state) {
   uint16_t skip = 0;
   for (int line = core.text.lineCount - 1; line >= 0; --line) {
     skip = HasInstruction(core, line) ? 0 : static_cast<uint16_t>(skip + 1);
-    state.lines[line].skip = skip;
+    state.skip[line] = skip;
   }
   state.regs.ps = ps;
 }

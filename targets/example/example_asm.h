@@ -109,6 +109,9 @@ inline uint16_t ExampleOperandAddress(const ExampleOperand& op, const ExampleReg
 // between steps, and those are formed from `value` at each step.
 struct ExampleLine {
   int8_t row = -1;
+  // The row's operation and condition, copied from the table.
+  ExampleOp op = ExampleOp::kBlank;
+  ExampleCond cond = ExampleCond::kNone;
   ExampleOperand first;
   ExampleOperand second;
   // The width of the operation, worked out once from the operands: 16 bits
@@ -120,10 +123,6 @@ struct ExampleLine {
   // The registers the operands name, when they name one.
   ExampleRegisterSlot firstSlot;
   ExampleRegisterSlot secondSlot;
-  // How many lines from this one on hold no instruction (0 when this one
-  // holds one): where a step that lands here goes on. Set by the compile for
-  // the whole text; a line decoded on its own has 0.
-  uint16_t skip = 0;
 
   friend bool operator==(const ExampleLine&, const ExampleLine&) = default;
 };
@@ -133,6 +132,9 @@ struct ExampleLine {
 struct ExampleState {
   ExampleRegisters regs;
   std::array<ExampleLine, kMaxLines> lines{};
+  // For each line, how many lines from it on hold no instruction (0 when it
+  // holds one): where a step that lands there goes on.
+  std::array<uint16_t, kMaxLines> skip{};
 };
 
 // The state in the core's slot of this processor (made on first use).

@@ -155,10 +155,10 @@ class LineExecutor {
         top_(line.top) {}
 
   // Runs the instruction; returns false for DUR and SON.
-  [[gnu::always_inline]] bool Run(const ExampleMnemonic& row) {
+  [[gnu::always_inline]] bool Run() {
     const uint16_t x = ReadFirst();
     const uint16_t y = ReadSecond();
-    switch (row.op) {
+    switch (line_.op) {
       case ExampleOp::kBlank:
       case ExampleOp::kGec:
       case ExampleOp::kEst:
@@ -177,7 +177,7 @@ class LineExecutor {
         break;
       case ExampleOp::kTop:
       case ExampleOp::kTope: {
-        const uint16_t carry = row.op == ExampleOp::kTope && Has(Dk(), kExampleFlagE) ? 1 : 0;
+        const uint16_t carry = line_.op == ExampleOp::kTope && Has(Dk(), kExampleFlagE) ? 1 : 0;
         const uint16_t res = Cut(x + (y & mask_) + carry);
         StoreFirst(res);
         Arithmetic(x, y, res, Signed(x) + Signed(y) + carry, CarryOut(x, y, res));
@@ -185,7 +185,7 @@ class LineExecutor {
       }
       case ExampleOp::kCik:
       case ExampleOp::kCike: {
-        const uint16_t borrow = row.op == ExampleOp::kCike && Has(Dk(), kExampleFlagE) ? 1 : 0;
+        const uint16_t borrow = line_.op == ExampleOp::kCike && Has(Dk(), kExampleFlagE) ? 1 : 0;
         const uint16_t res = Cut(x - (y & mask_) - borrow);
         StoreFirst(res);
         Arithmetic(x, y, res, Signed(x) - Signed(y) - borrow, BorrowOut(x, y, res));
@@ -200,8 +200,8 @@ class LineExecutor {
       case ExampleOp::kVe:
       case ExampleOp::kVeya:
       case ExampleOp::kYada: {
-        const uint16_t res = Cut(row.op == ExampleOp::kVe     ? x & y
-                                 : row.op == ExampleOp::kVeya ? x | y
+        const uint16_t res = Cut(line_.op == ExampleOp::kVe     ? x & y
+                                 : line_.op == ExampleOp::kVeya ? x | y
                                                               : x ^ y);
         StoreFirst(res);
         SetZeroNegative(res);
@@ -209,14 +209,14 @@ class LineExecutor {
       }
       case ExampleOp::kTum:
       case ExampleOp::kEks: {
-        const uint16_t res = Cut(row.op == ExampleOp::kTum ? ~x : 0 - x);
+        const uint16_t res = Cut(line_.op == ExampleOp::kTum ? ~x : 0 - x);
         StoreFirst(res);
         SetZeroNegative(res);
         break;
       }
       case ExampleOp::kArt:
       case ExampleOp::kAzt: {
-        const bool up = row.op == ExampleOp::kArt;
+        const bool up = line_.op == ExampleOp::kArt;
         const uint16_t res = Cut(up ? x + 1 : x - 1);
         StoreFirst(res);
         // Overflow: up from the top positive value, down from the top
@@ -245,8 +245,8 @@ class LineExecutor {
       case ExampleOp::kSagi:
       case ExampleOp::kSagd: {
         uint16_t res = static_cast<uint16_t>(x >> 1);
-        if (row.op == ExampleOp::kSagi) res |= x & top_;
-        if (row.op == ExampleOp::kSagd && (x & 1) != 0) res |= top_;
+        if (line_.op == ExampleOp::kSagi) res |= x & top_;
+        if (line_.op == ExampleOp::kSagd && (x & 1) != 0) res |= top_;
         StoreFirst(res);
         SetFlag(kExampleFlagE, (x & 1) != 0);
         break;
@@ -254,7 +254,7 @@ class LineExecutor {
       case ExampleOp::kSol:
       case ExampleOp::kSold: {
         uint16_t res = Cut(x << 1);
-        if (row.op == ExampleOp::kSold && (x & top_) != 0) res |= 1;
+        if (line_.op == ExampleOp::kSold && (x & top_) != 0) res |= 1;
         StoreFirst(res);
         SetFlag(kExampleFlagE, (x & top_) != 0);
         break;
@@ -293,7 +293,7 @@ class LineExecutor {
       case ExampleOp::kDonk: {
         const uint16_t high = Pull();
         const auto line = static_cast<uint16_t>(high << 8 | Pull());
-        w_[kExampleWordPs] = row.op == ExampleOp::kDon ? line : static_cast<uint16_t>(line - 1);
+        w_[kExampleWordPs] = line_.op == ExampleOp::kDon ? line : static_cast<uint16_t>(line - 1);
         break;
       }
       case ExampleOp::kDur:
@@ -307,10 +307,10 @@ class LineExecutor {
         break;
       case ExampleOp::kVer:
       case ExampleOp::kKesk:
-        SetFlag(kExampleFlagK, row.op == ExampleOp::kVer);
+        SetFlag(kExampleFlagK, line_.op == ExampleOp::kVer);
         break;
       case ExampleOp::kBranch:
-        if (ConditionHolds(row.cond, Dk())) JumpTo(x);
+        if (ConditionHolds(line_.cond, Dk())) JumpTo(x);
         break;
     }
     return true;
@@ -475,9 +475,9 @@ class LineExecutor {
 // the next line with an instruction, as the compile counted them, or as the
 // text shows now.
 struct CompiledNextLine {
-  const ExampleLine* lines;
+  const uint16_t* skip;
   uint16_t operator()(const Core&, uint16_t ps, int lineCount) const {
-    return ps < lineCount ? static_cast<uint16_t>(ps + lines[ps].skip) : ps;
+    return ps < lineCount ? static_cast<uint16_t>(ps + skip[ps]) : ps;
   }
 };
 struct ScannedNextLine {
@@ -493,17 +493,16 @@ inline const ExampleLine& LineAt(const ExampleState& state, uint16_t ps) {
   return ps < kMaxLines ? state.lines[ps] : kNoLine;
 }
 
-// One line, the registers' old values already in rec; rows is the mnemonic
-// table (looked up once by a run). Returns false when the step stops the run
-// (DUR, SON, leaving the text): abortState is set and the record is to be
-// dropped.
-template <class NextLine>
+// One line, the registers' old values already in rec, lineCount the text's.
+// Returns false when the step stops the run (DUR, SON, leaving the text):
+// abortState is set and the record is to be dropped. kPsInText: the caller
+// knows PS is on a line of the text.
+template <bool kPsInText, class NextLine>
 [[gnu::always_inline]] inline bool StepLine(Core& core, Words& w, const ExampleLine& line,
-                                            const ExampleMnemonic* rows, NextLine nextLine,
-                                            uint8_t* memory, Record& rec) {
-  const int lineCount = core.text.lineCount;
+                                            int lineCount, NextLine nextLine, uint8_t* memory,
+                                            Record& rec) {
   const uint16_t ps = w[kExampleWordPs];
-  if (ps >= lineCount) {
+  if (!kPsInText && ps >= lineCount) {
     LeaveSource(core, w);
     return false;
   }
@@ -514,7 +513,7 @@ template <class NextLine>
     return true;
   }
   LineExecutor executor(core, w, line, memory, rec);
-  if (!executor.Run(rows[line.row])) {
+  if (!executor.Run()) {
     // DUR and SON: PS stays on the line, the run ends, the step is not kept.
     core.abortState = kAbortStopInstruction;
     return false;
@@ -537,7 +536,7 @@ void StepOnce(Core& core, ExampleState& state, const ExampleLine& line, NextLine
   LoadWords(w, state.regs);
   FillRecord(rec, w);
   const bool kept =
-      StepLine(core, w, line, ExampleMnemonics().rows.data(), nextLine, core.Memory(), rec);
+      StepLine<false>(core, w, line, core.text.lineCount, nextLine, core.Memory(), rec);
   StoreWords(state.regs, w);
   if (!kept) DropUndoRecord(core.undo);
 }
@@ -560,6 +559,14 @@ bool IsCallLine(const Core& core, int line) {
 // to date when the budget ends or the run does.
 template <class Control>
 RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
+  const int lineCount = core.text.lineCount;
+  const CompiledNextLine nextLine{state.skip.data()};
+  // PS past the text: the first step leaves it. From then on every step
+  // leaves PS on a line of the text or stops the run.
+  if (state.regs.ps >= lineCount) {
+    StepOnce(core, state, kNoLine, nextLine);
+    return {RunEnd::kStopInstruction, 0};
+  }
   constexpr uint32_t kSize = kExampleUndoRecordBytes;
   UndoHistory& history = core.undo;
   uint8_t* const block = history.ring.block;
@@ -569,8 +576,7 @@ RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
   uint64_t held = history.Count();
 
   const auto stopsAt = control.StopTest();
-  const ExampleMnemonic* const rows = ExampleMnemonics().rows.data();
-  const CompiledNextLine nextLine{state.lines.data()};
+  const ExampleLine* const lines = state.lines.data();
   uint8_t* const memory = core.Memory();
   Words w;
   LoadWords(w, state.regs);
@@ -586,7 +592,7 @@ RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
     slot += kSize;
     Record& rec = *reinterpret_cast<Record*>(slot);
     FillRecord(rec, w);
-    if (!StepLine(core, w, LineAt(state, w[kExampleWordPs]), rows, nextLine, memory, rec))
+    if (!StepLine<true>(core, w, lines[w[kExampleWordPs]], lineCount, nextLine, memory, rec))
         [[unlikely]] {
       // The stopping step's record was opened and is dropped again; a record
       // that opening it pushed out of a full ring stays lost.
@@ -671,7 +677,7 @@ bool HasExecutableLine(const Core& core) {
 }
 
 void ExampleStep(Core& core, ExampleState& state) {
-  StepOnce(core, state, LineAt(state, state.regs.ps), CompiledNextLine{state.lines.data()});
+  StepOnce(core, state, LineAt(state, state.regs.ps), CompiledNextLine{state.skip.data()});
 }
 
 void ExampleStepFromText(Core& core, ExampleState& state) {
