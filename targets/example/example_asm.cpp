@@ -509,6 +509,9 @@ void AssembleExample(Core& core, ExampleState& state) {
   for (int line = core.text.lineCount - 1; line >= 0; --line) {
     skip = HasInstruction(core, line) ? 0 : static_cast<uint16_t>(skip + 1);
     state.skip[line] = skip;
+    state.lines[line].next = static_cast<uint16_t>(line + 1 + (line + 1 < core.text.lineCount
+                                                                   ? state.skip[line + 1]
+                                                                   : 0));
   }
   state.regs.ps = ps;
 }

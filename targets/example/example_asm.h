@@ -123,6 +123,10 @@ struct ExampleLine {
   // The registers the operands name, when they name one.
   ExampleRegisterSlot firstSlot;
   ExampleRegisterSlot secondSlot;
+  // The line a step goes on to when it leaves PS alone: the next one with an
+  // instruction (the text's length past the last). Set by the compile; a line
+  // decoded on its own has 0.
+  uint16_t next = 0;
 
   friend bool operator==(const ExampleLine&, const ExampleLine&) = default;
 };

@@ -385,26 +385,22 @@ class LineExecutor {
                                  (v & slot.mask) << slot.shift);
   }
 
+  // Tested in the order of how often a line has them (a chain of tests is
+  // cheaper than a jump table for so few cases).
   uint16_t ReadFirst() const {
-    switch (d_.loc) {
-      case ExampleLoc::kRegister: return ReadRegister(line_.firstSlot);
-      case ExampleLoc::kValue: return d_.value;
-      case ExampleLoc::kMemory:
-      case ExampleLoc::kMemoryIndexed: return memory_[Address(d_)];
-      default: return 0;
-    }
+    if (d_.loc == ExampleLoc::kRegister) return ReadRegister(line_.firstSlot);
+    if (d_.loc == ExampleLoc::kValue) return d_.value;
+    if (IsMemory(d_)) return memory_[Address(d_)];
+    return 0;
   }
   uint16_t ReadSecond() const {
-    switch (s_.loc) {
-      case ExampleLoc::kRegister: return ReadRegister(line_.secondSlot);
-      case ExampleLoc::kValue: return s_.value;
-      case ExampleLoc::kMemory:
-      case ExampleLoc::kMemoryIndexed: {
-        const uint16_t address = Address(s_);
-        return word_ ? ReadWordExample(memory_, address) : memory_[address];
-      }
-      default: return 0;
+    if (s_.loc == ExampleLoc::kRegister) return ReadRegister(line_.secondSlot);
+    if (s_.loc == ExampleLoc::kValue) return s_.value;
+    if (IsMemory(s_)) {
+      const uint16_t address = Address(s_);
+      return word_ ? ReadWordExample(memory_, address) : memory_[address];
     }
+    return 0;
   }
 
   void WriteAt(uint16_t address, uint16_t v) {
@@ -471,17 +467,22 @@ class LineExecutor {
   StopLeavingSource(core);
 }
 
-// Where a step goes on from the line after its own (or its jump's target):
-// the next line with an instruction, as the compile counted them, or as the
-// text shows now.
+// Where a step on `line` goes on, PS being `after` once the instruction ran
+// (`before` when it left PS alone): the next line with an instruction from
+// the one after PS, as the compile counted them, or as the text shows now.
 struct CompiledNextLine {
   const uint16_t* skip;
-  uint16_t operator()(const Core&, uint16_t ps, int lineCount) const {
+  uint16_t operator()(const Core&, const ExampleLine& line, uint16_t before, uint16_t after,
+                      int lineCount) const {
+    if (after == before) return line.next;
+    const auto ps = static_cast<uint16_t>(after + 1);
     return ps < lineCount ? static_cast<uint16_t>(ps + skip[ps]) : ps;
   }
 };
 struct ScannedNextLine {
-  uint16_t operator()(const Core& core, uint16_t ps, int lineCount) const {
+  uint16_t operator()(const Core& core, const ExampleLine&, uint16_t, uint16_t after,
+                      int lineCount) const {
+    auto ps = static_cast<uint16_t>(after + 1);
     while (ps < lineCount && !HasInstruction(core, ps)) ++ps;
     return ps;
   }
@@ -518,7 +519,7 @@ template <bool kPsInText, class NextLine>
     core.abortState = kAbortStopInstruction;
     return false;
   }
-  const uint16_t next = nextLine(core, static_cast<uint16_t>(w[kExampleWordPs] + 1), lineCount);
+  const uint16_t next = nextLine(core, line, ps, w[kExampleWordPs], lineCount);
   w[kExampleWordPs] = next;
   if (next >= lineCount) {
     LeaveSource(core, w);
