@@ -337,6 +337,8 @@ void DispatchMenuCommand(Workbench& wb, MenuSetId /*set*/, MenuCommandId command
     case C::kTraceAddWatch:
     case C::kTraceClearWatches:
     case C::kTraceClearBreakpoints:
+    case C::kTraceOtherRegisters:
+    case C::kTraceExplainLine:
       TraceCommand(wb, command);
       break;
   }

@@ -8,6 +8,7 @@
 
 #include "core/breakpoints.h"
 #include "core/core.h"
+#include "core/explain.h"
 #include "core/symbols.h"
 #include "core/term_scan.h"
 #include "cli/batch_common.h"
@@ -40,6 +41,7 @@ struct RunOptions {
   int cpu = kNoCpuOverride;
   std::vector<MemoryDump> dumps;
   std::vector<std::string> breaks;  // --break, resolved once the program is assembled
+  bool explain = false;  // --explain: a line for each instruction
 };
 
 // Messages of the core (stop messages, file errors) go to standard error.
@@ -119,6 +121,10 @@ int ParseRunOptions(int argc, char** argv, const ProcessorRegistry& processors, 
                     std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--explain" || arg == "--trace") {
+      o.explain = true;
+      continue;
+    }
     const bool known = arg == "--run" || arg == "--load-state" || arg == "--save-state" ||
                        arg == "--steps" || arg == "--stack" || arg == "--dump" || arg == "--cpu" ||
                        arg == "--break";
@@ -241,6 +247,11 @@ void PrintMachine(Core& core, const ProcessorDescriptor& processor, uint64_t ste
   }
 }
 
+// --explain: each instruction's line on standard output, in UTF-8.
+void PrintExplained(void* out, const std::string& line) {
+  std::fputs((Cp857ToUtf8(InEditionsLetters(line)) + "\n").c_str(), static_cast<std::FILE*>(out));
+}
+
 // Assembles the file and runs it from the start label with a fresh stack
 // pointer until a stopping instruction, the step limit or SIGINT; saves the
 // machine state afterwards when asked.
@@ -269,8 +280,11 @@ int RunSourceFile(Core& core, const RunOptions& o, std::FILE* out, std::FILE* er
   if (o.stackGiven) core.stackInitAddress = o.stack;
   processor->resetPcSp(core);
   InterruptObserver observer;
-  const RunResult result =
-      processor->run(core, &observer, o.stepsGiven ? o.steps : kNoStepLimit);
+  const uint64_t maxSteps = o.stepsGiven ? o.steps : kNoStepLimit;
+  const RunResult result = o.explain ? RunResult{RunEnd::kStopInstruction,
+                                                 RunExplained(core, *processor, &observer, maxSteps,
+                                                              PrintExplained, out)}
+                                     : processor->run(core, &observer, maxSteps);
   if (!o.saveState.empty() && SaveStateNamed(core, *processor, o.saveState) != FileResult::kOk) {
     return 2;
   }
@@ -297,7 +311,11 @@ int RunMachineState(Core& core, const RunOptions& o, std::FILE* out, std::FILE* 
   }
   if (!SetBreakpoints(core, o, err)) return 2;
   InterruptObserver observer;
-  const RunResult result = processor->run(core, &observer, o.stepsGiven ? o.steps : 1);
+  const uint64_t maxSteps = o.stepsGiven ? o.steps : 1;
+  const RunResult result = o.explain ? RunResult{RunEnd::kStopInstruction,
+                                                 RunExplained(core, *processor, &observer, maxSteps,
+                                                              PrintExplained, out)}
+                                     : processor->run(core, &observer, maxSteps);
   if (!o.saveState.empty() && SaveStateNamed(core, *processor, o.saveState) != FileResult::kOk) {
     return 2;
   }

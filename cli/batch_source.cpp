@@ -24,7 +24,7 @@ bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::stri
   // As the editor reads it: a FIFO or a device is refused, never waited for.
   std::string bytes;
   FileReadFacts facts;
-  switch (ReadWholeFile(path, bytes, nullptr, &facts)) {
+  switch (ReadWholeFile(path, bytes, nullptr, &facts, kSourceReadLines)) {
     case FileReadStatus::kRead:
       break;
     case FileReadStatus::kMissing:
@@ -39,6 +39,7 @@ bool ReadSourceFileForBatch(const std::string& path, SourceText& text, std::stri
   ParseSourceBytes(bytes, text, file, report);
   text.topLine = text.cursorLine = text.cursorColumn = 0;
   report.bytesDropped = facts.cut;
+  report.linesDropped = report.linesDropped || facts.linesLeft;
   if (notWhole != nullptr) *notWhole = report.NotWhole();
   return true;
 }

@@ -173,7 +173,8 @@ std::string FormatSourceBytes(const SourceText& text, const SourceFileState& fil
 }
 
 FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
-                             const FileErrorHandler& onError, FileReadFacts* facts) {
+                             const FileErrorHandler& onError, FileReadFacts* facts,
+                             int lineLimit) {
   FileReadFacts local;
   FileReadFacts& f = facts != nullptr ? *facts : local;
   f = FileReadFacts{};
@@ -197,10 +198,32 @@ FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
     return FileReadStatus::kUnreadable;
   }
   std::vector<char> chunk(1 << 16);
+  int lines = 0;
+  bool ctrlZ = false;
   for (;;) {
     ssize_t n = read(fd, chunk.data(), chunk.size());
     if (n > 0) {
+      const size_t start = bytes.size();
       bytes.append(chunk.data(), static_cast<size_t>(n));
+      if (lineLimit > 0 && !ctrlZ) {
+        const std::string_view added = std::string_view(bytes).substr(start);
+        ctrlZ = added.find(kCtrlZ) != std::string_view::npos;
+        for (size_t at = 0; !ctrlZ && (at = added.find('\n', at)) != std::string_view::npos; ++at) {
+          if (++lines < lineLimit) continue;
+          // The last line kept ends here; whether more follow is one more read.
+          const size_t end = start + at + 1;
+          bool more = end < bytes.size();
+          bytes.resize(end);
+          while (!more) {
+            const ssize_t m = read(fd, chunk.data(), 1);
+            if (m < 0 && errno == EINTR) continue;
+            more = m > 0;
+            break;
+          }
+          f.linesLeft = more;
+          return FileReadStatus::kRead;
+        }
+      }
       if (bytes.size() > kMaxReadBytes) {
         bytes.resize(kMaxReadBytes);
         f.cut = true;

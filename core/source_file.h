@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/buffer.h"
+
 namespace tz {
 
 struct Core;
@@ -84,11 +86,20 @@ struct FileReadFacts {
   int err = 0;              // errno of the failing call
   bool notRegular = false;  // a directory, a device, a FIFO
   bool cut = false;         // larger than a source file is ever read: read this far
+  bool linesLeft = false;   // more lines follow the ones a line limit read
 };
 // Reads a whole regular file (a FIFO or a device is never waited for).
-// kMissing only when it does not exist.
+// kMissing only when it does not exist. With a line limit, reading stops
+// after that many lines (unless a Ctrl-Z came first, which ends the text
+// anyway and needs what follows it looked at): a file longer than the text
+// can hold costs what is kept, not its size, and facts->linesLeft says so.
 FileReadStatus ReadWholeFile(const std::string& fsPath, std::string& bytes,
-                             const FileErrorHandler& onError, FileReadFacts* facts = nullptr);
+                             const FileErrorHandler& onError, FileReadFacts* facts = nullptr,
+                             int lineLimit = 0);
+
+// Lines a source load reads: the text's lines and a recovery file's first
+// line, which names its source.
+inline constexpr int kSourceReadLines = kMaxLines + 1;
 
 enum class FileWriteStatus {
   kWritten,

@@ -117,7 +117,8 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   std::string bytes;
   FileReadFacts facts;
   const FileReadStatus status =
-      ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path), &facts);
+      ReadWholeFile(path, bytes, DiskErrorHandler(ed.kit, ed.core, path), &facts,
+                    kSourceReadLines);
   if (status == FileReadStatus::kUnreadable) {
     MessageBox(ed.kit, text::kCannotOpenFile);
     return -1;
@@ -150,6 +151,7 @@ int LoadSource(const EditorView& ed, const std::string* fsPath) {
   SourceLoadReport report;
   ParseSourceBytes(bytes, t, core.file, report);
   report.bytesDropped = facts.cut;
+  report.linesDropped = report.linesDropped || facts.linesLeft;
   if (report.NotWhole()) core.file.loadedPartlyFrom = path;
   if (report.unmappable > 0) core.file.unmappableFrom = path;
   ed.kit.app->RedrawEditor();

@@ -103,6 +103,9 @@ constexpr MenuItem kTWatchItems[] = {
     {&kTMenuWatchBreakCursor, &kTHintWatchBreakCursor, C::kTraceBreakAtCursor, false},
     {&kTMenuWatchBreakAddress, &kTHintWatchBreakAddress, C::kTraceBreakAtAddress, false},
     {&kTMenuWatchBreakClear, &kTHintWatchBreakClear, C::kTraceClearBreakpoints, false},
+    TZ_SEPARATOR(kTMenuWatchSeparator),
+    {&kTMenuWatchOtherRegisters, &kTHintWatchOtherRegisters, C::kTraceOtherRegisters, false},
+    {&kTMenuWatchExplain, &kTHintWatchExplain, C::kTraceExplainLine, false},
 };
 constexpr MenuItem kTRunItems[] = {
     {&kTMenuRunRun, &kTHintRunRun, C::kTraceRun, false},

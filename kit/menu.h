@@ -67,6 +67,8 @@ enum class MenuCommandId : uint8_t {
   kTraceBreakAtCursor,
   kTraceBreakAtAddress,
   kTraceClearBreakpoints,
+  kTraceOtherRegisters,
+  kTraceExplainLine,
   // ÇALIŞTIR.
   kTraceRun,
   kTraceStepInstruction,

@@ -32,6 +32,7 @@ constexpr PaletteEntry kPaletteTable[] = {
     {&Palette::PickerField, 0x1F, 0x07},     {&Palette::PickerCursor, 0x2F, 0x0F},
     {&Palette::PickerList, 0x30, 0x70},      {&Palette::PickerFrame, 0x3F, 0x70},
     {&Palette::PickerText, 0x30, 0x70},      {&Palette::TraceHighlightBreakpoint, 0x1C, 0x7F},
+    {&Palette::TraceChanged, 0x2F, 0x0F},
 };
 static_assert(sizeof(kPaletteTable) / sizeof(kPaletteTable[0]) == sizeof(Palette),
               "every palette role has a table row");

@@ -26,6 +26,8 @@ struct Palette {
   // The code window's cursor line (or PC row) on a breakpoint: the cursor and
   // the mark both show.
   uint8_t TraceHighlightBreakpoint;
+  // A value of the trace screen that the last command changed.
+  uint8_t TraceChanged;
 };
 
 inline constexpr uint8_t kShadowAttr = 0x08;

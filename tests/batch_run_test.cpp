@@ -82,6 +82,33 @@ TEST_F(BatchRun, RunsAProgramToItsSwi) {
             "400E: 00 00 00 00\n");
 }
 
+// --explain: one line for each instruction executed, then the registers as
+// without it; the same state at the end.
+TEST_F(BatchRun, ExplainTellsEachInstruction) {
+  const std::string file = Source("explain.m68", {{"", "ORG", "$4000"},
+                                                  {"BASLA", "LDAA", "#2"},
+                                                  {"DONGU", "DECA"},
+                                                  {"", "BNE", "DONGU"},
+                                                  {"", "STAA", "$0010"},
+                                                  {"", "SWI"}});
+  const BatchResult plain = Run({"--run", file});
+  const BatchResult r = Run({"--run", file, "--explain"});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.err, plain.err);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(r.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 7u) << r.out;  // six instructions and the registers
+  EXPECT_EQ(lines[0].rfind("LDAA #2: ACCA 00 -> 02 | N=0 (", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("DECA: ACCA 02 -> 01 | N=0 (", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("BNE DONGU: dallandı: 4002", 0), 0u) << lines[2];
+  EXPECT_NE(lines[3].find("Z=1 ("), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "BNE DONGU: değişiklik yok");  // not taken: no flag changes
+  EXPECT_EQ(lines[5].rfind("STAA $0010: değişiklik yok", 0), 0u) << lines[5];
+  EXPECT_EQ(lines[6] + "\n", plain.out);
+}
+
 // --break stops where the trace screen's run would: after a step, with PC on
 // the breakpoint's instruction, not yet executed.
 TEST_F(BatchRun, BreakpointsStopTheRun) {

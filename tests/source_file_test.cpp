@@ -355,6 +355,35 @@ TEST(ReadFile, MissingUnreadableAndRead) {
   EXPECT_EQ(asked, 1);
 }
 
+// A line limit reads only the lines a text can keep: a file many times that
+// long gives just them (and says more follow); one that fits is read whole,
+// and so is one with a Ctrl-Z, whose tail must be looked at.
+TEST(ReadFile, ALineLimitReadsOnlyTheLinesKept) {
+  TempDir d;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string read;
+    bool linesLeft;
+  } cases[] = {
+      {"far longer", Many(20000), Many(3), true},
+      {"one line more", Many(4), Many(3), true},
+      {"exactly the limit", Many(3), Many(3), false},
+      {"the limit without a last line end", Many(3) + "X", Many(3), true},
+      {"shorter", Many(2), Many(2), false},
+      {"a Ctrl-Z first", "A\x1a\n" + Many(10), "A\x1a\n" + Many(10), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(d / "a.m68", c.file);
+    std::string bytes;
+    FileReadFacts facts;
+    ASSERT_EQ(ReadWholeFile(d / "a.m68", bytes, nullptr, &facts, 3), FileReadStatus::kRead);
+    EXPECT_EQ(bytes, c.read);
+    EXPECT_EQ(facts.linesLeft, c.linesLeft);
+  }
+}
+
 TEST(Recovery, WritesTheModifiedTextBesideTheSource) {
   TempDir d;
   Core core;

@@ -8,6 +8,7 @@
 #include "app/editor_screen.h"
 #include "app/workbench.h"
 #include "tests/support/harness.h"
+#include "tests/support/processors.h"
 #include "trace/trace_ui.h"
 #include "tests/support/processors.h"
 
@@ -57,6 +58,26 @@ TEST(TraceAscii, F8ClosingTheCompileBoxOpensTheTraceScreen) {
   h.term.Ext(scan::kF9).Ext(scan::kF8);
   h.Run([](Workbench& wb) { RunEditor(wb); });
   EXPECT_NE(h.Row(1).find(" M6800 - IZLE "), std::string::npos);
+}
+
+// The explanation line writes the reference's Turkish letters in ASCII.
+TEST(TraceAscii, ExplanationLineInAsciiLetters) {
+  Harness h;
+  Core& core = h.wb->core;
+  core.targetCpu = kCpuM6800;
+  const char* lines[] = {"         ORG   $4000", "BASLA    LDAA  #$00", "         SWI"};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(core.text.Line(i), ' ', kLineWidth);
+    std::memcpy(core.text.Line(i), lines[i], std::strlen(lines[i]));
+  }
+  core.text.lineCount = 3;
+  CompileSource(core);
+  ASSERT_EQ(core.errors.count, 0);
+  h.term.Ext(scan::kAltA).Ext(scan::kF7);
+  h.Run([](Workbench& wb) { EnterTrace(wb.Trace()); });
+  const std::string row = h.Row(h.wb->trace.divideRow[kCpuM6800] - 1, 1, 68);
+  EXPECT_NE(row.find("Z=1 (sonuc 0 ise 1)"), std::string::npos) << row;
+  for (unsigned char c : row) EXPECT_LT(c, 0x80) << row;
 }
 
 }  // namespace

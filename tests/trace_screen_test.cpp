@@ -247,7 +247,8 @@ TEST_F(TraceTest, BreakpointsByF5AndCtrlF5) {
   h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("4000\r");
   Trace();  // entering empties the list
   EXPECT_EQ(wb().core.breakpoints.count, 0);
-  h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("x\r4000\r");
+  // Neither a symbol nor a number: the message, then the field again.
+  h.term.Ext(scan::kF5).Ext(scan::kCtrlF5).Type("x\r").Key(' ').Type("4000\r");
   Trace();
   EXPECT_EQ(wb().core.breakpoints.count, 0);
   EXPECT_EQ(h.Attr(3, 1), pal.TraceHighlight);
@@ -394,7 +395,7 @@ TEST_F(TraceTest, WatchOfTwoBytes) {
   h.term.Ext(scan::kAltS).Type("VERI\r2\r");
   Trace();
   ASSERT_EQ(wb().trace.watchCount, 1);
-  EXPECT_EQ(h.Row(20, 1, 13), "VERI     1234");
+  EXPECT_EQ(h.Row(20, 1, 13), "VERI    y1234");  // y: the high byte first
   h.term.Ext(scan::kAltS).Type("YOK\r1\r").Key(' ');
   Trace();
   EXPECT_EQ(wb().trace.watchCount, 1);

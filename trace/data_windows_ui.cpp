@@ -101,12 +101,16 @@ void RegisterEditor(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   DataWindowSelection& sel = tv.trace.select;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  const bool second = CurrentSession(tv).panelPage == 1 && cpu.pageRegisterCount > 0;
+  const TraceRegisterRow* const rows = second ? cpu.pageRegisters : cpu.registers;
+  const int rowCount = second ? cpu.pageRegisterCount : cpu.registerCount;
+  if (sel.registerRow >= rowCount) sel.registerRow = static_cast<int16_t>(rowCount - 1);
   RunDataEditor(
       tv, 1, kHelpRegisters, kOpenRegisters,
       [&](uint8_t attr) { PaintCells(s, 2 + sel.registerRow, 70, 78, attr); },
       [&](EditorKey k) {
         if (k.ch == ' ') {
-          const TraceRegisterRow& reg = cpu.registers[sel.registerRow];
+          const TraceRegisterRow& reg = rows[sel.registerRow];
           uint16_t value = reg.read(tv.core);
           if (ChangeValue(tv, *reg.label, reg.size, value)) reg.write(tv.core, value);
           ShowTraceValues(tv);
@@ -119,7 +123,7 @@ void RegisterEditor(const TraceView& tv) {
           return After::kStay;
         }
         if (k.ch == 0 && k.scan == scan::kDown) {
-          if (sel.registerRow < cpu.registerCount - 1) ++sel.registerRow;
+          if (sel.registerRow < rowCount - 1) ++sel.registerRow;
           return After::kStay;
         }
         return After::kHandBack;
@@ -361,9 +365,10 @@ bool GoToDialog(const TraceView& tv, uint16_t& target) {
   // dividing row pushed up by the watch window the dialog covers its line.
   SavedRows covered;
   SaveRows(s, 10, 4, covered);
-  DrawFrame(s, 10, 30, 2, 16, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
-  PutText(s, 11, 33, text::kGoToPrompt, s.pal.DialogPrompt);
-  const bool given = AskHexNumber(tv, 11, 40, 4, target, kHelpGoToAddress);
+  // Wide enough for a symbol with an offset.
+  DrawFrame(s, 10, 27, 2, 24, text::kGoToTitle, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+  PutText(s, 11, 30, text::kGoToPrompt, s.pal.DialogPrompt);
+  const bool given = AskAddress(tv, 11, 37, 12, target, kHelpGoToAddress);
   RestoreRows(s, covered);
   return given;
 }
@@ -377,10 +382,12 @@ void AddWatch(const TraceView& tv) {
   }
   const int r = s.lastRow / 2 - 2;
   SavedRows saved;
-  SaveRows(s, r, 5, saved);
-  DrawFrame(s, r, 29, 3, 22, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
+  SaveRows(s, r, 6, saved);
+  DrawFrame(s, r, 29, 4, 26, nullptr, s.pal.DialogFrame, s.pal.DialogFrame, true, false);
   PutText(s, r + 1, 31, text::kWatchSymbolPrompt, s.pal.DialogPrompt);
   PutText(s, r + 2, 31, text::kWatchSizePrompt, s.pal.DialogPrompt);
+  PutText(s, r + 3, 31, WordLowFirst(tv) ? text::kWatchWordLowFirst : text::kWatchWordHighFirst,
+          s.pal.DialogPrompt);
   char name[9];
   if (InputLine(tv.kit, r + 1, 42, name, 8, s.pal.DialogInput, kHelpAddWatch) < 0) {
     RestoreRows(s, saved);
@@ -401,8 +408,9 @@ void AddWatch(const TraceView& tv) {
   name[8] = 0;
   RestoreRows(s, saved);
 
-  const uint16_t value = LookupSymbol(tv.core, name, 8);
-  if (tv.core.symbols.symbolMissing) {
+  // A symbol, with +n or -n, or a hexadecimal address.
+  uint16_t value = 0;
+  if (!ParseAddress(tv.core, name, value)) {
     MessageBox(tv.kit, text::kUndefinedSymbol);
     return;
   }
@@ -416,7 +424,7 @@ void AddWatch(const TraceView& tv) {
     --DivideRow(tv);
     DrawTraceScreen(tv);
     TraceSession& t = CurrentSession(tv);
-    if (t.codeTopLine + SplitRow(tv) - 2 <= t.codeCursorLine) {
+    if (t.codeTopLine + CodeSplit(tv) - 2 <= t.codeCursorLine) {
       ++t.codeTopLine;
       DrawCodeWindow(tv);
     }

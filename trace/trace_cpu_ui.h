@@ -54,6 +54,14 @@ struct TraceCpuItems {
 
   const TraceRegisterRow* registers;
   int registerCount;
+  // A second page of the panel for a processor with more registers than the
+  // panel holds: Alt-R (and the İZLE menu) shows its rows (no more than the
+  // first page's) in place of the first, and the register editor edits its
+  // own rows there. Counts 0: the panel has one page.
+  const TracePanelRow* pagePanelRows = nullptr;
+  int pagePanelRowCount = 0;
+  const TraceRegisterRow* pageRegisters = nullptr;
+  int pageRegisterCount = 0;
 
   // Processors whose program counter is a source line (the example processor)
   // replace these; null means the shared behaviour.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/explain.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
 #include "core/reference.h"
@@ -35,7 +36,7 @@ namespace {
 class TraceMessageHooks : public CoreHooks {
  public:
   explicit TraceMessageHooks(const TraceView& tv) : tv_(tv) {}
-  void Message(const char* text) override { MessageBox(tv_.kit, text); }
+  void Message(const char* text) override { TraceMessage(tv_, text); }
 
  private:
   const TraceView& tv_;
@@ -70,8 +71,50 @@ void FocusReturn(const TraceView& tv) {
   DrawCodeWindow(tv);
 }
 
-void AfterExecution(const TraceView& tv) {
+// A command that executes: what it changed is marked, and the messages it
+// gave (a stopping instruction, the end of the program) come once the screen
+// shows the state it left.
+// explain: a single step or a step back, told in the explanation line.
+enum class Told { kNothing, kStep, kStepBack };
+
+template <typename F>
+void Execute(const TraceView& tv, F&& command, Told told = Told::kNothing) {
+  ExplainPicture before;
+  if (told != Told::kNothing) before = TakeExplainPicture(tv.core, tv.processor);
+  tv.trace.changes.explanation.clear();
+  BeginCommandMarks(tv);
+  try {
+    command();
+  } catch (...) {
+    EndCommandMarks(tv);
+    throw;
+  }
+  EndCommandMarks(tv);
+  if (told != Told::kNothing) {
+    tv.trace.changes.explanation =
+        ExplainStep(tv.core, tv.processor, before, told == Told::kStepBack, 68);
+  }
   CurrentSession(tv).followPc = true;
+  ShowTraceValues(tv);
+  ShowHeldMessages(tv);
+}
+
+// Alt-R: the panel's other page of registers, for a processor that has one.
+void TogglePanelPage(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.pagePanelRowCount == 0) return;
+  TraceSession& t = CurrentSession(tv);
+  t.panelPage = t.panelPage == 1 ? 0 : 1;
+  DrawPanelRegisterLabels(tv);
+  ShowTraceValues(tv);
+}
+
+// Alt-A: the explanation line on or off; the code window gives it its last row.
+void ToggleExplainLine(const TraceView& tv) {
+  tv.trace.explainShown = !tv.trace.explainShown;
+  TraceSession& t = CurrentSession(tv);
+  const int rows = CodeSplit(tv) - 2;
+  if (t.codeCursorLine >= t.codeTopLine + rows) t.codeTopLine = static_cast<int16_t>(t.codeCursorLine - rows + 1);
   ShowTraceValues(tv);
 }
 
@@ -138,7 +181,7 @@ std::string CodeWindowWord(const TraceView& tv) {
 // The cursor keys of the source view; false when the key is not one of them.
 bool MoveCodeCursor(const TraceView& tv, uint8_t sc) {
   TraceSession& t = CurrentSession(tv);
-  const int s = SplitRow(tv);
+  const int s = CodeSplit(tv);
   const int last = tv.core.text.lineCount - 1;
   int cur = t.codeCursorLine;
   int top = t.codeTopLine;
@@ -228,6 +271,12 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
     case scan::kCtrlF2:  // the compile menu's first item: compile again
       OpenTraceMenu(tv, 1, static_cast<uint8_t>(text::kTMenuCompileHotkeys[0]));
       break;
+    case scan::kAltR:
+      TogglePanelPage(tv);
+      break;
+    case scan::kAltA:
+      ToggleExplainLine(tv);
+      break;
     case scan::kAltM:
       if (cpu.sourceViewOnly) break;
       t.displayMode = t.displayMode == 1 ? 2 : 1;
@@ -235,8 +284,7 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       ShowTraceValues(tv);
       break;
     case scan::kF4:
-      RunToCursor(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { RunToCursor(tv); });
       break;
     case scan::kF5:
       if (t.displayMode == 2) {
@@ -249,20 +297,16 @@ void ExtendedTraceKey(const TraceView& tv, uint8_t sc) {
       BreakpointDialog(tv);
       break;
     case scan::kF6:
-      tv.processor.stepBack(tv.core);
-      AfterExecution(tv);
+      Execute(tv, [&] { tv.processor.stepBack(tv.core); }, Told::kStepBack);
       break;
     case scan::kF7:
-      tv.processor.step(tv.core);
-      AfterExecution(tv);
+      Execute(tv, [&] { tv.processor.step(tv.core); }, Told::kStep);
       break;
     case scan::kF8:
-      StepOverOnScreen(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { StepOverOnScreen(tv); });
       break;
     case scan::kF9:
-      RunOnScreen(tv);
-      AfterExecution(tv);
+      Execute(tv, [&] { RunOnScreen(tv); });
       break;
     case scan::kLeft:
       if (t.displayMode == 1 && t.hScroll > 0) {
@@ -340,6 +384,8 @@ void EnterTrace(const TraceView& tv, const std::function<void(Core&)>* setUp) {
   t.ForgetDecodedView();
   t.leaveTrace = false;
   t.pending = PendingKeys{};
+  ClearChangeMarks(tv);
+  tv.trace.changes.heldMessages.clear();
 
   TraceMessageHooks messages(tv);
   CoreHooks* const before = core.hooks;
@@ -415,11 +461,12 @@ void BreakpointDialog(const TraceView& tv) {
   // when the watch window has pushed the dividing row up under the dialog.
   SavedRows covered;
   SaveRows(s, 10, 4, covered);
-  DrawFrame(s, 10, 24, 2, 27, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
+  // The field takes a symbol with an offset as well as a number.
+  DrawFrame(s, 10, 20, 2, 35, text::kBreakpointDialogTitle, s.pal.DialogFrame, s.pal.DialogFrame,
             true, false);
-  PutText(s, 11, 27, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
+  PutText(s, 11, 23, text::kBreakpointAddressPrompt, s.pal.DialogPrompt);
   uint16_t address = 0;
-  const bool given = AskHexNumber(tv, 11, 45, 4, address, kHelpBreakpointAddress);
+  const bool given = AskAddress(tv, 11, 41, 12, address, kHelpBreakpointAddress);
   RestoreRows(s, covered);
   if (given) ToggleBreakpointOnScreen(tv, address);
   ShowTraceValues(tv);
@@ -472,6 +519,12 @@ void TraceMenuCommand(const TraceView& tv, MenuCommandId command) {
       ClearBreakpoints(core.breakpoints);
       ShowTraceValues(tv);
       break;
+    case C::kTraceOtherRegisters:
+      TogglePanelPage(tv);
+      break;
+    case C::kTraceExplainLine:
+      ToggleExplainLine(tv);
+      break;
     default:
       break;
   }
@@ -486,6 +539,7 @@ void ReassembleInTrace(const TraceView& tv) {
   CurrentSession(tv).followPc = true;
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
   if (!cpu.keepHistoryOnReassembly) ClearUndoHistory(core.undo);
+  ClearChangeMarks(tv);
   DrawTraceScreen(tv);
 }
 

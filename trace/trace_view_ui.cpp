@@ -1,12 +1,16 @@
 #include "trace/trace_view_ui.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/breakpoints.h"
 #include "core/core.h"
+#include "core/explain.h"
 #include "core/hex_digit.h"
 #include "core/processor.h"
+#include "core/symbols.h"
 #include "kit/dialogs.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -64,6 +68,20 @@ int SplitRow(const TraceView& tv) {
   return tv.trace.divideRow[CpuIndex(tv)];
 }
 
+int CodeSplit(const TraceView& tv) {
+  return SplitRow(tv) - (tv.trace.explainShown ? 1 : 0);
+}
+
+void DrawExplainLine(const TraceView& tv) {
+  if (!tv.trace.explainShown) return;
+  Screen& s = tv.kit.screen;
+  const std::string& line = tv.trace.changes.explanation;
+  std::string shown = line.empty() ? std::string(text::kExplainOff) : InEditionsLetters(line);
+  if (shown.size() > 68) shown.resize(68);
+  shown.resize(68, ' ');
+  PutCounted(s, SplitRow(tv) - 1, 1, shown.data(), 68, s.pal.TraceFrame);
+}
+
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv) {
   return tv.items;
 }
@@ -100,14 +118,22 @@ namespace {
 constexpr int kPanelLabelColumn = 71;
 constexpr int kPanelValueEnd = 78;  // one past the last digit
 
+// The register rows of the page shown.
+const TracePanelRow* PanelRowsShown(const TraceView& tv, int& count) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (CurrentSession(tv).panelPage == 1 && cpu.pagePanelRowCount > 0) {
+    count = cpu.pagePanelRowCount;
+    return cpu.pagePanelRows;
+  }
+  count = cpu.panelRowCount;
+  return cpu.panelRows;
+}
+
 // The labels and the two lines of the panel (the frame is drawn already).
 void DrawPanel(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const uint8_t a = s.pal.TraceText;
-  const TraceCpuItems& cpu = CurrentTraceItems(tv);
-  for (int i = 0; i < cpu.panelRowCount; ++i) {
-    PutText(s, kPanelFirstRow + i, kPanelLabelColumn, *cpu.panelRows[i].label, a);
-  }
+  DrawPanelRegisterLabels(tv);
   JoinHorizontal(s, FlagTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
   const ProcessorDescriptor& p = tv.processor;
   for (int row = 0; row < FlagRows(tv); ++row) {
@@ -118,15 +144,32 @@ void DrawPanel(const TraceView& tv) {
   JoinHorizontal(s, StackTopRow(tv) - 1, 69, 79, 1, s.pal.TraceFrame);
 }
 
+}  // namespace
+
+void DrawPanelRegisterLabels(const TraceView& tv) {
+  Screen& s = tv.kit.screen;
+  const uint8_t a = s.pal.TraceText;
+  int count = 0;
+  const TracePanelRow* rows = PanelRowsShown(tv, count);
+  // A second page's labels may be shorter than the first's.
+  for (int i = 0; i < CurrentTraceItems(tv).panelRowCount; ++i) {
+    FillCells(s, kPanelFirstRow + i, 70, 9, ' ', a);
+  }
+  for (int i = 0; i < count; ++i) {
+    PutText(s, kPanelFirstRow + i, kPanelLabelColumn, *rows[i].label, a);
+  }
+}
+
 // The register and flag values.
 void ShowPanelValues(const TraceView& tv) {
   Screen& s = tv.kit.screen;
   const uint8_t a = s.pal.TraceText;
-  const TraceCpuItems& cpu = CurrentTraceItems(tv);
   const ProcessorDescriptor& p = tv.processor;
+  int count = 0;
+  const TracePanelRow* rows = PanelRowsShown(tv, count);
   char v[8] = {};
-  for (int i = 0; i < cpu.panelRowCount; ++i) {
-    const ProcessorRegister& r = p.registers[cpu.panelRows[i].registerIndex];
+  for (int i = 0; i < count; ++i) {
+    const ProcessorRegister& r = p.registers[rows[i].registerIndex];
     const uint16_t value = r.read(tv.core);
     const int digits = r.bits > 8 ? 4 : 2;
     if (digits == 4) {
@@ -135,7 +178,10 @@ void ShowPanelValues(const TraceView& tv) {
       PutHex2(v, static_cast<uint8_t>(value));
     }
     v[digits] = 0;
-    PutText(s, kPanelFirstRow + i, kPanelValueEnd - digits, v, a);
+    // A long label ("AF'=") pushes its value up to the panel's last cell.
+    const int labelEnd = kPanelLabelColumn + static_cast<int>(std::strlen(*rows[i].label));
+    const int column = std::max(kPanelValueEnd - digits, std::min(labelEnd, kPanelValueEnd + 1 - digits));
+    PutText(s, kPanelFirstRow + i, column, v, a);
   }
   auto bit = [&](const ProcessorFlag& f) {
     return (p.registers[f.registerIndex].read(tv.core) & f.mask) != 0 ? '1' : '0';
@@ -150,8 +196,6 @@ void ShowPanelValues(const TraceView& tv) {
     PutText(s, FlagTopRow(tv) + row, kPanelLabelColumn + 2, f.c_str(), a);
   }
 }
-
-}  // namespace
 
 void DrawTraceScreen(const TraceView& tv) {
   Screen& s = tv.kit.screen;
@@ -173,22 +217,21 @@ void DrawTraceScreen(const TraceView& tv) {
 
 void ShowTraceValues(const TraceView& tv) {
   ShowPanelValues(tv);
+  MarkPanelValues(tv);
   FindPcLine(tv);
   DrawMemoryWindow(tv);
   DrawWatchWindow(tv);
   DrawStackWindow(tv);
 }
 
-void DrawCodeWindow(const TraceView& tv) {
+namespace {
+
+void DrawCodeRows(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
-  if (cpu.drawCodeWindow != nullptr) {
-    cpu.drawCodeWindow(tv);
-    return;
-  }
   Screen& s = tv.kit.screen;
   Core& core = tv.core;
   TraceSession& t = CurrentSession(tv);
-  const int split = SplitRow(tv);
+  const int split = CodeSplit(tv);
   const int lineCount = core.text.lineCount;
   const uint16_t pc = tv.processor.readPc(core);
 
@@ -260,10 +303,22 @@ void DrawCodeWindow(const TraceView& tv) {
   }
 }
 
-void FindPcLine(const TraceView& tv) {
+}  // namespace
+
+void DrawCodeWindow(const TraceView& tv) {
   const TraceCpuItems& cpu = CurrentTraceItems(tv);
   if (cpu.drawCodeWindow != nullptr) {
     cpu.drawCodeWindow(tv);
+  } else {
+    DrawCodeRows(tv);
+  }
+  DrawExplainLine(tv);
+}
+
+void FindPcLine(const TraceView& tv) {
+  const TraceCpuItems& cpu = CurrentTraceItems(tv);
+  if (cpu.drawCodeWindow != nullptr) {
+    DrawCodeWindow(tv);
     return;
   }
   Core& core = tv.core;
@@ -284,7 +339,7 @@ void FindPcLine(const TraceView& tv) {
   }
   if (found >= 0) {
     t.pcLine = static_cast<uint16_t>(found);
-    const int split = SplitRow(tv);
+    const int split = CodeSplit(tv);
     if (t.followPc && (found < t.codeTopLine || found >= t.codeTopLine + split - 2)) {
       t.codeTopLine = static_cast<int16_t>(found);
     }
@@ -310,6 +365,60 @@ bool ParseLeadingHex(const char* text, uint16_t& value) {
   }
   value = static_cast<uint16_t>(v);
   return true;
+}
+
+bool ParseAddress(Core& core, const char* text, uint16_t& value) {
+  auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
+  std::string_view t(text);
+  auto trim = [](std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
+  t = trim(t);
+  if (t.empty()) return false;
+  const size_t sign = t.find_first_of("+-", 1);
+  const std::string_view name = trim(t.substr(0, sign));
+  int offset = 0;
+  if (sign != std::string_view::npos) {
+    const std::string_view n = trim(t.substr(sign + 1));
+    if (n.empty() || n.size() > 4) return false;
+    for (char c : n) {
+      if (digit(c) < 0) return false;
+      offset = offset << 4 | digit(c);
+    }
+    if (t[sign] == '-') offset = -offset;
+  }
+  if (!name.empty()) {
+    const uint16_t symbol = LookupSymbol(core, name.data(), static_cast<int>(name.size()));
+    if (!core.symbols.symbolMissing && !core.symbols.symbolTooLong) {
+      value = Wrap(symbol + offset);
+      return true;
+    }
+  }
+  if (sign == std::string_view::npos) return ParseLeadingHex(std::string(name).c_str(), value);
+  // A number with an offset: every character of it a digit.
+  if (name.empty() || name.size() > 4) return false;
+  int base = 0;
+  for (char c : name) {
+    if (digit(c) < 0) return false;
+    base = base << 4 | digit(c);
+  }
+  value = Wrap(base + offset);
+  return true;
+}
+
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                int helpContext) {
+  char buffer[40];
+  if (maxLen > static_cast<int>(sizeof buffer) - 1) maxLen = static_cast<int>(sizeof buffer) - 1;
+  for (;;) {
+    const int length = InputLine(tv.kit, row, column, buffer, maxLen, tv.kit.screen.pal.DialogInput,
+                                 helpContext);
+    if (length < 0) return false;
+    if (ParseAddress(tv.core, buffer, value)) return true;
+    if (length > 0) MessageBox(tv.kit, text::kUndefinedSymbol);
+  }
 }
 
 bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
@@ -338,9 +447,16 @@ uint16_t Wrap(int value) {
   return static_cast<uint16_t>(value & 0xFFFF);
 }
 
-// A watched word: the byte at the address is the high byte, on every processor.
-uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address) {
-  return static_cast<uint16_t>(memory[address] << 8 | memory[Wrap(address + 1)]);
+bool WordLowFirst(const TraceView& tv) {
+  return tv.processor.wordOrder == WordOrder::kLowFirst;
+}
+
+uint16_t ReadWatchedWord(const TraceView& tv, uint16_t address) {
+  const uint8_t* memory = tv.core.Memory();
+  const uint8_t first = memory[address];
+  const uint8_t second = memory[Wrap(address + 1)];
+  return WordLowFirst(tv) ? static_cast<uint16_t>(second << 8 | first)
+                          : static_cast<uint16_t>(first << 8 | second);
 }
 
 void DrawMemoryWindow(const TraceView& tv) {
@@ -357,6 +473,12 @@ void DrawMemoryWindow(const TraceView& tv) {
     PutHex4(line, a);
     for (int i = 0; i < 8; ++i) PutHex2(line + 6 + 3 * i, b[i]);
     PutCounted(s, r, 30, line, static_cast<int>(sizeof line), s.pal.TraceText);
+    for (int i = 0; i < 8; ++i) {
+      if (ByteChanged(tv, Wrap(a + i))) {
+        SetAttr(s, r, 36 + 3 * i, s.pal.TraceChanged);
+        SetAttr(s, r, 37 + 3 * i, s.pal.TraceChanged);
+      }
+    }
     PutChars(s, r, 60, reinterpret_cast<const char*>(b), 8);
   }
 }
@@ -373,12 +495,18 @@ void DrawWatchWindow(const TraceView& tv) {
     const int col = i < rows ? 1 : 15;
     char value[4] = {' ', ' ', ' ', ' '};
     if (w.size == 2) {
-      PutHex4(value, ReadWordBigEndian(memory, w.address));
+      PutHex4(value, ReadWatchedWord(tv, w.address));
     } else {
       PutHex2(value, memory[w.address]);
     }
     PutCounted(s, row, col, w.name, 8, s.pal.TraceText);
-    PutCounted(s, row, col + 9, value, 4, s.pal.TraceText);
+    // Between the name and a word: which byte comes first.
+    const char* order = w.size != 2 ? " " : WordLowFirst(tv) ? text::kWatchMarkLowFirst
+                                                               : text::kWatchMarkHighFirst;
+    PutCounted(s, row, col + 8, order, 1, s.pal.TraceText);
+    const bool changed =
+        ByteChanged(tv, w.address) || (w.size == 2 && ByteChanged(tv, Wrap(w.address + 1)));
+    PutCounted(s, row, col + 9, value, 4, ValueAttr(tv, changed));
   }
 }
 
@@ -394,7 +522,12 @@ void DrawStackWindow(const TraceView& tv) {
     char line[7] = {0, 0, 0, 0, ' ', 0, 0};
     PutHex4(line, a);
     PutHex2(line + 5, tv.core.Memory()[a]);
-    PutCounted(s, row, 71, line, 7, s.pal.TraceText);
+    PutCounted(s, row, 71, line, 4, s.pal.TraceText);
+    PutCounted(s, row, 75, line + 4, 3, s.pal.TraceText);
+    if (ByteChanged(tv, a)) {
+      SetAttr(s, row, 76, s.pal.TraceChanged);
+      SetAttr(s, row, 77, s.pal.TraceChanged);
+    }
     if (a == sp) {
       const char mark = 16;
       PutChars(s, row, 75, &mark, 1);

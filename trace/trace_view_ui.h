@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/menu.h"
+#include "trace/change_marks_ui.h"
 
 namespace tz {
 
@@ -36,6 +37,7 @@ struct TraceSession {
   int16_t hScroll = 0;
   bool followPc = true;
   bool dataFocus = false;
+  int16_t panelPage = 0;  // 1: the panel's second page of registers
   // The instructions shown in display mode 2, from viewStart up to viewEnd.
   uint16_t viewStart = 0xFFFF;
   uint16_t viewEnd = 0;
@@ -81,6 +83,8 @@ struct TraceUiState {
   std::vector<TraceSession> sessions;
   DataWindowSelection select;
   uint16_t memoryWindowStart = 0;  // first byte of the memory window
+  ChangeMarks changes;  // what the last command changed
+  bool explainShown = false;  // Alt-A: the explanation line above the dividing row
 
   // A session and a dividing row for each of count processors (those there
   // already stay as they are).
@@ -113,6 +117,15 @@ TraceSession& CurrentSession(const TraceView& tv);
 int SplitRow(const TraceView& tv);
 // The split row, to be moved.
 int16_t& DivideRow(const TraceView& tv);
+// The row below the code window's last: the dividing row, or the row above it
+// while the explanation line is shown there.
+int CodeSplit(const TraceView& tv);
+// The explanation line (Alt-A), when it is shown.
+void DrawExplainLine(const TraceView& tv);
+// The panel's register labels of the page shown (the rows blanked first), and
+// the register and flag values.
+void DrawPanelRegisterLabels(const TraceView& tv);
+void ShowPanelValues(const TraceView& tv);
 // The trace items of the processor being traced.
 const TraceCpuItems& CurrentTraceItems(const TraceView& tv);
 // The line-code entry of a source line (an empty one outside the text).
@@ -140,8 +153,10 @@ int StackSpan(const TraceView& tv);
 int DataRows(const TraceView& tv);
 // Addresses wrap at FFFF.
 uint16_t Wrap(int value);
-// A watched word: the byte at the address is the high byte, on every processor.
-uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address);
+// A watched word as the processor reads it: low byte first on a processor
+// that says so, high byte first otherwise.
+bool WordLowFirst(const TraceView& tv);
+uint16_t ReadWatchedWord(const TraceView& tv, uint16_t address);
 
 // Reads a hexadecimal number in an input field of maxLen cells until the text
 // begins with a hexadecimal digit (the number is its leading digits); false on
@@ -150,5 +165,13 @@ uint16_t ReadWordBigEndian(const uint8_t* memory, uint16_t address);
 bool AskHexNumber(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
                   int helpContext);
 bool ParseLeadingHex(const char* text, uint16_t& value);
+// An address as typed: a symbol of the program, with +n or -n after it (n
+// hexadecimal), or a hexadecimal number (its leading digits); false when the
+// text is neither (an unknown symbol, a bad offset).
+bool ParseAddress(Core& core, const char* text, uint16_t& value);
+// Reads an address in an input field of maxLen cells until ParseAddress takes
+// it (an unknown symbol says so first); false on Esc.
+bool AskAddress(const TraceView& tv, int row, int column, int maxLen, uint16_t& value,
+                int helpContext);
 
 }  // namespace tz

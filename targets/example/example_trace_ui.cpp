@@ -46,7 +46,7 @@ void DrawExampleCodeWindow(const TraceView& tv) {
   t.displayMode = 1;
   ExampleSettlePs(core, state);
   const int ps = state.regs.ps;
-  const int split = SplitRow(tv);
+  const int split = CodeSplit(tv);
   const int rows = split - 2;
   const int lineCount = core.text.lineCount;
   if (t.followPc) {
@@ -135,6 +135,10 @@ const TraceCpuItems kExampleTraceItems = {
     .maxHScroll = kMaxHScroll,
     .registers = kExampleRegisterEditTable,
     .registerCount = static_cast<int>(std::size(kExampleRegisterEditTable)),
+    .pagePanelRows = nullptr,
+    .pagePanelRowCount = 0,
+    .pageRegisters = nullptr,
+    .pageRegisterCount = 0,
     .drawCodeWindow = DrawExampleCodeWindow,
     .toggleAtCursor = ToggleAtCursorExample,
     // Ctrl-F5's shared dialog already takes its number as a line index and

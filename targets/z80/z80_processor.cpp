@@ -57,6 +57,7 @@ constexpr ProcessorRegister kZ80Registers[] = {
     Z80Register16<kZ80SP>("SP"),     Z80Register16<kZ80PC>("PC"),
     Z80Register16<kZ80AltAF>("AF'"), Z80Register16<kZ80AltBC>("BC'"),
     Z80Register16<kZ80AltDE>("DE'"), Z80Register16<kZ80AltHL>("HL'"),
+    Z80Register8<kZ80Iff1>("IFF1"),  Z80Register8<kZ80Iff2>("IFF2"),
 };
 constexpr uint8_t kFIndex = 1;
 

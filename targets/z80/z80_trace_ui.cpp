@@ -25,6 +25,14 @@ constexpr TracePanelRow kZ80PanelRows[] = {
     {&text::kZ80PanelSp, 16}, {&text::kZ80PanelPc, 17},
 };
 
+// The second page (Alt-R): the other register set, I, R and the interrupt
+// flip-flops.
+constexpr TracePanelRow kZ80OtherPanelRows[] = {
+    {&text::kZ80PanelAltAf, 18}, {&text::kZ80PanelAltBc, 19}, {&text::kZ80PanelAltDe, 20},
+    {&text::kZ80PanelAltHl, 21}, {&text::kZ80PanelI, 8},      {&text::kZ80PanelR, 9},
+    {&text::kZ80PanelIff1, 22},  {&text::kZ80PanelIff2, 23},
+};
+
 template <Z80Reg16 kReg>
 constexpr TraceRegisterRow PairRow(const char* const* label) {
   return {label, 2, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg); },
@@ -44,6 +52,26 @@ constexpr TraceRegisterRow RegisterEditTable[] = {
     PairRow<kZ80PC>(&text::kZ80RegPc),
 };
 
+template <Z80Reg8 kReg>
+constexpr TraceRegisterRow ByteRow(const char* const* label) {
+  return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg); },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, static_cast<uint8_t>(v)); }};
+}
+// An interrupt flip-flop holds 0 or 1; any other value typed sets it.
+template <Z80Reg8 kReg>
+constexpr TraceRegisterRow FlipFlopRow(const char* const* label) {
+  return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg) != 0 ? 1 : 0; },
+          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, v != 0 ? 1 : 0); }};
+}
+
+// The second page's editor rows, in the order of its panel rows.
+constexpr TraceRegisterRow OtherRegisterTable[] = {
+    PairRow<kZ80AltAF>(&text::kZ80RegAltAf), PairRow<kZ80AltBC>(&text::kZ80RegAltBc),
+    PairRow<kZ80AltDE>(&text::kZ80RegAltDe), PairRow<kZ80AltHL>(&text::kZ80RegAltHl),
+    ByteRow<kZ80I>(&text::kZ80RegI),         ByteRow<kZ80R>(&text::kZ80RegR),
+    FlipFlopRow<kZ80Iff1>(&text::kZ80RegIff1), FlipFlopRow<kZ80Iff2>(&text::kZ80RegIff2),
+};
+
 }  // namespace
 
 const TraceCpuItems kZ80TraceItems = {
@@ -57,6 +85,10 @@ const TraceCpuItems kZ80TraceItems = {
     .maxHScroll = 29,
     .registers = RegisterEditTable,
     .registerCount = static_cast<int>(std::size(RegisterEditTable)),
+    .pagePanelRows = kZ80OtherPanelRows,
+    .pagePanelRowCount = static_cast<int>(std::size(kZ80OtherPanelRows)),
+    .pageRegisters = OtherRegisterTable,
+    .pageRegisterCount = static_cast<int>(std::size(OtherRegisterTable)),
     .drawCodeWindow = nullptr,
     .toggleAtCursor = nullptr,
     .breakpointDialog = nullptr,
