@@ -3,6 +3,7 @@
 // be taken back, memory included. Also the undo record's specific cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -227,6 +228,53 @@ TEST(ExampleRandomPrograms, EveryStepIsTakenBack) {
     const ExampleRegisters start = m.R();
     ExampleUndo(m.core, m.state);  // empty: nothing happens
     EXPECT_EQ(m.R(), start);
+  }
+}
+
+// A run keeps the ring's position in its own hands: on a ring of six records
+// that it wraps many times, it must end where single steps end (registers,
+// memory, the records held, the SON step's record dropped) and every record
+// it leaves must take back the step it belongs to.
+TEST(ExampleRandomPrograms, ARunEqualsItsStepsOnAWrappingRing) {
+  constexpr size_t kRingBytes = 7 * kExampleUndoRecordBytes;
+  for (int p = 0; p < kPrograms; ++p) {
+    ProgramMaker maker(static_cast<uint32_t>(2000 + p));
+    const std::vector<std::string> program = maker.Make(30);
+    ExampleMachine run;
+    ExampleMachine stepped;
+    for (ExampleMachine* m : {&run, &stepped}) {
+      m->Compile(program);
+      OpenUndoHistory(m->core.undo, kExampleUndoRecordBytes, kRingBytes);
+      std::mt19937 rng(static_cast<uint32_t>(p));
+      Scramble(*m, rng);
+    }
+    ASSERT_EQ(run.core.errors.count, 0) << Listing(program) << Errors(run);
+    const RunResult result = ExampleStepCount(run.core, run.state, kSteps);
+    std::vector<ExampleRegisters> before;
+    uint64_t steps = 0;
+    for (; steps < kSteps; ++steps) {
+      before.push_back(stepped.R());
+      ExampleStep(stepped.core, stepped.state);
+      if (stepped.core.abortState != 0) break;
+    }
+    ASSERT_EQ(result.steps, steps) << Listing(program);
+    ASSERT_EQ(run.core.abortState, stepped.core.abortState);
+    ASSERT_EQ(run.R(), stepped.R()) << Listing(program);
+    ASSERT_TRUE(*run.core.memory == *stepped.core.memory) << Listing(program);
+    ASSERT_EQ(run.core.undo.Count(), stepped.core.undo.Count()) << Listing(program);
+    // Six held at most; opening the SON step's record in a full ring pushed
+    // the oldest out.
+    const bool stoppedAtSon = steps < kSteps;
+    ASSERT_EQ(run.core.undo.Count(), std::min<uint64_t>(steps + stoppedAtSon, 6) - stoppedAtSon);
+    if (stoppedAtSon) before.pop_back();  // the SON step keeps no record
+    for (int back = run.core.undo.Count(); back > 0; --back) {
+      ExampleUndo(run.core, run.state);
+      ExampleUndo(stepped.core, stepped.state);
+      ASSERT_EQ(run.R(), before.back()) << Listing(program);
+      ASSERT_TRUE(*run.core.memory == *stepped.core.memory) << Listing(program);
+      before.pop_back();
+    }
+    EXPECT_TRUE(run.core.undo.Empty());
   }
 }
 

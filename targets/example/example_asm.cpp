@@ -8,6 +8,7 @@
 #include "core/sorted_search.h"
 #include "core/symbols.h"
 #include "core/term_scan.h"
+#include "targets/example/example_exec.h"
 #include "targets/example/example_reserved_words.h"
 #include "text/texts.h"
 
@@ -454,13 +455,29 @@ ExampleLine DecodeExampleLine(Core& core, ExampleState& state, int line) {
   const int rowIndex = FindExampleMnemonic(core.letters, t + kMnemonicColumn);
   if (rowIndex < 0) return decoded;
   decoded.row = static_cast<int8_t>(rowIndex);
-  if (ExampleMnemonics().rows[rowIndex].op == ExampleOp::kBlank) return decoded;
+  decoded.op = ExampleMnemonics().rows[rowIndex].op;
+  decoded.cond = ExampleMnemonics().rows[rowIndex].cond;
+  if (decoded.op == ExampleOp::kBlank) return decoded;
   const ExampleOperandText ops = SplitExampleOperands(t);
   const uint16_t ps = state.regs.ps;
   state.regs.ps = static_cast<uint16_t>(line);
   decoded.first = ParseOperandExample(core, state, ops.first1, ops.end1, 1, ExampleParse::kDecode);
   decoded.second = ParseOperandExample(core, state, ops.first2, ops.end2, 2, ExampleParse::kDecode);
   state.regs.ps = ps;
+  const ExampleOperand& d = decoded.first;
+  const auto isMemory = [](const ExampleOperand& op) {
+    return op.loc == ExampleLoc::kMemory || op.loc == ExampleLoc::kMemoryIndexed;
+  };
+  decoded.word = d.loc == ExampleLoc::kRegister
+                     ? IsWordRegister(d.reg)
+                     : isMemory(d) && decoded.second.loc == ExampleLoc::kRegister &&
+                           IsWordRegister(decoded.second.reg);
+  decoded.mask = decoded.word ? 0xFFFF : 0xFF;
+  decoded.top = decoded.word ? 0x8000 : 0x80;
+  if (d.loc == ExampleLoc::kRegister) decoded.firstSlot = ExampleSlotOf(d.reg);
+  if (decoded.second.loc == ExampleLoc::kRegister) {
+    decoded.secondSlot = ExampleSlotOf(decoded.second.reg);
+  }
   return decoded;
 }
 
@@ -485,6 +502,16 @@ void AssembleExample(Core& core, ExampleState& state) {
     state.lines[line] = line < core.text.lineCount ? DecodeExampleLine(core, state, line)
                                                    : ExampleLine{};
     core.lineCode.lines[line] = {static_cast<uint16_t>(line), 0, false};
+  }
+  // Counted from the end: a run of lines without an instruction at the end
+  // of the text leads past it.
+  uint16_t skip = 0;
+  for (int line = core.text.lineCount - 1; line >= 0; --line) {
+    skip = HasInstruction(core, line) ? 0 : static_cast<uint16_t>(skip + 1);
+    state.skip[line] = skip;
+    state.lines[line].next = static_cast<uint16_t>(line + 1 + (line + 1 < core.text.lineCount
+                                                                   ? state.skip[line + 1]
+                                                                   : 0));
   }
   state.regs.ps = ps;
 }

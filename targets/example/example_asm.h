@@ -109,8 +109,24 @@ inline uint16_t ExampleOperandAddress(const ExampleOperand& op, const ExampleReg
 // between steps, and those are formed from `value` at each step.
 struct ExampleLine {
   int8_t row = -1;
+  // The row's operation and condition, copied from the table.
+  ExampleOp op = ExampleOp::kBlank;
+  ExampleCond cond = ExampleCond::kNone;
   ExampleOperand first;
   ExampleOperand second;
+  // The width of the operation, worked out once from the operands: 16 bits
+  // when the first operand is a word register, or memory with a word
+  // register second; mask and top bit at that width.
+  bool word = false;
+  uint16_t mask = 0xFF;
+  uint16_t top = 0x80;
+  // The registers the operands name, when they name one.
+  ExampleRegisterSlot firstSlot;
+  ExampleRegisterSlot secondSlot;
+  // The line a step goes on to when it leaves PS alone: the next one with an
+  // instruction (the text's length past the last). Set by the compile; a line
+  // decoded on its own has 0.
+  uint16_t next = 0;
 
   friend bool operator==(const ExampleLine&, const ExampleLine&) = default;
 };
@@ -120,6 +136,9 @@ struct ExampleLine {
 struct ExampleState {
   ExampleRegisters regs;
   std::array<ExampleLine, kMaxLines> lines{};
+  // For each line, how many lines from it on hold no instruction (0 when it
+  // holds one): where a step that lands there goes on.
+  std::array<uint16_t, kMaxLines> skip{};
 };
 
 // The state in the core's slot of this processor (made on first use).

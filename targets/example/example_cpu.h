@@ -77,6 +77,36 @@ inline void WriteExampleRegister(ExampleRegisters& r, ExampleReg which, uint16_t
   }
 }
 
+// Where the line executor finds a register operand: the executor holds the
+// registers as six 16-bit words (AB, CD, SK, YG, PS, DK, in that order), and
+// an 8-bit register is the bits `mask` of its word shifted by `shift`.
+struct ExampleRegisterSlot {
+  uint8_t index = 0;
+  uint8_t shift = 0;
+  uint16_t mask = 0xFF;
+
+  friend bool operator==(const ExampleRegisterSlot&, const ExampleRegisterSlot&) = default;
+};
+inline constexpr int kExampleWordAb = 0, kExampleWordCd = 1, kExampleWordSk = 2,
+                     kExampleWordYg = 3, kExampleWordPs = 4, kExampleWordDk = 5,
+                     kExampleWords = 6;
+
+inline constexpr ExampleRegisterSlot ExampleSlotOf(ExampleReg r) {
+  switch (r) {
+    case ExampleReg::kA: return {kExampleWordAb, 8, 0xFF};
+    case ExampleReg::kB: return {kExampleWordAb, 0, 0xFF};
+    case ExampleReg::kC: return {kExampleWordCd, 8, 0xFF};
+    case ExampleReg::kD: return {kExampleWordCd, 0, 0xFF};
+    case ExampleReg::kDk: return {kExampleWordDk, 0, 0xFF};
+    case ExampleReg::kAb: return {kExampleWordAb, 0, 0xFFFF};
+    case ExampleReg::kCd: return {kExampleWordCd, 0, 0xFFFF};
+    case ExampleReg::kSk: return {kExampleWordSk, 0, 0xFFFF};
+    case ExampleReg::kYg: return {kExampleWordYg, 0, 0xFFFF};
+    case ExampleReg::kPs: return {kExampleWordPs, 0, 0xFFFF};
+  }
+  return {};
+}
+
 // Memory: 16-bit addresses wrapping at 64 KB; a 16-bit value high byte first
 // (at the lower address). The stack grows down: a push decrements YG and then
 // stores at YG, a pull reads at YG and then increments it, so a pushed word

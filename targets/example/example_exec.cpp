@@ -1,9 +1,11 @@
 #include "targets/example/example_exec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "core/core.h"
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "text/texts.h"
 #include "core/breakpoints.h"
@@ -16,17 +18,34 @@ namespace {
 // This processor shows the running window once a run has passed 100 steps.
 constexpr uint64_t kExampleRunningWindowSteps = 100;
 
-// Undo record layout (see example_exec.h).
-constexpr int kRecA = 0, kRecB = 1, kRecC = 2, kRecD = 3, kRecDk = 4, kRecSk = 5, kRecYg = 7,
-              kRecPs = 9, kRecWrites = 11, kRecAddress1 = 12, kRecAddress2 = 14, kRecOld1 = 16,
-              kRecOld2 = 17;
+// The undo record (see example_exec.h).
+struct Record {
+  uint16_t regs[5];  // AB, CD, SK, YG, PS
+  uint8_t dk;
+  uint8_t writes;  // bytes noted, 0-2
+  uint16_t address[2];
+  uint8_t old[2];
+};
+static_assert(sizeof(Record) == kExampleUndoRecordBytes);
 
-void Put16(uint8_t* at, uint16_t v) {
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
+// The registers as the executor holds them (see ExampleRegisterSlot).
+using Words = uint16_t[kExampleWords];
+
+[[gnu::always_inline]] inline void LoadWords(Words& w, const ExampleRegisters& r) {
+  w[kExampleWordAb] = r.ab;
+  w[kExampleWordCd] = r.cd;
+  w[kExampleWordSk] = r.sk;
+  w[kExampleWordYg] = r.yg;
+  w[kExampleWordPs] = r.ps;
+  w[kExampleWordDk] = r.dk;
 }
-uint16_t Get16(const uint8_t* at) {
-  return static_cast<uint16_t>(at[0] | at[1] << 8);
+[[gnu::always_inline]] inline void StoreWords(ExampleRegisters& r, const Words& w) {
+  r.ab = w[kExampleWordAb];
+  r.cd = w[kExampleWordCd];
+  r.sk = w[kExampleWordSk];
+  r.yg = w[kExampleWordYg];
+  r.ps = w[kExampleWordPs];
+  r.dk = static_cast<uint8_t>(w[kExampleWordDk]);
 }
 
 void Message(Core& core, const char* text) {
@@ -41,17 +60,22 @@ void EnsureExampleHistory(Core& core) {
   }
 }
 
-[[gnu::always_inline]] inline void OpenRecord(Core& core, const ExampleRegisters& r) {
-  uint8_t* rec = core.undo.ring.Open();
-  rec[kRecA] = r.A();
-  rec[kRecB] = r.B();
-  rec[kRecC] = r.C();
-  rec[kRecD] = r.D();
-  rec[kRecDk] = r.dk;
-  Put16(rec + kRecSk, r.sk);
-  Put16(rec + kRecYg, r.yg);
-  Put16(rec + kRecPs, r.ps);
-  rec[kRecWrites] = 0;
+[[gnu::always_inline]] inline void FillRecord(Record& rec, const Words& w) {
+  std::memcpy(rec.regs, w, sizeof rec.regs);
+  rec.dk = static_cast<uint8_t>(w[kExampleWordDk]);
+  rec.writes = 0;
+}
+
+// Stores a byte, noting its address and old value in the step's record.
+[[gnu::always_inline]] inline void WriteNoted(uint8_t* memory, Record& rec, uint16_t address,
+                                              uint8_t byte) {
+  const uint8_t noted = rec.writes;
+  if (noted < 2) {
+    rec.address[noted] = address;
+    rec.old[noted] = memory[address];
+    rec.writes = static_cast<uint8_t>(noted + 1);
+  }
+  memory[address] = byte;
 }
 
 constexpr bool Has(uint8_t dk, uint8_t flag) {
@@ -112,27 +136,29 @@ bool ConditionHolds(ExampleCond cond, uint8_t dk) {
 [[gnu::noinline]] void StopLeavingSource(Core& core) {
   Message(core, text::kExLeftSource);
   core.abortState = kAbortStopInstruction;
-  DropUndoRecord(core.undo);
 }
 
 // One step's view of the machine: the operands, the width of the operation
 // and the flag arithmetic at that width.
 class LineExecutor {
  public:
-  LineExecutor(Core& core, ExampleRegisters& regs, const ExampleLine& line)
-      : core_(core), r_(regs), memory_(core.Memory()), d_(line.first), s_(line.second) {
-    word_ = d_.loc == ExampleLoc::kRegister
-                ? IsWordRegister(d_.reg)
-                : IsMemory(d_) && s_.loc == ExampleLoc::kRegister && IsWordRegister(s_.reg);
-    mask_ = word_ ? 0xFFFF : 0xFF;
-    top_ = word_ ? 0x8000 : 0x80;
-  }
+  LineExecutor(Core& core, Words& w, const ExampleLine& line, uint8_t* memory, Record& rec)
+      : core_(core),
+        w_(w),
+        memory_(memory),
+        rec_(rec),
+        line_(line),
+        d_(line.first),
+        s_(line.second),
+        word_(line.word),
+        mask_(line.mask),
+        top_(line.top) {}
 
   // Runs the instruction; returns false for DUR and SON.
-  [[gnu::always_inline]] bool Run(const ExampleMnemonic& row) {
+  [[gnu::always_inline]] bool Run() {
     const uint16_t x = ReadFirst();
     const uint16_t y = ReadSecond();
-    switch (row.op) {
+    switch (line_.op) {
       case ExampleOp::kBlank:
       case ExampleOp::kGec:
       case ExampleOp::kEst:
@@ -151,7 +177,7 @@ class LineExecutor {
         break;
       case ExampleOp::kTop:
       case ExampleOp::kTope: {
-        const uint16_t carry = row.op == ExampleOp::kTope && Has(r_.dk, kExampleFlagE) ? 1 : 0;
+        const uint16_t carry = line_.op == ExampleOp::kTope && Has(Dk(), kExampleFlagE) ? 1 : 0;
         const uint16_t res = Cut(x + (y & mask_) + carry);
         StoreFirst(res);
         Arithmetic(x, y, res, Signed(x) + Signed(y) + carry, CarryOut(x, y, res));
@@ -159,7 +185,7 @@ class LineExecutor {
       }
       case ExampleOp::kCik:
       case ExampleOp::kCike: {
-        const uint16_t borrow = row.op == ExampleOp::kCike && Has(r_.dk, kExampleFlagE) ? 1 : 0;
+        const uint16_t borrow = line_.op == ExampleOp::kCike && Has(Dk(), kExampleFlagE) ? 1 : 0;
         const uint16_t res = Cut(x - (y & mask_) - borrow);
         StoreFirst(res);
         Arithmetic(x, y, res, Signed(x) - Signed(y) - borrow, BorrowOut(x, y, res));
@@ -167,15 +193,15 @@ class LineExecutor {
       }
       case ExampleOp::kKar: {
         const uint16_t res = Cut(x - (y & mask_));
-        SetZeroNegative(res);
-        SetFlag(kExampleFlagE, BorrowOut(x, y, res));
+        SetFlags(kExampleFlagS | kExampleFlagN | kExampleFlagE,
+                 ZeroNegative(res) | (BorrowOut(x, y, res) ? kExampleFlagE : 0));
         break;
       }
       case ExampleOp::kVe:
       case ExampleOp::kVeya:
       case ExampleOp::kYada: {
-        const uint16_t res = Cut(row.op == ExampleOp::kVe     ? x & y
-                                 : row.op == ExampleOp::kVeya ? x | y
+        const uint16_t res = Cut(line_.op == ExampleOp::kVe     ? x & y
+                                 : line_.op == ExampleOp::kVeya ? x | y
                                                               : x ^ y);
         StoreFirst(res);
         SetZeroNegative(res);
@@ -183,19 +209,24 @@ class LineExecutor {
       }
       case ExampleOp::kTum:
       case ExampleOp::kEks: {
-        const uint16_t res = Cut(row.op == ExampleOp::kTum ? ~x : 0 - x);
+        const uint16_t res = Cut(line_.op == ExampleOp::kTum ? ~x : 0 - x);
         StoreFirst(res);
         SetZeroNegative(res);
         break;
       }
       case ExampleOp::kArt:
       case ExampleOp::kAzt: {
-        const bool up = row.op == ExampleOp::kArt;
+        const bool up = line_.op == ExampleOp::kArt;
         const uint16_t res = Cut(up ? x + 1 : x - 1);
         StoreFirst(res);
-        SetFlag(kExampleFlagT, OutOfRange(Signed(x) + (up ? 1 : -1)));
-        SetZeroNegative(res);
-        SetFlag(kExampleFlagE, up ? res == 0 : x == 0);
+        // Overflow: up from the top positive value, down from the top
+        // negative one.
+        const uint16_t before = Cut(x);
+        const bool overflow = up ? before == top_ - 1 : before == top_;
+        const bool carry = up ? res == 0 : x == 0;
+        SetFlags(kExampleFlagT | kExampleFlagS | kExampleFlagN | kExampleFlagE,
+                 (overflow ? kExampleFlagT : 0) | ZeroNegative(res) |
+                     (carry ? kExampleFlagE : 0));
         break;
       }
       case ExampleOp::kSil:
@@ -203,9 +234,8 @@ class LineExecutor {
           SetFlag(d_.flag, false);
         } else {
           StoreFirst(0);
-          r_.dk = static_cast<uint8_t>((r_.dk & ~(kExampleFlagE | kExampleFlagY | kExampleFlagN |
-                                                  kExampleFlagT)) |
-                                       kExampleFlagS);
+          SetFlags(kExampleFlagE | kExampleFlagY | kExampleFlagS | kExampleFlagN | kExampleFlagT,
+                   kExampleFlagS);
         }
         break;
       case ExampleOp::kKur:
@@ -215,8 +245,8 @@ class LineExecutor {
       case ExampleOp::kSagi:
       case ExampleOp::kSagd: {
         uint16_t res = static_cast<uint16_t>(x >> 1);
-        if (row.op == ExampleOp::kSagi) res |= x & top_;
-        if (row.op == ExampleOp::kSagd && (x & 1) != 0) res |= top_;
+        if (line_.op == ExampleOp::kSagi) res |= x & top_;
+        if (line_.op == ExampleOp::kSagd && (x & 1) != 0) res |= top_;
         StoreFirst(res);
         SetFlag(kExampleFlagE, (x & 1) != 0);
         break;
@@ -224,7 +254,7 @@ class LineExecutor {
       case ExampleOp::kSol:
       case ExampleOp::kSold: {
         uint16_t res = Cut(x << 1);
-        if (row.op == ExampleOp::kSold && (x & top_) != 0) res |= 1;
+        if (line_.op == ExampleOp::kSold && (x & top_) != 0) res |= 1;
         StoreFirst(res);
         SetFlag(kExampleFlagE, (x & top_) != 0);
         break;
@@ -251,19 +281,19 @@ class LineExecutor {
         JumpTo(x);
         break;
       case ExampleOp::kJumpIfFlag:
-        if (Has(r_.dk, d_.flag)) JumpTo(y);
+        if (Has(Dk(), d_.flag)) JumpTo(y);
         break;
       case ExampleOp::kCall:
         Call(x);
         break;
       case ExampleOp::kCallIfFlag:
-        if (Has(r_.dk, d_.flag)) Call(y);
+        if (Has(Dk(), d_.flag)) Call(y);
         break;
       case ExampleOp::kDon:
       case ExampleOp::kDonk: {
         const uint16_t high = Pull();
         const auto line = static_cast<uint16_t>(high << 8 | Pull());
-        r_.ps = row.op == ExampleOp::kDon ? line : static_cast<uint16_t>(line - 1);
+        w_[kExampleWordPs] = line_.op == ExampleOp::kDon ? line : static_cast<uint16_t>(line - 1);
         break;
       }
       case ExampleOp::kDur:
@@ -277,10 +307,10 @@ class LineExecutor {
         break;
       case ExampleOp::kVer:
       case ExampleOp::kKesk:
-        SetFlag(kExampleFlagK, row.op == ExampleOp::kVer);
+        SetFlag(kExampleFlagK, line_.op == ExampleOp::kVer);
         break;
       case ExampleOp::kBranch:
-        if (ConditionHolds(row.cond, r_.dk)) JumpTo(x);
+        if (ConditionHolds(line_.cond, Dk())) JumpTo(x);
         break;
     }
     return true;
@@ -289,6 +319,13 @@ class LineExecutor {
  private:
   static bool IsMemory(const ExampleOperand& op) {
     return op.loc == ExampleLoc::kMemory || op.loc == ExampleLoc::kMemoryIndexed;
+  }
+
+  uint8_t Dk() const { return static_cast<uint8_t>(w_[kExampleWordDk]); }
+  uint16_t Address(const ExampleOperand& op) const {
+    return op.loc == ExampleLoc::kMemoryIndexed
+               ? static_cast<uint16_t>(op.value + w_[kExampleWordSk])
+               : op.value;
   }
 
   uint16_t Cut(int v) const { return static_cast<uint16_t>(v & mask_); }
@@ -304,143 +341,205 @@ class LineExecutor {
     return ((~x & y) | (~x & r) | (y & r)) & top_;
   }
 
-  void SetFlag(uint8_t flag, bool on) {
-    r_.dk = static_cast<uint8_t>(on ? r_.dk | flag : r_.dk & ~flag);
+  // The flags in `which` take their bits from `values`; the others stay.
+  void SetFlags(unsigned which, unsigned values) {
+    w_[kExampleWordDk] = static_cast<uint16_t>((w_[kExampleWordDk] & ~which) | values);
   }
-  void SetZeroNegative(uint16_t v) {
-    SetFlag(kExampleFlagS, Cut(v) == 0);
-    SetFlag(kExampleFlagN, (v & top_) != 0);
+  void SetFlag(uint8_t flag, bool on) { SetFlags(flag, on ? flag : 0); }
+  // S and N of a result.
+  unsigned ZeroNegative(uint16_t v) const {
+    return (Cut(v) == 0 ? kExampleFlagS : 0) | ((v & top_) != 0 ? kExampleFlagN : 0);
   }
+  void SetZeroNegative(uint16_t v) { SetFlags(kExampleFlagS | kExampleFlagN, ZeroNegative(v)); }
   // T, S, N, Y and E of an addition or subtraction; the half carry uses the
   // addition's rule for both.
   void Arithmetic(uint16_t x, uint16_t y, uint16_t res, int exact, bool carry) {
-    SetFlag(kExampleFlagT, OutOfRange(exact));
-    SetZeroNegative(res);
-    SetFlag(kExampleFlagY, ((x & y) | (y & ~res) | (x & ~res)) & 0x08);
-    SetFlag(kExampleFlagE, carry);
+    SetFlags(kExampleFlagT | kExampleFlagS | kExampleFlagN | kExampleFlagY | kExampleFlagE,
+             (OutOfRange(exact) ? kExampleFlagT : 0) | ZeroNegative(res) |
+                 ((((x & y) | (y & ~res) | (x & ~res)) & 0x08) != 0 ? kExampleFlagY : 0) |
+                 (carry ? kExampleFlagE : 0));
   }
 
   void DecimalAdjust() {
-    uint16_t res = r_.A();
-    const bool halfCarry = Has(r_.dk, kExampleFlagY);
+    uint16_t res = static_cast<uint8_t>(w_[kExampleWordAb] >> 8);
+    const bool halfCarry = Has(Dk(), kExampleFlagY);
     SetFlag(kExampleFlagY, false);
     if ((res & 0x0F) > 9 || halfCarry) {
       res = static_cast<uint16_t>(res + 6);
       SetFlag(kExampleFlagY, true);
     }
-    if ((res & 0xF0) > 0x90 || Has(r_.dk, kExampleFlagE)) res = static_cast<uint16_t>(res + 0x60);
+    if ((res & 0xF0) > 0x90 || Has(Dk(), kExampleFlagE)) res = static_cast<uint16_t>(res + 0x60);
     SetFlag(kExampleFlagE, (res & 0x100) != 0);
-    r_.SetA(static_cast<uint8_t>(res));
+    w_[kExampleWordAb] = static_cast<uint16_t>((res & 0xFF) << 8 | (w_[kExampleWordAb] & 0xFF));
     SetFlag(kExampleFlagS, (res & 0xFF) == 0);
     SetFlag(kExampleFlagN, (res & 0x80) != 0);
   }
 
+  uint16_t ReadRegister(ExampleRegisterSlot slot) const {
+    return static_cast<uint16_t>(w_[slot.index] >> slot.shift & slot.mask);
+  }
+  // An 8-bit register takes the low byte of the value.
+  void WriteRegister(ExampleRegisterSlot slot, uint16_t v) {
+    uint16_t& word = w_[slot.index];
+    word = static_cast<uint16_t>((word & ~(slot.mask << slot.shift)) |
+                                 (v & slot.mask) << slot.shift);
+  }
+
+  // Tested in the order of how often a line has them (a chain of tests is
+  // cheaper than a jump table for so few cases).
   uint16_t ReadFirst() const {
-    switch (d_.loc) {
-      case ExampleLoc::kRegister: return ReadExampleRegister(r_, d_.reg);
-      case ExampleLoc::kValue: return d_.value;
-      case ExampleLoc::kMemory:
-      case ExampleLoc::kMemoryIndexed: return memory_[ExampleOperandAddress(d_, r_)];
-      default: return 0;
-    }
+    if (d_.loc == ExampleLoc::kRegister) return ReadRegister(line_.firstSlot);
+    if (d_.loc == ExampleLoc::kValue) return d_.value;
+    if (IsMemory(d_)) return memory_[Address(d_)];
+    return 0;
   }
   uint16_t ReadSecond() const {
-    switch (s_.loc) {
-      case ExampleLoc::kRegister: return ReadExampleRegister(r_, s_.reg);
-      case ExampleLoc::kValue: return s_.value;
-      case ExampleLoc::kMemory:
-      case ExampleLoc::kMemoryIndexed: {
-        const uint16_t address = ExampleOperandAddress(s_, r_);
-        return word_ ? ReadWordExample(memory_, address) : memory_[address];
-      }
-      default: return 0;
+    if (s_.loc == ExampleLoc::kRegister) return ReadRegister(line_.secondSlot);
+    if (s_.loc == ExampleLoc::kValue) return s_.value;
+    if (IsMemory(s_)) {
+      const uint16_t address = Address(s_);
+      return word_ ? ReadWordExample(memory_, address) : memory_[address];
     }
+    return 0;
   }
 
   void WriteAt(uint16_t address, uint16_t v) {
     if (word_) {
-      ExampleMemWrite(core_, address, static_cast<uint8_t>(v >> 8));
-      ExampleMemWrite(core_, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(v));
+      WriteNoted(memory_, rec_, address, static_cast<uint8_t>(v >> 8));
+      WriteNoted(memory_, rec_, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(v));
     } else {
-      ExampleMemWrite(core_, address, static_cast<uint8_t>(v));
+      WriteNoted(memory_, rec_, address, static_cast<uint8_t>(v));
     }
   }
   void StoreFirst(uint16_t v) {
     if (d_.loc == ExampleLoc::kRegister) {
-      WriteExampleRegister(r_, d_.reg, v);
+      WriteRegister(line_.firstSlot, v);
     } else if (IsMemory(d_)) {
-      WriteAt(ExampleOperandAddress(d_, r_), v);
+      WriteAt(Address(d_), v);
     }
   }
   // The second operand of an exchange or a store: a register, memory, or a
   // symbol whose value is the address.
   void StoreSecond(uint16_t v) {
     if (s_.loc == ExampleLoc::kRegister) {
-      WriteExampleRegister(r_, s_.reg, v);
+      WriteRegister(line_.secondSlot, v);
     } else if (s_.loc != ExampleLoc::kNone && s_.loc != ExampleLoc::kFlag) {
-      WriteAt(ExampleOperandAddress(s_, r_), v);
+      WriteAt(Address(s_), v);
     }
   }
 
   void Push(uint8_t v) {
-    --r_.yg;
-    ExampleMemWrite(core_, r_.yg, v);
+    const auto yg = static_cast<uint16_t>(w_[kExampleWordYg] - 1);
+    w_[kExampleWordYg] = yg;
+    WriteNoted(memory_, rec_, yg, v);
   }
-  uint8_t Pull() { return memory_[r_.yg++]; }
+  uint8_t Pull() {
+    const uint16_t yg = w_[kExampleWordYg];
+    w_[kExampleWordYg] = static_cast<uint16_t>(yg + 1);
+    return memory_[yg];
+  }
 
   // The step then adds one, landing on the target line.
-  void JumpTo(uint16_t line) { r_.ps = static_cast<uint16_t>(line - 1); }
+  void JumpTo(uint16_t line) { w_[kExampleWordPs] = static_cast<uint16_t>(line - 1); }
   void Call(uint16_t line) {
-    Push(static_cast<uint8_t>(r_.ps));
-    Push(static_cast<uint8_t>(r_.ps >> 8));
+    const uint16_t ps = w_[kExampleWordPs];
+    Push(static_cast<uint8_t>(ps));
+    Push(static_cast<uint8_t>(ps >> 8));
     JumpTo(line);
   }
 
   Core& core_;
-  ExampleRegisters& r_;
-  uint8_t* memory_;
+  Words& w_;
+  uint8_t* const memory_;
+  Record& rec_;
+  const ExampleLine& line_;
   const ExampleOperand& d_;
   const ExampleOperand& s_;
-  bool word_ = false;
-  uint16_t mask_ = 0xFF;
-  uint16_t top_ = 0x80;
+  const bool word_;
+  const uint16_t mask_;
+  const uint16_t top_;
 };
 
-// Leaving the text: the instruction's changes stay, its record goes; PS
-// stays on the last line.
-[[gnu::always_inline]] inline void LeaveSource(Core& core, ExampleRegisters& r) {
-  r.ps = static_cast<uint16_t>(core.text.lineCount - 1);
+// Leaving the text: the instruction's changes stay, its record goes (the
+// caller drops it); PS stays on the last line.
+[[gnu::always_inline]] inline void LeaveSource(Core& core, Words& w) {
+  w[kExampleWordPs] = static_cast<uint16_t>(core.text.lineCount - 1);
   StopLeavingSource(core);
 }
 
-// One line; rows is the mnemonic table (looked up once by a run).
-// The registers may be a run's own copy of them.
-[[gnu::always_inline]] inline void StepLine(Core& core, ExampleRegisters& r,
-                                            const ExampleLine& line,
-                                            const ExampleMnemonic* rows) {
-  const int lineCount = core.text.lineCount;
-  OpenRecord(core, r);
-  if (r.ps >= lineCount) {
-    LeaveSource(core, r);
-    return;
+// Where a step on `line` goes on, PS being `after` once the instruction ran
+// (`before` when it left PS alone): the next line with an instruction from
+// the one after PS, as the compile counted them, or as the text shows now.
+struct CompiledNextLine {
+  const uint16_t* skip;
+  uint16_t operator()(const Core&, const ExampleLine& line, uint16_t before, uint16_t after,
+                      int lineCount) const {
+    if (after == before) return line.next;
+    const auto ps = static_cast<uint16_t>(after + 1);
+    return ps < lineCount ? static_cast<uint16_t>(ps + skip[ps]) : ps;
+  }
+};
+struct ScannedNextLine {
+  uint16_t operator()(const Core& core, const ExampleLine&, uint16_t, uint16_t after,
+                      int lineCount) const {
+    auto ps = static_cast<uint16_t>(after + 1);
+    while (ps < lineCount && !HasInstruction(core, ps)) ++ps;
+    return ps;
+  }
+};
+
+// The line a step at PS executes; past the lines a compile can decode, none.
+constexpr ExampleLine kNoLine{};
+inline const ExampleLine& LineAt(const ExampleState& state, uint16_t ps) {
+  return ps < kMaxLines ? state.lines[ps] : kNoLine;
+}
+
+// One line, the registers' old values already in rec, lineCount the text's.
+// Returns false when the step stops the run (DUR, SON, leaving the text):
+// abortState is set and the record is to be dropped. kPsInText: the caller
+// knows PS is on a line of the text.
+template <bool kPsInText, class NextLine>
+[[gnu::always_inline]] inline bool StepLine(Core& core, Words& w, const ExampleLine& line,
+                                            int lineCount, NextLine nextLine, uint8_t* memory,
+                                            Record& rec) {
+  const uint16_t ps = w[kExampleWordPs];
+  if (!kPsInText && ps >= lineCount) {
+    LeaveSource(core, w);
+    return false;
   }
   // A comment or an unknown mnemonic (only reachable by setting PS by hand)
   // is passed over like a line with a label only.
-  if (line.row < 0 || line.row == 0) {
-    ++r.ps;
-    return;
+  if (line.row <= 0) {
+    w[kExampleWordPs] = static_cast<uint16_t>(ps + 1);
+    return true;
   }
-  const ExampleMnemonic& row = rows[line.row];
-  LineExecutor executor(core, r, line);
-  if (!executor.Run(row)) {
+  LineExecutor executor(core, w, line, memory, rec);
+  if (!executor.Run()) {
     // DUR and SON: PS stays on the line, the run ends, the step is not kept.
     core.abortState = kAbortStopInstruction;
-    DropUndoRecord(core.undo);
-    return;
+    return false;
   }
-  ++r.ps;
-  while (r.ps < lineCount && !HasInstruction(core, r.ps)) ++r.ps;
-  if (r.ps >= lineCount) LeaveSource(core, r);
+  const uint16_t next = nextLine(core, line, ps, w[kExampleWordPs], lineCount);
+  w[kExampleWordPs] = next;
+  if (next >= lineCount) {
+    LeaveSource(core, w);
+    return false;
+  }
+  return true;
+}
+
+// A single step outside a run, through the ring's own bookkeeping.
+template <class NextLine>
+void StepOnce(Core& core, ExampleState& state, const ExampleLine& line, NextLine nextLine) {
+  EnsureExampleHistory(core);
+  Record& rec = *reinterpret_cast<Record*>(core.undo.ring.Open());
+  Words w;
+  LoadWords(w, state.regs);
+  FillRecord(rec, w);
+  const bool kept =
+      StepLine<false>(core, w, line, core.text.lineCount, nextLine, core.Memory(), rec);
+  StoreWords(state.regs, w);
+  if (!kept) DropUndoRecord(core.undo);
 }
 
 bool IsCallLine(const Core& core, int line) {
@@ -456,23 +555,79 @@ bool IsCallLine(const Core& core, int line) {
 
 // The example processor's run loop, over the same controls as the machine-code
 // processors' (core/run_control.h): a step is a line, PS plays the part of PC.
+// As in their loop (core/ring_run.h), the registers, the newest undo position
+// and a step budget live in locals; the ring's other bookkeeping is brought up
+// to date when the budget ends or the run does.
 template <class Control>
 RunResult RunLinesWith(Core& core, ExampleState& state, Control& control) {
+  const int lineCount = core.text.lineCount;
+  const CompiledNextLine nextLine{state.skip.data()};
+  // PS past the text: the first step leaves it. From then on every step
+  // leaves PS on a line of the text or stops the run.
+  if (state.regs.ps >= lineCount) {
+    StepOnce(core, state, kNoLine, nextLine);
+    return {RunEnd::kStopInstruction, 0};
+  }
+  constexpr uint32_t kSize = kExampleUndoRecordBytes;
+  UndoHistory& history = core.undo;
+  uint8_t* const block = history.ring.block;
+  const uint32_t limit = history.ring.limit;
+  const uint32_t maxHeld = limit / kSize - 1;
+  uint32_t newest = history.ring.newest;
+  uint64_t held = history.Count();
+
   const auto stopsAt = control.StopTest();
-  const ExampleMnemonic* const rows = ExampleMnemonics().rows.data();
-  ExampleRegisters& regs = state.regs;
-  uint64_t steps = 0;
-  uint64_t budget = control.FirstBudget();
+  const ExampleLine* const lines = state.lines.data();
+  uint8_t* const memory = core.Memory();
+  Words w;
+  LoadWords(w, state.regs);
+  uint64_t done = 0;  // steps completed before the current budget
+  uint64_t controlLeft = control.FirstBudget();
+  uint64_t granted = NextRingBudget<kSize>(newest, limit, controlLeft);
+  uint64_t budget = granted;
+  bool stopped = false;
+  // The newest record's address; it may stand one record before the block
+  // when the next opening wraps (see NextRingBudget).
+  uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
   for (;;) {
-    const uint16_t ps = regs.ps;
-    StepLine(core, regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{}, rows);
-    if (core.abortState != kAbortNone) [[unlikely]] return {RunEnd::kStopInstruction, steps};
-    ++steps;
-    if (--budget == 0 || stopsAt(regs.ps)) [[unlikely]] {
-      budget = control.SlowPath(regs.ps, steps);
-      if (budget == 0) return {control.end(), steps};
+    slot += kSize;
+    Record& rec = *reinterpret_cast<Record*>(slot);
+    FillRecord(rec, w);
+    if (!StepLine<true>(core, w, lines[w[kExampleWordPs]], lineCount, nextLine, memory, rec))
+        [[unlikely]] {
+      // The stopping step's record was opened and is dropped again; a record
+      // that opening it pushed out of a full ring stays lost.
+      done += granted - budget;
+      held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
+      if (held > 0) --held;
+      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+      newest = (newest == 0 ? limit : newest) - kSize;
+      stopped = true;
+      break;
+    }
+    if (--budget != 0 && !stopsAt(w[kExampleWordPs])) [[likely]]
+      continue;
+    {
+      const uint64_t steps = granted - budget;
+      done += steps;
+      controlLeft -= steps;
+      held = std::min<uint64_t>(held + steps, maxHeld);
+      if (controlLeft == 0 || stopsAt(w[kExampleWordPs])) {
+        StoreWords(state.regs, w);
+        controlLeft = AskControl(control, w[kExampleWordPs], done);
+        if (controlLeft == 0) break;
+      }
+      newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+      granted = budget = NextRingBudget<kSize>(newest, limit, controlLeft);
+      slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
     }
   }
+  if (!stopped) newest = static_cast<uint32_t>(slot - reinterpret_cast<uintptr_t>(block));
+  StoreWords(state.regs, w);
+  history.ring.newest = newest;
+  history.ring.oldest = static_cast<uint32_t>((newest + limit - held * kSize) % limit);
+  if (stopped) return {RunEnd::kStopInstruction, done};
+  return {control.end(), done};
 }
 
 // With breakpoints: the free run (the running window after the 100th step);
@@ -523,49 +678,35 @@ bool HasExecutableLine(const Core& core) {
 }
 
 void ExampleStep(Core& core, ExampleState& state) {
-  EnsureExampleHistory(core);
-  const uint16_t ps = state.regs.ps;
-  StepLine(core, state.regs, ps < kMaxLines ? state.lines[ps] : ExampleLine{},
-           ExampleMnemonics().rows.data());
+  StepOnce(core, state, LineAt(state, state.regs.ps), CompiledNextLine{state.skip.data()});
 }
 
 void ExampleStepFromText(Core& core, ExampleState& state) {
-  EnsureExampleHistory(core);
   const uint16_t ps = state.regs.ps;
-  StepLine(core, state.regs,
+  StepOnce(core, state,
            ps < core.text.lineCount ? DecodeExampleLine(core, state, ps) : ExampleLine{},
-           ExampleMnemonics().rows.data());
+           ScannedNextLine{});
 }
 
 void ExampleMemWrite(Core& core, uint16_t address, uint8_t byte) {
-  uint8_t* memory = core.Memory();
-  uint8_t* rec = core.undo.ring.Newest();
-  const uint8_t noted = rec[kRecWrites];
-  if (noted < 2) {
-    Put16(rec + (noted == 0 ? kRecAddress1 : kRecAddress2), address);
-    rec[noted == 0 ? kRecOld1 : kRecOld2] = memory[address];
-    rec[kRecWrites] = static_cast<uint8_t>(noted + 1);
-  }
-  memory[address] = byte;
+  WriteNoted(core.Memory(), *reinterpret_cast<Record*>(core.undo.ring.Newest()), address, byte);
 }
 
 void ExampleUndo(Core& core, ExampleState& state) {
   UndoHistory& history = core.undo;
   if (history.Empty() || history.ring.recordSize != kExampleUndoRecordBytes) return;
-  uint8_t* rec = history.ring.Newest();
+  Record& rec = *reinterpret_cast<Record*>(history.ring.Newest());
   ExampleRegisters& r = state.regs;
-  r.SetA(rec[kRecA]);
-  r.SetB(rec[kRecB]);
-  r.SetC(rec[kRecC]);
-  r.SetD(rec[kRecD]);
-  r.dk = rec[kRecDk];
-  r.sk = Get16(rec + kRecSk);
-  r.yg = Get16(rec + kRecYg);
-  r.ps = Get16(rec + kRecPs);
+  r.ab = rec.regs[kExampleWordAb];
+  r.cd = rec.regs[kExampleWordCd];
+  r.sk = rec.regs[kExampleWordSk];
+  r.yg = rec.regs[kExampleWordYg];
+  r.ps = rec.regs[kExampleWordPs];
+  r.dk = rec.dk;
   uint8_t* memory = core.Memory();
-  if (rec[kRecWrites] >= 2) memory[Get16(rec + kRecAddress2)] = rec[kRecOld2];
-  if (rec[kRecWrites] >= 1) memory[Get16(rec + kRecAddress1)] = rec[kRecOld1];
-  rec[kRecWrites] = 0;
+  if (rec.writes >= 2) memory[rec.address[1]] = rec.old[1];
+  if (rec.writes >= 1) memory[rec.address[0]] = rec.old[0];
+  rec.writes = 0;
   DropUndoRecord(history);
 }
 

@@ -15,9 +15,9 @@ struct Core;
 
 // The undo record: the registers before the step and the bytes it overwrote
 // (no instruction writes more than two).
-//   0 A  1 B  2 C  3 D  4 DK  5 SK  7 YG  9 PS  11 writes noted (0-2)
+//   0 AB  2 CD  4 SK  6 YG  8 PS  10 DK  11 writes noted (0-2)
 //   12 first address  14 second address  16 first old byte  17 second old byte
-// 16-bit fields are stored low byte first.
+// 16-bit fields are in the host's order.
 inline constexpr uint16_t kExampleUndoRecordBytes = 18;
 
 // True when columns 9-13 are not blank and the line is no comment.
