@@ -136,8 +136,13 @@ std::string Describe(const ProcessorDescriptor& p, const std::string& instructio
   for (size_t address = 0; address < kMemorySize; ++address) {
     if (was.memory[address] == now.memory[address]) continue;
     if (bytes < 3) {
-      parts.push_back({"(" + Hex(static_cast<uint16_t>(address), 16) + ") " +
-                       Hex(was.memory[address], 8) + " -> " + Hex(now.memory[address], 8)});
+      std::string part = "(";
+      part += Hex(static_cast<uint16_t>(address), 16);
+      part += ") ";
+      part += Hex(was.memory[address], 8);
+      part += " -> ";
+      part += Hex(now.memory[address], 8);
+      parts.push_back({std::move(part)});
       ++bytes;
     } else {
       ++more;
