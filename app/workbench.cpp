@@ -1,6 +1,8 @@
 #include "app/workbench.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/commands.h"
@@ -19,11 +21,17 @@ Workbench::Workbench(const ProcessorRegistry& registry) : processors(registry) {
   processors.Attach(core);
   std::vector<ProcessorMenuRow> rows;
   for (const ProcessorDescriptor* p : core.processors) rows.push_back({*p->menuText, *p->menuHint});
-  BuildMenus(menus.tables, rows,
-             JoinProcessorTexts(
-                 core, [](const ProcessorDescriptor& p) { return *p.shortName; },
-                 text::kHintFileExitSeparator, text::kHintFileExitSeparator) +
-                 text::kHintFileExitTail);
+  std::vector<const ProcessorDescriptor*> byHintPlace = core.processors;
+  std::stable_sort(byHintPlace.begin(), byHintPlace.end(),
+                   [](const ProcessorDescriptor* a, const ProcessorDescriptor* b) {
+                     return a->exitHintPlace < b->exitHintPlace;
+                   });
+  std::string exitHint;
+  for (const ProcessorDescriptor* p : byHintPlace) {
+    if (!exitHint.empty()) exitHint += text::kHintFileExitSeparator;
+    exitHint += *p->shortName;
+  }
+  BuildMenus(menus.tables, rows, exitHint + text::kHintFileExitTail);
   trace.SetProcessorCount(ProcessorCount(core));
   SetupPalette(kit.screen, true);
   kit.letters = &core.letters;

@@ -62,6 +62,9 @@ struct ProcessorDescriptor {
   // The name in the about box's list and in the exit command's hint.
   const char* const* fullName;
   const char* const* shortName;
+  // Where the short name stands in the exit hint ("Z80,6800,Örnek MİB ..."),
+  // lower first; equal places keep the order of the processors.
+  int exitHintPlace = 100;
   // The register the start label gives its first value ("PC"), as messages
   // name it.
   const char* const* startRegister;

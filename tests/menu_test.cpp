@@ -77,7 +77,7 @@ TEST(MenuTables, ProcessorRowsComeFromTheDescriptors) {
   for (int i = 0; i < file.itemCount; ++i)
     if (file.items[i].command == MenuCommandId::kExit) exit = &file.items[i];
   ASSERT_NE(exit, nullptr);
-  EXPECT_EQ(Cp857ToUtf8(*exit->hint), "6800,Z80,Örnek MİB Tezgah programından çık");
+  EXPECT_EQ(Cp857ToUtf8(*exit->hint), "Z80,6800,Örnek MİB Tezgah programından çık");
 }
 
 // An editor at rest, with text, then the keys.

@@ -27,16 +27,9 @@ struct Interpreted {
 
 std::string RowText(Z80Page page, uint8_t op) { return std::string(OpcodeRow(page, op).Text()); }
 
-// The undocumented row listed for an empty place of a page, if any.
-const Z80UndocumentedRow* Extra(Z80Page page, uint8_t op) {
-  for (const Z80UndocumentedRow& row : kZ80UndocumentedRows)
-    if (row.page == page && row.opcode == op) return &row;
-  return nullptr;
-}
-
 std::string CbText(uint8_t op) {
-  const Z80UndocumentedRow* extra = Extra(kZ80CbPage, op);
-  return extra != nullptr ? std::string(extra->Text()) : RowText(kZ80CbPage, op);
+  const Z80UndocumentedRow* extra = UndocumentedRow(kZ80CbPage, op);
+  return extra != nullptr ? std::string(extra->row.Text()) : RowText(kZ80CbPage, op);
 }
 
 // The operand tokens of a text, split at its commas.
@@ -64,9 +57,9 @@ Interpreted Interpret(const uint8_t* b) {
     r.text = RowText(kZ80EdPage, b[1]);
     r.length = OpcodeRow(kZ80EdPage, b[1]).length;
     if (r.text == "???  ") {
-      const Z80UndocumentedRow* extra = Extra(kZ80EdPage, b[1]);
-      r.text = extra != nullptr ? std::string(extra->Text()) : "NOP  ";
-      r.length = extra != nullptr ? extra->length : 2;
+      const Z80UndocumentedRow* extra = UndocumentedRow(kZ80EdPage, b[1]);
+      r.text = extra != nullptr ? std::string(extra->row.Text()) : "NOP  ";
+      r.length = extra != nullptr ? extra->row.length : 2;
       r.undocumented = true;
     }
     if (r.length == 4) {
@@ -76,14 +69,14 @@ Interpreted Interpret(const uint8_t* b) {
   } else if (b[0] == 0xCB) {
     r.text = CbText(b[1]);
     r.length = 2;
-    r.undocumented = Extra(kZ80CbPage, b[1]) != nullptr;
+    r.undocumented = UndocumentedRow(kZ80CbPage, b[1]) != nullptr;
   } else if (b[0] == 0xDD || b[0] == 0xFD) {
     const std::string ix = b[0] == 0xDD ? "IX" : "IY";
     if (b[1] == 0xCB) {
       r.length = 4;
       r.displacement = b[2];
       r.text = CbText(b[3]);
-      r.undocumented = Extra(kZ80CbPage, b[3]) != nullptr;
+      r.undocumented = UndocumentedRow(kZ80CbPage, b[3]) != nullptr;
       const size_t at = r.text.find("(HL)");
       if (at != std::string::npos) {
         r.text.replace(at, 4, "(" + ix + "+d)");

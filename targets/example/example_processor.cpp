@@ -106,6 +106,7 @@ const ProcessorDescriptor kExampleProcessor = {
     .menuHint = &text::kHintCompileExample,
     .fullName = &text::kFullNameExample,
     .shortName = &text::kShortNameExample,
+    .exitHintPlace = 2,
     .startRegister = &text::kStartRegisterExample,
     .reservedWords = &kExampleReservedWords,
     .machineCode = false,

@@ -79,6 +79,7 @@ const ProcessorDescriptor kM6800Processor = {
     .menuHint = &text::kHintCompileM6800,
     .fullName = &text::kFullNameM6800,
     .shortName = &text::kShortNameM6800,
+    .exitHintPlace = 1,
     .startRegister = &text::kStartRegisterM6800,
     .reservedWords = &kM6800ReservedWords,
     .machineCode = true,

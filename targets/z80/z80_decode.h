@@ -110,7 +110,7 @@ constexpr Tokens OperandTokens(std::string_view text) {
 
 // The CB page row, with the undocumented SLL rows in its empty places.
 constexpr std::string_view CbRowText(uint8_t op) {
-  if (const Z80UndocumentedRow* extra = UndocumentedRow(kZ80CbPage, op)) return extra->Text();
+  if (const Z80UndocumentedRow* extra = UndocumentedRow(kZ80CbPage, op)) return extra->row.Text();
   return OpcodeRow(kZ80CbPage, op).Text();
 }
 
@@ -165,8 +165,8 @@ constexpr Z80Decoded DecodeText(Z80Prefix prefix, uint8_t op) {
       if (row.Text() == "???  ") {
         d.undocumented = true;
         const Z80UndocumentedRow* extra = UndocumentedRow(kZ80EdPage, op);
-        setText(extra != nullptr ? extra->Text() : std::string_view("NOP  "));
-        length = extra != nullptr ? extra->length : 2;
+        setText(extra != nullptr ? extra->row.Text() : std::string_view("NOP  "));
+        length = extra != nullptr ? extra->row.length : 2;
       } else {
         setText(row.Text());
       }

@@ -885,33 +885,27 @@ inline constexpr std::array<const Z80OpcodePage*, 3> Z80OpcodeTable = {
 struct Z80UndocumentedRow {
   Z80Page page;
   uint8_t opcode;
-  uint8_t length;
-  char text[13];
-
-  constexpr std::string_view Text() const {
-    std::string_view t(text, sizeof text);
-    return t.substr(0, t.find('\0'));
-  }
+  Z80OpcodeRow row;
 };
 
 // clang-format off
 inline constexpr Z80UndocumentedRow kZ80UndocumentedRows[] = {
-    {kZ80CbPage, 0x30, 2, "SLL  B"},     {kZ80CbPage, 0x31, 2, "SLL  C"},
-    {kZ80CbPage, 0x32, 2, "SLL  D"},     {kZ80CbPage, 0x33, 2, "SLL  E"},
-    {kZ80CbPage, 0x34, 2, "SLL  H"},     {kZ80CbPage, 0x35, 2, "SLL  L"},
-    {kZ80CbPage, 0x36, 2, "SLL  (HL)"},  {kZ80CbPage, 0x37, 2, "SLL  A"},
-    {kZ80EdPage, 0x4C, 2, "NEG  "},      {kZ80EdPage, 0x54, 2, "NEG  "},
-    {kZ80EdPage, 0x5C, 2, "NEG  "},      {kZ80EdPage, 0x64, 2, "NEG  "},
-    {kZ80EdPage, 0x6C, 2, "NEG  "},      {kZ80EdPage, 0x74, 2, "NEG  "},
-    {kZ80EdPage, 0x7C, 2, "NEG  "},
-    {kZ80EdPage, 0x55, 2, "RETN "},      {kZ80EdPage, 0x5D, 2, "RETN "},
-    {kZ80EdPage, 0x65, 2, "RETN "},      {kZ80EdPage, 0x6D, 2, "RETN "},
-    {kZ80EdPage, 0x75, 2, "RETN "},      {kZ80EdPage, 0x7D, 2, "RETN "},
-    {kZ80EdPage, 0x4E, 2, "IM   0"},     {kZ80EdPage, 0x66, 2, "IM   0"},
-    {kZ80EdPage, 0x6E, 2, "IM   0"},     {kZ80EdPage, 0x76, 2, "IM   1"},
-    {kZ80EdPage, 0x7E, 2, "IM   2"},
-    {kZ80EdPage, 0x63, 4, "LD   (n),HL"}, {kZ80EdPage, 0x6B, 4, "LD   HL,(n)"},
-    {kZ80EdPage, 0x70, 2, "IN   F,(C)"},  {kZ80EdPage, 0x71, 2, "OUT  (C),0"},
+    {kZ80CbPage, 0x30, {2, "SLL  B"}},     {kZ80CbPage, 0x31, {2, "SLL  C"}},
+    {kZ80CbPage, 0x32, {2, "SLL  D"}},     {kZ80CbPage, 0x33, {2, "SLL  E"}},
+    {kZ80CbPage, 0x34, {2, "SLL  H"}},     {kZ80CbPage, 0x35, {2, "SLL  L"}},
+    {kZ80CbPage, 0x36, {2, "SLL  (HL)"}},  {kZ80CbPage, 0x37, {2, "SLL  A"}},
+    {kZ80EdPage, 0x4C, {2, "NEG  "}},      {kZ80EdPage, 0x54, {2, "NEG  "}},
+    {kZ80EdPage, 0x5C, {2, "NEG  "}},      {kZ80EdPage, 0x64, {2, "NEG  "}},
+    {kZ80EdPage, 0x6C, {2, "NEG  "}},      {kZ80EdPage, 0x74, {2, "NEG  "}},
+    {kZ80EdPage, 0x7C, {2, "NEG  "}},
+    {kZ80EdPage, 0x55, {2, "RETN "}},      {kZ80EdPage, 0x5D, {2, "RETN "}},
+    {kZ80EdPage, 0x65, {2, "RETN "}},      {kZ80EdPage, 0x6D, {2, "RETN "}},
+    {kZ80EdPage, 0x75, {2, "RETN "}},      {kZ80EdPage, 0x7D, {2, "RETN "}},
+    {kZ80EdPage, 0x4E, {2, "IM   0"}},     {kZ80EdPage, 0x66, {2, "IM   0"}},
+    {kZ80EdPage, 0x6E, {2, "IM   0"}},     {kZ80EdPage, 0x76, {2, "IM   1"}},
+    {kZ80EdPage, 0x7E, {2, "IM   2"}},
+    {kZ80EdPage, 0x63, {4, "LD   (n),HL"}}, {kZ80EdPage, 0x6B, {4, "LD   HL,(n)"}},
+    {kZ80EdPage, 0x70, {2, "IN   F,(C)"}},  {kZ80EdPage, 0x71, {2, "OUT  (C),0"}},
 };
 // clang-format on
 

@@ -83,6 +83,7 @@ const ProcessorDescriptor kZ80Processor = {
     .menuHint = &text::kHintCompileZ80,
     .fullName = &text::kFullNameZ80,
     .shortName = &text::kShortNameZ80,
+    .exitHintPlace = 0,
     .startRegister = &text::kStartRegisterZ80,
     .reservedWords = &kZ80ReservedWords,
     .machineCode = true,
