@@ -1,9 +1,15 @@
 // Simulated M6800 instructions per second of the web edition in Debian's
 // chromium beside the terminal edition's batch run of the same program
 // (a measurement, not a test):
-//   node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH
-// The program runs 134 million instructions (three nested loops) to SWI; the
-// page's time is from F9 to the stop message, the terminal's from --run.
+//   node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS]
+// The program runs 537 million instructions (three nested loops) to SWI, long
+// enough that the fixed costs (start, the engine's warm-up, the last redraw)
+// weigh little. The two editions run in turns, PAIRS times each (5 by
+// default), the order swapped every other pair, so that both meet the same
+// machine load; the medians and their ratio are printed, with the load average.
+// The page's time is from the F9 key to the stop message on the page (taken in
+// the page, so that watching it costs the run nothing), each run in a fresh
+// page and storage; the terminal's from the start of --run to its end.
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -14,49 +20,109 @@ import { createRequire } from "node:module";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, "../tests/web/package.json"));
 const { chromium } = require("playwright-core");
-const [pageDir, tezgah] = process.argv.slice(2);
+const [pageDir, tezgah, pairsArg] = process.argv.slice(2);
+if (!pageDir || !tezgah) {
+  console.error("usage: node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS]");
+  process.exit(2);
+}
+const pairs = Number(pairsArg ?? 5);
+if (!Number.isInteger(pairs) || pairs < 1) {
+  console.error("web_speed.mjs: PAIRS is a whole number, 1 or more");
+  process.exit(2);
+}
 const program = [
-  "BASLA    LDAA  #$04", "UC       LDAB  #$00", "DIS      LDX   #$0000", "IC       DEX",
+  "BASLA    LDAA  #$10", "UC       LDAB  #$00", "DIS      LDX   #$0000", "IC       DEX",
   "         BNE   IC", "         DECB", "         BNE   DIS", "         DECA", "         BNE   UC",
   "         SWI", "",
 ].join("\n");
+const stopText = "SWI komutu ile durdu";
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tezgah-speed-"));
-fs.writeFileSync(path.join(work, "hiz.m68"), program);
-let t = process.hrtime.bigint();
-const out = execFileSync(tezgah, ["--run", path.join(work, "hiz.m68")]).toString();
-const nativeMs = Number(process.hrtime.bigint() - t) / 1e6;
-const steps = Number(/STEPS=(\d+)/.exec(out)[1]);
+const source = path.join(work, "hiz.m68");
+fs.writeFileSync(source, program);
+let steps = 0;
+
+function terminalRun() {
+  const t = process.hrtime.bigint();
+  const out = execFileSync(tezgah, ["--run", source], { stdio: ["ignore", "pipe", "pipe"] }).toString();
+  const ms = Number(process.hrtime.bigint() - t) / 1e6;
+  steps = Number(/STEPS=(\d+)/.exec(out)[1]);
+  return ms;
+}
 
 const server = spawn(process.execPath, [path.join(here, "../web/serve.mjs"), pageDir, "0"]);
 const url = await new Promise((r) => server.stdout.once("data", (d) => r(d.toString().trim())));
 const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await chromium.launch({ executablePath: execFileSync("which", ["chromium"]).toString().trim(), args });
-const page = await browser.newPage();
-await page.goto(url);
-const text = () => page.evaluate(() => Array.from(document.querySelectorAll("#screen .row")).map((r) => r.textContent).join("\n"));
-const waitFor = async (s) => { while (!(await text()).includes(s)) await page.waitForTimeout(5); };
-await waitFor("Sürüm 2.00");
-await page.waitForFunction(() => window.Module.tezgahFiles.ready);
-await page.evaluate((src) => window.Module.FS.writeFile("hiz.m68", src), program);
-await page.keyboard.press("Space");
-await page.keyboard.press("F3");
-await waitFor("Yüklenecek");
-await page.keyboard.type("hiz.m68");
-await page.keyboard.press("Enter");
-await waitFor(" hiz.m68 (M6800) ");
-await page.keyboard.press("F8");
-await waitFor("M6800 - İZLE");
-t = process.hrtime.bigint();
-await page.keyboard.press("F9");
-await waitFor("SWI komutu ile durdu");
-const webMs = Number(process.hrtime.bigint() - t) / 1e6;
+
+async function webRun() {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  const text = () => page.evaluate(() => Array.from(document.querySelectorAll("#screen .row")).map((r) => r.textContent).join("\n"));
+  const waitFor = async (s) => { while (!(await text()).includes(s)) await page.waitForTimeout(5); };
+  await waitFor("Sürüm 2.00");
+  await page.waitForFunction(() => window.Module.tezgahFiles.ready);
+  await page.evaluate((src) => window.Module.FS.writeFile("hiz.m68", src), program);
+  await page.keyboard.press("Space");
+  await page.keyboard.press("F3");
+  await waitFor("Yüklenecek");
+  await page.keyboard.type("hiz.m68");
+  await page.keyboard.press("Enter");
+  await waitFor(" hiz.m68 (M6800) ");
+  await page.keyboard.press("F8");
+  await waitFor("M6800 - İZLE");
+  // The run's start and end, seen inside the page: the F9 key as the page gets
+  // it, and the first change of the screen that shows the stop message.
+  await page.evaluate((stop) => {
+    const bench = (window.tezgahBench = { start: 0, end: 0 });
+    window.addEventListener("keydown", (e) => {
+      if (e.key === "F9" && bench.start === 0) bench.start = performance.now();
+    }, true);
+    const screen = document.getElementById("screen");
+    new MutationObserver((_, observer) => {
+      if (bench.start === 0 || !screen.textContent.includes(stop)) return;
+      bench.end = performance.now();
+      observer.disconnect();
+    }).observe(screen, { childList: true, subtree: true, characterData: true });
+  }, stopText);
+  await page.keyboard.press("F9");
+  await page.waitForFunction(() => window.tezgahBench.end > 0, null, { polling: 250, timeout: 120000 });
+  const ms = await page.evaluate(() => window.tezgahBench.end - window.tezgahBench.start);
+  await context.close();
+  return ms;
+}
+
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(" ");
+const loadBefore = load();
+const nativeMs = [];
+const webMs = [];
+for (let i = 0; i < pairs; ++i) {
+  if (i % 2 === 0) {
+    nativeMs.push(terminalRun());
+    webMs.push(await webRun());
+  } else {
+    webMs.push(await webRun());
+    nativeMs.push(terminalRun());
+  }
+}
 await browser.close();
 server.kill();
 fs.rmSync(work, { recursive: true, force: true });
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
 const rate = (ms) => (steps / (ms / 1000) / 1e6).toFixed(0) + " million/s";
-console.log(`instructions: ${steps}`);
-console.log(`terminal edition (--run): ${nativeMs.toFixed(0)} ms, ${rate(nativeMs)}`);
-console.log(`web edition in chromium (F9): ${webMs.toFixed(0)} ms, ${rate(webMs)}`);
-console.log(`web / terminal: ${(nativeMs / webMs).toFixed(2)}`);
+const list = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
+console.log(`instructions: ${steps}, ${pairs} runs of each edition in turns`);
+console.log(`load average (1, 5, 15 min): ${loadBefore} before, ${load()} after`);
+console.log(`terminal edition (--run), ms: ${list(nativeMs)}`);
+console.log(`web edition in chromium (F9), ms: ${list(webMs)}`);
+console.log(`terminal edition, median: ${median(nativeMs).toFixed(0)} ms, ${rate(median(nativeMs))}`);
+console.log(`web edition, median: ${median(webMs).toFixed(0)} ms, ${rate(median(webMs))}`);
+const ratio = median(nativeMs) / median(webMs);
+console.log(`web / terminal: ${ratio.toFixed(2)} (goal at least 0.80: ${ratio >= 0.8 ? "met" : "NOT MET"})`);
