@@ -40,11 +40,16 @@ struct BreakpointStopTest {
 // and the observer.
 class RunControl {
  public:
-  // Steps between two looks at the clock; the observer is asked for a stop
-  // about every 2 ms and shown the count about ten times a second, so a key
-  // check that costs a system call stays off the instruction path. With the
-  // terminal's 25 ms escape delay, Esc stops a run within 30 ms.
+  // Steps between two looks at the clock: at first kPollInterval, then grown
+  // or shrunk by halves so that the looks come about every kLookInterval
+  // (a clock read is a call out of the program in the web edition, where it
+  // costs far more than a step). The observer is asked for a stop about every
+  // 2 ms and shown the count about ten times a second, so a key check that
+  // costs a system call stays off the instruction path. With the terminal's
+  // 25 ms escape delay, Esc stops a run within 30 ms.
   static constexpr uint64_t kPollInterval = 4096;
+  static constexpr uint64_t kMaxPollInterval = uint64_t{1} << 20;
+  static constexpr auto kLookInterval = std::chrono::microseconds(250);
   static constexpr auto kStopPollInterval = std::chrono::milliseconds(2);
   static constexpr auto kShowInterval = std::chrono::milliseconds(100);
   // The running window is due once the run has lasted this many steps.
@@ -72,6 +77,12 @@ class RunControl {
     }
     if (observer_ != nullptr) {
       const auto now = std::chrono::steady_clock::now();
+      if (started_) {
+        const auto since = now - lastLook_;
+        if (since < kLookInterval / 2 && interval_ < kMaxPollInterval) interval_ *= 2;
+        if (since > kLookInterval * 2 && interval_ > kPollInterval) interval_ /= 2;
+      }
+      lastLook_ = now;
       if (!started_ || now - lastPoll_ >= kStopPollInterval) {
         lastPoll_ = now;
         if (observer_->StopRequested()) {
@@ -85,7 +96,7 @@ class RunControl {
       }
       started_ = true;
     }
-    return std::min(kPollInterval, maxSteps_ - steps);
+    return std::min(interval_, maxSteps_ - steps);
   }
 
   RunEnd end() const { return end_; }
@@ -96,6 +107,8 @@ class RunControl {
   uint64_t maxSteps_;
   uint64_t runningWindowSteps_;
   bool started_ = false;  // the running window is up
+  uint64_t interval_ = kPollInterval;  // steps to the next look at the clock
+  std::chrono::steady_clock::time_point lastLook_{};
   std::chrono::steady_clock::time_point lastPoll_{};
   std::chrono::steady_clock::time_point lastShow_{};
   RunEnd end_ = RunEnd::kStopInstruction;
