@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tz {
 
@@ -316,6 +318,13 @@ inline void ResetForTrace(Z80State& s, uint16_t start, uint16_t stack) {
 // A 16-bit value in memory: low byte first, the high byte at the next
 // address (FFFF is followed by 0000).
 inline uint16_t ReadWordZ80(const uint8_t* memory, uint16_t address) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (address != 0xFFFF) [[likely]] {
+      uint16_t w;
+      std::memcpy(&w, memory + address, 2);
+      return w;
+    }
+  }
   return static_cast<uint16_t>(memory[address] | memory[static_cast<uint16_t>(address + 1)] << 8);
 }
 

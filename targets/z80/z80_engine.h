@@ -43,6 +43,25 @@ inline constexpr std::array<uint8_t, 256> kSzp = [] {
   return t;
 }();
 
+// The flags INC and DEC of an 8-bit operand set, by their result: S and Z;
+// H, the carry out of (borrow into) the low digit; V, a step over 7F/80; N.
+inline constexpr std::array<uint8_t, 256> kIncFlags = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) {
+    t[r] = static_cast<uint8_t>((kSzp[r] & (kS | kZ)) | ((r & 0x0F) == 0 ? kH : 0) |
+                                (r == 0x80 ? kPV : 0));
+  }
+  return t;
+}();
+inline constexpr std::array<uint8_t, 256> kDecFlags = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) {
+    t[r] = static_cast<uint8_t>((kSzp[r] & (kS | kZ)) | ((r & 0x0F) == 0x0F ? kH : 0) |
+                                (r == 0x7F ? kPV : 0) | kN);
+  }
+  return t;
+}();
+
 [[gnu::always_inline]] inline uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
 
 // The registers while one instruction runs: reads go straight to the
@@ -478,11 +497,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     } else {
       in.template Modify8<1>([&s](uint8_t m) __attribute__((always_inline)) {
         const auto result = static_cast<uint8_t>(kUp ? m + 1 : m - 1);
-        const bool half = kUp ? (m & 0x0F) == 0x0F : (m & 0x0F) == 0;
-        const bool overflow = kUp ? m == 0x7F : m == 0x80;
-        SetFlags(s, kS | kZ | kH | kPV | kN,
-                 static_cast<uint8_t>(Sz(result) | (half ? kH : 0) | (overflow ? kPV : 0) |
-                                      (kUp ? 0 : kN)));
+        SetFlags(s, kS | kZ | kH | kPV | kN, kUp ? kIncFlags[result] : kDecFlags[result]);
         return result;
       });
     }
