@@ -1,6 +1,7 @@
 #include "targets/z80/z80_undo.h"
 
 #include "core/core.h"
+#include "targets/z80/z80_processor.h"
 
 namespace tz {
 
@@ -16,6 +17,24 @@ void StepBackZ80(Core& core) {
   }
   if (r.saved & kZ80ByteLogged) memory[r.byteAddress] = r.oldByte;
   DropUndoRecord(history);
+}
+
+void KeepRegistersForStepBackZ80(Core& core) {
+  // The history holds another processor's records when the Z80 is not the
+  // one selected (the trace screen sets every processor's PC and SP after
+  // assembling).
+  UndoHistory& history = core.undo;
+  if (history.Empty() || CurrentProcessor(core) != &kZ80Processor ||
+      history.ring.recordSize != kZ80UndoRecordBytes) {
+    return;
+  }
+  Z80UndoRecord& r = NewestUndoRecordZ80(history);
+  const Z80State& s = Z80Of(core);
+#define TZ_Z80_KEEP(field, bit) \
+  if (!(r.saved & (bit))) r.before.field = s.field;
+  TZ_Z80_SAVED_FIELDS(TZ_Z80_KEEP)
+#undef TZ_Z80_KEEP
+  r.saved |= kZ80SavedAll;
 }
 
 }  // namespace tz

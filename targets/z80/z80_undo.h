@@ -36,6 +36,7 @@ enum Z80Saved : uint32_t {
   kZ80SavedR = 1u << 13,
   kZ80SavedIFF1 = 1u << 14,
   kZ80SavedIFF2 = 1u << 15,
+  kZ80SavedAll = (1u << 16) - 1,
   kZ80ByteLogged = 1u << 16,  // WriteByteLogged was used
   kZ80WordLogged = 1u << 17,  // WriteWordLogged was used
 };
@@ -97,5 +98,12 @@ inline void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
 // Takes back the newest record: the registers, then the noted word and byte.
 // Does nothing when the history is empty.
 void StepBackZ80(Core& core);
+
+// Called before a register changes outside an instruction (an edit on the
+// trace screen, a check setting it, PC and SP set from the start address):
+// the newest record takes the fields it did not hold, which still have their
+// values from before its instruction, so that a step back restores every
+// register as it stood then.
+void KeepRegistersForStepBackZ80(Core& core);
 
 }  // namespace tz
