@@ -86,18 +86,17 @@ inline uint16_t Operand16(M6800State& s, const uint8_t* memory) {
 }
 
 // The logged write where it is known to be the instruction's first or second
-// (no instruction writes more than two bytes).
+// (no instruction writes more than two bytes). The count is the caller's: an
+// opcode's routine notes it with the saved registers (see Execute).
 inline void WriteFirst(uint8_t* memory, M6800UndoRecord& r, uint16_t address, uint8_t value) {
   r.address1 = address;
   r.oldByte1 = memory[address];
-  r.writeCount = 1;
   memory[address] = value;
 }
 
 inline void WriteSecond(uint8_t* memory, M6800UndoRecord& r, uint16_t address, uint8_t value) {
   r.address2 = address;
   r.oldByte2 = memory[address];
-  r.writeCount = 2;
   memory[address] = value;
 }
 
@@ -278,10 +277,89 @@ inline bool Taken(uint8_t ccr) {
 }
 
 // ---------------------------------------------------------------------------
-// One opcode. Everything about it (routine, parameter, mode) is known at
-// compile time from the decode table, so each case of the dispatch is
-// straight-line code. Returns true for a stopping instruction, which does
-// nothing here.
+// What a routine leaves in its undo record besides PC: the registers it may
+// change (kM6800Saves… bits) and the number of bytes it writes.
+struct M6800Effects {
+  uint8_t saved;
+  uint8_t writes;
+};
+
+constexpr M6800Effects EffectsOf(const M6800RoutineInfo& info) {
+  using K = M6800Kind;
+  const uint8_t acc = info.second ? kM6800SavesB : kM6800SavesA;
+  const uint8_t ccr = kM6800SavesCcr;
+  const auto with = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); };
+  switch (info.kind) {
+    case K::kUndefined:
+    case K::kSwi:
+    case K::kWai:
+    case K::kNop:
+    case K::kBranch:
+    case K::kJmp:
+      return {0, 0};
+    case K::kAlu: {
+      const auto op = M6800Alu(info.op);
+      return {op == M6800Alu::kCmp || op == M6800Alu::kBit ? ccr : with(ccr, acc), 0};
+    }
+    case K::kAluAB:
+      return {M6800Alu(info.op) == M6800Alu::kCmp ? ccr : with(ccr, kM6800SavesA), 0};
+    case K::kStore:
+      return {ccr, 1};
+    case K::kRmwMemory:
+      return {ccr, static_cast<uint8_t>(M6800Rmw(info.op) == M6800Rmw::kTst ? 0 : 1)};
+    case K::kRmwAcc:
+    case K::kTransfer:
+      return {with(ccr, acc), 0};
+    case K::kDaa:
+      return {with(ccr, kM6800SavesA), 0};
+    case K::kLoad16:
+      return {with(ccr, info.second ? kM6800SavesSp : kM6800SavesIx), 0};
+    case K::kStore16:
+      return {ccr, 2};
+    case K::kCpx:
+    case K::kTap:
+    case K::kFlag:
+      return {ccr, 0};
+    case K::kIndexStep:
+      return {with(ccr, kM6800SavesIx), 0};
+    case K::kTsx:
+      return {kM6800SavesIx, 0};
+    case K::kStackStep:
+    case K::kTxs:
+    case K::kRts:
+      return {kM6800SavesSp, 0};
+    case K::kTpa:
+      return {kM6800SavesA, 0};
+    case K::kBsr:
+    case K::kJsr:
+      return {kM6800SavesSp, 2};
+    case K::kRti:
+      return {kM6800SavesAll, 0};
+    case K::kPush:
+      return {kM6800SavesSp, 1};
+    case K::kPull:
+      return {with(kM6800SavesSp, acc), 0};
+  }
+  return {kM6800SavesAll, 0};
+}
+
+// Notes the registers of `saved` before the routine changes them, and the
+// write count (the routine notes the bytes it writes).
+template <M6800Effects kEffects>
+[[gnu::always_inline]] inline void SaveRegisters(M6800UndoRecord& r, const M6800State& s) {
+  r.writeCount = kEffects.writes & 3;
+  r.saved = kEffects.saved & kM6800SavesAll;
+  if constexpr ((kEffects.saved & kM6800SavesA) != 0) r.acca = s.acca;
+  if constexpr ((kEffects.saved & kM6800SavesB) != 0) r.accb = s.accb;
+  if constexpr ((kEffects.saved & kM6800SavesCcr) != 0) r.ccr = s.ccr;
+  if constexpr ((kEffects.saved & kM6800SavesIx) != 0) r.ix = s.ix;
+  if constexpr ((kEffects.saved & kM6800SavesSp) != 0) r.sp = s.sp;
+}
+
+// One opcode. Everything about it (routine, parameter, mode, what its undo
+// record holds) is known at compile time from the decode table, so each case
+// of the dispatch is straight-line code. Returns true for a stopping
+// instruction, which does nothing here.
 
 template <int kOpcode>
 [[gnu::always_inline]] inline bool Execute(M6800State& s, uint8_t* memory, M6800UndoRecord& r) {
@@ -290,6 +368,7 @@ template <int kOpcode>
   constexpr int kMode = kRow.mode;
   constexpr bool kB = kInfo.second;
   using K = M6800Kind;
+  SaveRegisters<EffectsOf(kInfo)>(r, s);
   if constexpr (kInfo.kind == K::kUndefined || kInfo.kind == K::kSwi || kInfo.kind == K::kWai) {
     return true;
   } else if constexpr (kInfo.kind == K::kAlu) {
@@ -399,10 +478,12 @@ struct Engine {
   using Record = M6800UndoRecord;
   static State& StateOf(Core& core) { return M6800Of(core); }
   static uint16_t Pc(const State& s) { return s.pc; }
-  static void OpenRecord(Record& r, const State& s) { FillUndoRecordM6800(r, s); }
+  // The step fills the record: PC here, the rest in the opcode's routine.
+  static void OpenRecord(Record&, const State&) {}
   // Fetches the opcode and runs its routine; true for SWI, WAI and an
   // undefined opcode.
   [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
+    r.pc = s.pc;
     const uint8_t opcode = memory[s.pc];
     s.pc = static_cast<uint16_t>(s.pc + 1);
     switch (opcode) {
