@@ -495,15 +495,16 @@ struct Engine {
   // undefined opcode.
   //
   // CCR is noted for every instruction, since nearly all change it: noted
-  // in the routines beside ACCB, the compiler pairs the two bytes into one
-  // vector value and carries that through the whole loop. The empty asm
-  // names IX and SP where every step passes, at no cost: the compiler
-  // weighs a register by the blocks that use it, and with only single
-  // opcodes' cases using them it would keep them in memory for the run.
+  // in the routines beside ACCB, the two bytes get paired by the compiler
+  // into one vector value that it carries through the whole loop. The empty
+  // asm names IX where every step passes, at no cost: the compiler weighs a
+  // register by the blocks that use it, and with only single opcodes' cases
+  // using IX it would keep it in memory for the run, even in a DEX, BNE
+  // loop. (Naming more registers there measured slower.)
   [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
     r.pc = s.pc;
     r.ccr = s.ccr;
-    asm("" : : "r"(s.ix), "r"(s.sp));
+    asm("" : : "r"(s.ix));
     const uint8_t opcode = memory[s.pc];
     s.pc = static_cast<uint16_t>(s.pc + 1);
     switch (opcode) {
