@@ -271,6 +271,19 @@ TEST(M6800Undo, EditAfterAStepIsTakenBackWithIt) {
   }
 }
 
+// Setting the M6800's PC and SP (as the trace screen does for every
+// processor after assembling) leaves another processor's history alone.
+TEST(M6800Undo, ResetLeavesAnotherProcessorsHistoryAlone) {
+  M6800Machine m;
+  m.core.targetCpu = kCpuZ80;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+  uint8_t* record = m.core.undo.ring.Open();
+  for (int i = 0; i < 16; ++i) record[i] = static_cast<uint8_t>(0xE0 + i);
+  M6800Of(m.core).acca = 0x11;
+  kM6800Processor.resetPcSp(m.core);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(record[i], 0xE0 + i) << i;
+}
+
 TEST(M6800Undo, EmptyHistoryStepBackDoesNothing) {
   M6800Machine m;
   OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));

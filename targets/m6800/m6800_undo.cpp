@@ -1,6 +1,7 @@
 #include "targets/m6800/m6800_undo.h"
 
 #include "core/core.h"
+#include "targets/m6800/m6800_processor.h"
 
 namespace tz {
 
@@ -24,8 +25,14 @@ void StepBackM6800(Core& core) {
 }
 
 void KeepRegistersForStepBackM6800(Core& core) {
+  // The history holds another processor's records when the M6800 is not the
+  // one selected (the trace screen sets every processor's PC and SP after
+  // assembling).
   UndoHistory& history = core.undo;
-  if (history.Empty() || history.ring.recordSize != sizeof(M6800UndoRecord)) return;
+  if (history.Empty() || CurrentProcessor(core) != &kM6800Processor ||
+      history.ring.recordSize != sizeof(M6800UndoRecord)) {
+    return;
+  }
   M6800UndoRecord& r = NewestUndoRecordM6800(history);
   const M6800State& s = M6800Of(core);
   const unsigned saved = r.saved;
