@@ -6,7 +6,8 @@
 #    with the undo ring and the stop-key polling on, and no breakpoint, one or
 #    a hundred set; counted with callgrind over two run lengths so that
 #    start-up cancels out.
-# 2. Instructions per second of the same runs (speed_bench, one process).
+# 2. Instructions per second of the same runs (speed_bench, one process, the
+#    median of five runs each, so that a moment of load elsewhere weighs little).
 # 3. With --web, bench/web_speed.mjs: the web edition beside the terminal one.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -78,10 +79,11 @@ awk '
   }' "$work/table"
 
 echo
-echo "Instructions per second (speed_bench, one process)"
-"$bench" --benchmark_format=csv 2>/dev/null |
-  awk -F, '/^"run\// {
-      gsub("\"", "", $1); split($1, f, "/"); split(f[2], pe, ".")
+echo "Instructions per second (speed_bench, one process; the median of five runs each)"
+"$bench" --benchmark_format=csv --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    2>/dev/null |
+  awk -F, '/^"run\/.*_median"/ {
+      gsub("\"", "", $1); sub("_median$", "", $1); split($1, f, "/"); split(f[2], pe, ".")
       rate[pe[2] " " pe[1] " " f[3]] = $7
       printf "%-12s %-16s %8.1f M/s\n", f[2], f[3], $7 / 1e6 }
     END {

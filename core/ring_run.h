@@ -18,7 +18,8 @@ namespace tz {
 //   static State& StateOf(Core&);
 //   static uint16_t Pc(const State&);
 //   static void OpenRecord(Record&, const State&)  fill the record before
-//     the instruction: the registers, no memory write yet;
+//     the instruction: the registers, no memory write yet (an engine whose
+//     Step writes the whole record itself leaves this empty);
 //   static bool Step(State&, uint8_t* memory, Record&)  one instruction,
 //     always inlined; true for a stopping instruction, which changes nothing
 //     but the registers;

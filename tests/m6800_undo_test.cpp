@@ -10,6 +10,7 @@
 #include "core/run.h"
 #include "core/undo.h"
 #include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_processor.h"
 #include "targets/m6800/m6800_run.h"
 #include "targets/m6800/m6800_undo.h"
 
@@ -191,11 +192,96 @@ TEST(M6800Undo, StxRestoresBothBytesAndRegisters) {
   StepM6800(m.core);
   EXPECT_EQ(m.At(0x6000), 0x12);
   // An edit after the step is lost when the step is taken back.
-  M6800Of(m.core).acca = 0x99;
+  SetM6800Register<&M6800State::acca>(m.core, 0x99);
   StepBackM6800(m.core);
   EXPECT_EQ(m.At(0x6000), 0xAA);
   EXPECT_EQ(m.At(0x6001), 0xBB);
   EXPECT_EQ(M6800Of(m.core), before);
+}
+
+// Each opcode from random registers and memory, with the ring full of stale
+// bytes (a record holds only what its instruction changes): one step and one
+// step back give back every register and every byte.
+TEST(M6800Undo, EveryOpcodeStepsBackToTheExactState) {
+  std::mt19937 random(6800);
+  M6800Machine m;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+  for (int op = 0; op < 256; ++op) {
+    if (kM6800ExecTable.rows[op].mnemonic[0] == 0 || op == 0x3F || op == 0x3E) continue;
+    for (int a = 0; a < kMemorySize; ++a) m.At(static_cast<uint16_t>(a)) = uint8_t(random());
+    for (int trial = 0; trial < 12; ++trial) {
+      // The record opened next is the ring's second.
+      UndoRing& ring = m.core.undo.ring;
+      ClearUndoHistory(m.core.undo);
+      for (uint32_t i = 0; i < 2 * sizeof(M6800UndoRecord); ++i) ring.block[i] = uint8_t(random());
+      M6800State& s = M6800Of(m.core);
+      s = {uint8_t(random()),  uint16_t(random()), uint16_t(random()),
+           uint16_t(random()), uint8_t(random()),  uint8_t(random())};
+      m.At(s.pc) = static_cast<uint8_t>(op);
+      // Now and then the stack or the index points at the instruction.
+      if (trial == 1) s.sp = static_cast<uint16_t>(s.pc + 1);
+      if (trial == 2) s.ix = static_cast<uint16_t>(s.pc - m.At(uint16_t(s.pc + 1)));
+      const M6800State before = s;
+      const Memory memoryBefore = *m.core.memory;
+      StepM6800(m.core);
+      ASSERT_EQ(m.core.abortState, 0) << std::hex << op;
+      ASSERT_EQ(m.core.undo.Count(), 1u);
+      StepBackM6800(m.core);
+      ASSERT_EQ(s, before) << "opcode " << std::hex << op << " trial " << trial;
+      ASSERT_TRUE(*m.core.memory == memoryBefore) << "opcode " << std::hex << op;
+      ASSERT_TRUE(m.core.undo.Empty());
+    }
+  }
+}
+
+// An edit of any register (through the trace screen's editor or the
+// descriptor's table, as the flags and checks write them) after a step that
+// changed no register is taken back with the step, and so is setting PC and
+// SP from the start address.
+TEST(M6800Undo, EditAfterAStepIsTakenBackWithIt) {
+  const ProcessorDescriptor& p = kM6800Processor;
+  const TraceCpuItems& items = kM6800TraceItems;
+  std::vector<void (*)(Core&, uint16_t)> writers;
+  for (int i = 0; i < p.registerCount; ++i) writers.push_back(p.registers[i].write);
+  for (int i = 0; i < items.registerCount; ++i) writers.push_back(items.registers[i].write);
+  ASSERT_EQ(writers.size(), 11u);
+  for (uint8_t opcode : {0x01, 0x20}) {  // NOP, BRA
+    for (size_t w = 0; w <= writers.size(); ++w) {
+      M6800Machine m;
+      OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+      m.Place(0x4000, {0x86, 0x11, opcode, 0x00});  // LDAA #$11, then NOP or BRA *+2
+      M6800State& s = M6800Of(m.core);
+      s = {0xC1, 0x1234, 0x5FF0, 0x4000, 0x22, 0x33};
+      StepM6800(m.core);
+      const M6800State before = s;
+      StepM6800(m.core);
+      if (w < writers.size()) {
+        writers[w](m.core, 0xA5A5);
+      } else {
+        m.core.startAddress = 0x4100;
+        m.core.stackInitAddress = 0x7000;
+        p.resetPcSp(m.core);
+      }
+      ASSERT_NE(s, before) << w;
+      StepBackM6800(m.core);
+      EXPECT_EQ(s, before) << "writer " << w << " after opcode " << int(opcode);
+      StepBackM6800(m.core);
+      EXPECT_EQ(s.acca, 0x33);
+    }
+  }
+}
+
+// Setting the M6800's PC and SP (as the trace screen does for every
+// processor after assembling) leaves another processor's history alone.
+TEST(M6800Undo, ResetLeavesAnotherProcessorsHistoryAlone) {
+  M6800Machine m;
+  m.core.targetCpu = kCpuZ80;
+  OpenUndoHistory(m.core.undo, sizeof(M6800UndoRecord));
+  uint8_t* record = m.core.undo.ring.Open();
+  for (int i = 0; i < 16; ++i) record[i] = static_cast<uint8_t>(0xE0 + i);
+  M6800Of(m.core).acca = 0x11;
+  kM6800Processor.resetPcSp(m.core);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(record[i], 0xE0 + i) << i;
 }
 
 TEST(M6800Undo, EmptyHistoryStepBackDoesNothing) {

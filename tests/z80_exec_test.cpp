@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "core/breakpoints.h"
 #include "core/undo.h"
 #include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_exec.h"
+#include "targets/z80/z80_processor.h"
 #include "targets/z80/z80_run.h"
 #include "targets/z80/z80_undo.h"
 #include "tests/m6800_test_support.h"
@@ -371,6 +373,44 @@ TEST(Z80Exec, AFullRingKeepsTheNewestRecords) {
   EXPECT_EQ(m.core.undo.Count(), 9);
   m.Back(20);
   EXPECT_EQ(m.s.a(), 46) << "nine records: five INC A and four JR taken back";
+}
+
+// A record holds only what its instruction changed; a register set by hand
+// after it (the register editor, a check, PC and SP from the start address)
+// is still taken back with the step, as every register stood before it.
+TEST(Z80Exec, StepBackAfterAnEditRestoresEveryRegister) {
+  Z80Machine m;
+  AttachProcessors(m.core);
+  m.core.targetCpu = kCpuZ80;
+  m.Place(0x4000, {0x3E, 0x05, 0x00});  // LD A,5 ; NOP
+  m.s.SetBc(0x1234);
+  m.s.SetIx(0x2222);
+  m.s.SetAltHl(0x7777);
+  RunProgramZ80(m.core, nullptr, 1);  // the run loop's record
+  const Z80State afterFirst = m.s;
+  m.Step();  // the single step's record
+  auto write = [&](const char* name, uint16_t value) {
+    for (size_t i = 0; i < kZ80Processor.registerCount; ++i) {
+      if (std::string_view(kZ80Processor.registers[i].name) == name)
+        kZ80Processor.registers[i].write(m.core, value);
+    }
+  };
+  write("BC", 0xBEEF);
+  write("IX", 0x0101);
+  write("F", 0xFF);
+  m.core.startAddress = 0x4100;
+  m.core.stackInitAddress = 0x4200;
+  kZ80Processor.resetPcSp(m.core);
+  write("HL'", 0x0202);
+  m.Back();
+  EXPECT_EQ(m.s, afterFirst) << "the NOP taken back, the edits with it";
+  write("A", 0x99);
+  m.Back();
+  EXPECT_EQ(m.s.a(), 0);
+  EXPECT_EQ(m.s.bc(), 0x1234);
+  EXPECT_EQ(m.s.ix(), 0x2222);
+  EXPECT_EQ(m.s.altHl(), 0x7777);
+  EXPECT_EQ(m.s.pc(), 0x4000);
 }
 
 }  // namespace

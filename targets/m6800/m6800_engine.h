@@ -18,6 +18,11 @@
 
 namespace tz::m6800 {
 
+// Every helper below is always inlined into the run loop: one left out of
+// line (the compiler's growth limits reach that far in a loop of 256 cases)
+// would take the address of the loop's registers and keep them in memory for
+// the whole run.
+
 inline constexpr uint8_t kC = kM6800FlagC;
 inline constexpr uint8_t kV = kM6800FlagV;
 inline constexpr uint8_t kZ = kM6800FlagZ;
@@ -32,22 +37,22 @@ inline constexpr std::array<uint8_t, 256> kNz8 = [] {
   return t;
 }();
 
-inline uint8_t Nz16(uint16_t r) {
+[[gnu::always_inline]] inline uint8_t Nz16(uint16_t r) {
   return static_cast<uint8_t>((r >> 12 & kN) | (r == 0 ? kZ : 0));
 }
 
 // Flags outside `affected` (bits 7 and 6 among them) keep their values.
-inline void SetFlags(M6800State& s, uint8_t affected, uint8_t value) {
+[[gnu::always_inline]] inline void SetFlags(M6800State& s, uint8_t affected, uint8_t value) {
   s.ccr = static_cast<uint8_t>((s.ccr & ~affected) | value);
 }
 
-inline uint8_t FetchByte(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint8_t FetchByte(M6800State& s, const uint8_t* memory) {
   const uint8_t b = memory[s.pc];
   s.pc = static_cast<uint16_t>(s.pc + 1);
   return b;
 }
 
-inline uint16_t FetchWord(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint16_t FetchWord(M6800State& s, const uint8_t* memory) {
   const uint16_t w = ReadWordM6800(memory, s.pc);
   s.pc = static_cast<uint16_t>(s.pc + 2);
   return w;
@@ -56,7 +61,7 @@ inline uint16_t FetchWord(M6800State& s, const uint8_t* memory) {
 // Effective address of the direct, indexed and extended modes. The indexed
 // offset is unsigned and the sum wraps at FFFF.
 template <int kMode>
-inline uint16_t EffectiveAddress(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint16_t EffectiveAddress(M6800State& s, const uint8_t* memory) {
   if constexpr (kMode == kM6800Direct) {
     return FetchByte(s, memory);
   } else if constexpr (kMode == kM6800Indexed) {
@@ -68,7 +73,7 @@ inline uint16_t EffectiveAddress(M6800State& s, const uint8_t* memory) {
 }
 
 template <int kMode>
-inline uint8_t Operand8(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint8_t Operand8(M6800State& s, const uint8_t* memory) {
   if constexpr (kMode == kM6800Immediate) {
     return FetchByte(s, memory);
   } else {
@@ -77,7 +82,7 @@ inline uint8_t Operand8(M6800State& s, const uint8_t* memory) {
 }
 
 template <int kMode>
-inline uint16_t Operand16(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint16_t Operand16(M6800State& s, const uint8_t* memory) {
   if constexpr (kMode == kM6800Immediate) {
     return FetchWord(s, memory);
   } else {
@@ -86,42 +91,44 @@ inline uint16_t Operand16(M6800State& s, const uint8_t* memory) {
 }
 
 // The logged write where it is known to be the instruction's first or second
-// (no instruction writes more than two bytes).
-inline void WriteFirst(uint8_t* memory, M6800UndoRecord& r, uint16_t address, uint8_t value) {
+// (no instruction writes more than two bytes). The count is the caller's: an
+// opcode's routine notes it with the saved registers (see Execute).
+[[gnu::always_inline]] inline void WriteFirst(uint8_t* memory, M6800UndoRecord& r, uint16_t address,
+                                              uint8_t value) {
   r.address1 = address;
   r.oldByte1 = memory[address];
-  r.writeCount = 1;
   memory[address] = value;
 }
 
-inline void WriteSecond(uint8_t* memory, M6800UndoRecord& r, uint16_t address, uint8_t value) {
+[[gnu::always_inline]] inline void WriteSecond(uint8_t* memory, M6800UndoRecord& r,
+                                               uint16_t address, uint8_t value) {
   r.address2 = address;
   r.oldByte2 = memory[address];
-  r.writeCount = 2;
   memory[address] = value;
 }
 
 // A push stores at SP, then decrements it; a 16-bit value goes low byte
 // first, which leaves it high byte first in memory.
-inline void PushWord(M6800State& s, uint8_t* memory, M6800UndoRecord& r, uint16_t value) {
+[[gnu::always_inline]] inline void PushWord(M6800State& s, uint8_t* memory, M6800UndoRecord& r,
+                                            uint16_t value) {
   WriteFirst(memory, r, s.sp, static_cast<uint8_t>(value));
   s.sp = static_cast<uint16_t>(s.sp - 1);
   WriteSecond(memory, r, s.sp, static_cast<uint8_t>(value >> 8));
   s.sp = static_cast<uint16_t>(s.sp - 1);
 }
 
-inline uint8_t PullByte(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint8_t PullByte(M6800State& s, const uint8_t* memory) {
   s.sp = static_cast<uint16_t>(s.sp + 1);
   return memory[s.sp];
 }
 
-inline uint16_t PullWord(M6800State& s, const uint8_t* memory) {
+[[gnu::always_inline]] inline uint16_t PullWord(M6800State& s, const uint8_t* memory) {
   const uint8_t high = PullByte(s, memory);
   return static_cast<uint16_t>(high << 8 | PullByte(s, memory));
 }
 
 template <bool kB>
-inline uint8_t& Acc(M6800State& s) {
+[[gnu::always_inline]] inline uint8_t& Acc(M6800State& s) {
   if constexpr (kB) {
     return s.accb;
   } else {
@@ -130,7 +137,7 @@ inline uint8_t& Acc(M6800State& s) {
 }
 
 template <bool kSp>
-inline uint16_t& Reg16(M6800State& s) {
+[[gnu::always_inline]] inline uint16_t& Reg16(M6800State& s) {
   if constexpr (kSp) {
     return s.sp;
   } else {
@@ -142,7 +149,7 @@ inline uint16_t& Reg16(M6800State& s) {
 // 8-bit arithmetic and logic.
 
 template <M6800Alu kOp>
-inline void Alu(M6800State& s, uint8_t& acc, uint8_t m) {
+[[gnu::always_inline]] inline void Alu(M6800State& s, uint8_t& acc, uint8_t m) {
   const unsigned a = acc;
   if constexpr (kOp == M6800Alu::kAdd || kOp == M6800Alu::kAdc) {
     // H: carry out of bit 3; V: both operands of one sign and the result of
@@ -180,13 +187,13 @@ inline void Alu(M6800State& s, uint8_t& acc, uint8_t m) {
 // Read-modify-write.
 
 // Flags of the shifts and rotates: N, Z, C and V = N xor C (new values).
-inline uint8_t ShiftFlags(uint8_t r, unsigned carry) {
+[[gnu::always_inline]] inline uint8_t ShiftFlags(uint8_t r, unsigned carry) {
   const uint8_t nz = kNz8[r];
   return static_cast<uint8_t>(nz | ((nz >> 3 ^ carry) & 1) << 1 | carry);
 }
 
 template <M6800Rmw kOp>
-inline uint8_t Rmw(M6800State& s, uint8_t m) {
+[[gnu::always_inline]] inline uint8_t Rmw(M6800State& s, uint8_t m) {
   constexpr uint8_t kNzvc = kN | kZ | kV | kC;
   uint8_t r = 0;
   if constexpr (kOp == M6800Rmw::kClr) {
@@ -228,7 +235,7 @@ inline uint8_t Rmw(M6800State& s, uint8_t m) {
 
 // Decimal adjust of ACCA after adding two packed decimal numbers; C is set
 // when the high digit was corrected, H and V stay.
-inline void Daa(M6800State& s) {
+[[gnu::always_inline]] inline void Daa(M6800State& s) {
   const unsigned a = s.acca;
   const unsigned low = a & 0x0F;
   const unsigned high = a >> 4;
@@ -240,7 +247,7 @@ inline void Daa(M6800State& s) {
 }
 
 template <M6800Cond kCond>
-inline bool Taken(uint8_t ccr) {
+[[gnu::always_inline]] inline bool Taken(uint8_t ccr) {
   const bool c = ccr & kC, z = ccr & kZ, v = ccr & kV, n = ccr & kN;
   switch (kCond) {
     case M6800Cond::kAlways:
@@ -278,10 +285,89 @@ inline bool Taken(uint8_t ccr) {
 }
 
 // ---------------------------------------------------------------------------
-// One opcode. Everything about it (routine, parameter, mode) is known at
-// compile time from the decode table, so each case of the dispatch is
-// straight-line code. Returns true for a stopping instruction, which does
-// nothing here.
+// What a routine leaves in its undo record besides PC: the registers it may
+// change (kM6800Saves… bits) and the number of bytes it writes.
+struct M6800Effects {
+  uint8_t saved;
+  uint8_t writes;
+};
+
+constexpr M6800Effects EffectsOf(const M6800RoutineInfo& info) {
+  using K = M6800Kind;
+  const uint8_t acc = info.second ? kM6800SavesB : kM6800SavesA;
+  const uint8_t ccr = kM6800SavesCcr;
+  const auto with = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); };
+  switch (info.kind) {
+    case K::kUndefined:
+    case K::kSwi:
+    case K::kWai:
+    case K::kNop:
+    case K::kBranch:
+    case K::kJmp:
+      return {0, 0};
+    case K::kAlu: {
+      const auto op = M6800Alu(info.op);
+      return {op == M6800Alu::kCmp || op == M6800Alu::kBit ? ccr : with(ccr, acc), 0};
+    }
+    case K::kAluAB:
+      return {M6800Alu(info.op) == M6800Alu::kCmp ? ccr : with(ccr, kM6800SavesA), 0};
+    case K::kStore:
+      return {ccr, 1};
+    case K::kRmwMemory:
+      return {ccr, static_cast<uint8_t>(M6800Rmw(info.op) == M6800Rmw::kTst ? 0 : 1)};
+    case K::kRmwAcc:
+    case K::kTransfer:
+      return {with(ccr, acc), 0};
+    case K::kDaa:
+      return {with(ccr, kM6800SavesA), 0};
+    case K::kLoad16:
+      return {with(ccr, info.second ? kM6800SavesSp : kM6800SavesIx), 0};
+    case K::kStore16:
+      return {ccr, 2};
+    case K::kCpx:
+    case K::kTap:
+    case K::kFlag:
+      return {ccr, 0};
+    case K::kIndexStep:
+      return {with(ccr, kM6800SavesIx), 0};
+    case K::kTsx:
+      return {kM6800SavesIx, 0};
+    case K::kStackStep:
+    case K::kTxs:
+    case K::kRts:
+      return {kM6800SavesSp, 0};
+    case K::kTpa:
+      return {kM6800SavesA, 0};
+    case K::kBsr:
+    case K::kJsr:
+      return {kM6800SavesSp, 2};
+    case K::kRti:
+      return {kM6800SavesAll, 0};
+    case K::kPush:
+      return {kM6800SavesSp, 1};
+    case K::kPull:
+      return {with(kM6800SavesSp, acc), 0};
+  }
+  return {kM6800SavesAll, 0};
+}
+
+// Notes the registers of `saved` that change (CCR is noted by every step,
+// see Engine::Step) before the routine changes them, and the write count
+// (the routine notes the bytes it writes).
+template <M6800Effects kEffects>
+[[gnu::always_inline]] inline void SaveRegisters(M6800UndoRecord& r, const M6800State& s) {
+  r.writeCount = kEffects.writes & 3;
+  r.saved = kEffects.saved & kM6800SavesAll;
+  if constexpr ((kEffects.saved & kM6800SavesA) != 0) r.acca = s.acca;
+  if constexpr ((kEffects.saved & kM6800SavesB) != 0) r.accb = s.accb;
+  if constexpr ((kEffects.saved & kM6800SavesIx) != 0) r.ix = s.ix;
+  if constexpr ((kEffects.saved & kM6800SavesSp) != 0) r.sp = s.sp;
+}
+
+// One opcode. Everything about it (routine, parameter, mode, what its undo
+// record holds) is known at compile time from the decode table, so each case
+// of the dispatch is straight-line code. Returns true for a stopping
+// instruction, which does nothing here.
 
 template <int kOpcode>
 [[gnu::always_inline]] inline bool Execute(M6800State& s, uint8_t* memory, M6800UndoRecord& r) {
@@ -290,6 +376,7 @@ template <int kOpcode>
   constexpr int kMode = kRow.mode;
   constexpr bool kB = kInfo.second;
   using K = M6800Kind;
+  SaveRegisters<EffectsOf(kInfo)>(r, s);
   if constexpr (kInfo.kind == K::kUndefined || kInfo.kind == K::kSwi || kInfo.kind == K::kWai) {
     return true;
   } else if constexpr (kInfo.kind == K::kAlu) {
@@ -323,12 +410,14 @@ template <int kOpcode>
     WriteSecond(memory, r, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
     SetFlags(s, kN | kZ | kV, Nz16(value));
   } else if constexpr (kInfo.kind == K::kCpx) {
-    // 16-bit compare; C is left alone.
-    const unsigned m = Operand16<kMode>(s, memory);
-    const unsigned x = s.ix;
-    const auto result = static_cast<uint16_t>(x - m);
-    const unsigned v = ((x ^ m) & (x ^ result) & 0x8000) >> 14;
-    SetFlags(s, kN | kZ | kV, static_cast<uint8_t>(Nz16(result) | v));
+    // 16-bit compare; C is left alone. V: the signed difference does not
+    // fit in 16 bits.
+    const uint16_t m = Operand16<kMode>(s, memory);
+    int16_t result;
+    const bool v = __builtin_sub_overflow(static_cast<int16_t>(s.ix), static_cast<int16_t>(m),
+                                          &result);
+    SetFlags(s, kN | kZ | kV,
+             static_cast<uint8_t>((result < 0 ? kN : 0) | (result == 0 ? kZ : 0) | (v ? kV : 0)));
   } else if constexpr (kInfo.kind == K::kIndexStep) {
     s.ix = static_cast<uint16_t>(s.ix + static_cast<int8_t>(kInfo.op));
     SetFlags(s, kZ, s.ix == 0 ? kZ : 0);
@@ -399,10 +488,23 @@ struct Engine {
   using Record = M6800UndoRecord;
   static State& StateOf(Core& core) { return M6800Of(core); }
   static uint16_t Pc(const State& s) { return s.pc; }
-  static void OpenRecord(Record& r, const State& s) { FillUndoRecordM6800(r, s); }
+  // The step fills the record: PC and CCR here, the rest in the opcode's
+  // routine (SaveRegisters).
+  static void OpenRecord(Record&, const State&) {}
   // Fetches the opcode and runs its routine; true for SWI, WAI and an
   // undefined opcode.
+  //
+  // CCR is noted for every instruction, since nearly all change it: noted
+  // in the routines beside ACCB, the two bytes get paired by the compiler
+  // into one vector value that it carries through the whole loop. The empty
+  // asm names IX where every step passes, at no cost: the compiler weighs a
+  // register by the blocks that use it, and with only single opcodes' cases
+  // using IX it would keep it in memory for the run, even in a DEX, BNE
+  // loop. (Naming more registers there measured slower.)
   [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
+    r.pc = s.pc;
+    r.ccr = s.ccr;
+    asm("" : : "r"(s.ix));
     const uint8_t opcode = memory[s.pc];
     s.pc = static_cast<uint16_t>(s.pc + 1);
     switch (opcode) {

@@ -16,8 +16,10 @@ void M6800WriteLogged(Core& core, uint16_t address, uint8_t value) {
   M6800UndoRecord& record = NewestUndoRecordM6800(core.undo);
   if (record.writeCount == 0) {
     m6800::WriteFirst(memory, record, address, value);
+    record.writeCount = 1;
   } else {
     m6800::WriteSecond(memory, record, address, value);
+    record.writeCount = 2;
   }
 }
 

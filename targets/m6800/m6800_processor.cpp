@@ -33,17 +33,17 @@ std::string BatchRegisterLineM6800(const Core& core, uint64_t steps) {
 // The registers as the panel names them, for the exercise checks.
 constexpr ProcessorRegister kM6800Registers[] = {
     {"ACCA", 8, [](const Core& c) -> uint16_t { return M6800Of(c).acca; },
-     [](Core& c, uint16_t v) { M6800Of(c).acca = static_cast<uint8_t>(v); }},
+     SetM6800Register<&M6800State::acca>},
     {"ACCB", 8, [](const Core& c) -> uint16_t { return M6800Of(c).accb; },
-     [](Core& c, uint16_t v) { M6800Of(c).accb = static_cast<uint8_t>(v); }},
+     SetM6800Register<&M6800State::accb>},
     {"IX", 16, [](const Core& c) -> uint16_t { return M6800Of(c).ix; },
-     [](Core& c, uint16_t v) { M6800Of(c).ix = v; }},
+     SetM6800Register<&M6800State::ix>},
     {"SP", 16, [](const Core& c) -> uint16_t { return M6800Of(c).sp; },
-     [](Core& c, uint16_t v) { M6800Of(c).sp = v; }},
+     SetM6800Register<&M6800State::sp>},
     {"PC", 16, [](const Core& c) -> uint16_t { return M6800Of(c).pc; },
-     [](Core& c, uint16_t v) { M6800Of(c).pc = v; }},
+     SetM6800Register<&M6800State::pc>},
     {"CCR", 8, [](const Core& c) -> uint16_t { return M6800Of(c).ccr; },
-     [](Core& c, uint16_t v) { M6800Of(c).ccr = static_cast<uint8_t>(v); }},
+     SetM6800Register<&M6800State::ccr>},
 };
 constexpr uint8_t kCcrIndex = 5;
 
@@ -88,6 +88,7 @@ const ProcessorDescriptor kM6800Processor = {
     .readSp = [](const Core& c) -> uint16_t { return M6800Of(c).sp; },
     .resetPcSp =
         [](Core& c) {
+          KeepRegistersForStepBackM6800(c);
           M6800State& s = M6800Of(c);
           s.pc = c.startAddress;
           s.sp = c.stackInitAddress;

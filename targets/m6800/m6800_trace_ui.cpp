@@ -9,6 +9,7 @@
 #include "kit/screen.h"
 #include "targets/m6800/m6800_cpu.h"
 #include "targets/m6800/m6800_processor.h"
+#include "targets/m6800/m6800_undo.h"
 #include "text/texts.h"
 #include "trace/trace_cpu_ui.h"
 #include "trace/trace_view_ui.h"
@@ -25,15 +26,15 @@ constexpr TracePanelRow kM6800PanelRows[] = {
 
 constexpr TraceRegisterRow kM6800RegisterEditTable[] = {
     {&text::kM6800RegAcca, 1, [](const Core& c) -> uint16_t { return M6800Of(c).acca; },
-     [](Core& c, uint16_t v) { M6800Of(c).acca = static_cast<uint8_t>(v); }},
+     SetM6800Register<&M6800State::acca>},
     {&text::kM6800RegAccb, 1, [](const Core& c) -> uint16_t { return M6800Of(c).accb; },
-     [](Core& c, uint16_t v) { M6800Of(c).accb = static_cast<uint8_t>(v); }},
+     SetM6800Register<&M6800State::accb>},
     {&text::kM6800RegIx, 2, [](const Core& c) -> uint16_t { return M6800Of(c).ix; },
-     [](Core& c, uint16_t v) { M6800Of(c).ix = v; }},
+     SetM6800Register<&M6800State::ix>},
     {&text::kM6800RegSp, 2, [](const Core& c) -> uint16_t { return M6800Of(c).sp; },
-     [](Core& c, uint16_t v) { M6800Of(c).sp = v; }},
+     SetM6800Register<&M6800State::sp>},
     {&text::kM6800RegPc, 2, [](const Core& c) -> uint16_t { return M6800Of(c).pc; },
-     [](Core& c, uint16_t v) { M6800Of(c).pc = v; }},
+     SetM6800Register<&M6800State::pc>},
 };
 
 }  // namespace

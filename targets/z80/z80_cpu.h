@@ -65,84 +65,195 @@ inline constexpr int kZ80StateBytes = 28;
 
 // The register file. All zero at program start and never cleared as a whole
 // afterwards: a second stay in the trace screen starts with what the first
-// left. The halves and the pairs are one storage, reached through the
-// accessors below (no unions: a pair reads as a little-endian word whatever
-// the host's byte order).
+// left. Each register the executor touches as a unit is its own field, so a
+// run keeps them in the host's registers: A and F apart, the other pairs
+// whole (their halves are the pair's high and low byte). The offsets above
+// name every byte of it for the panel, the machine-state file and the checks
+// (ByteAt, Get), whatever the host's byte order.
 struct Z80State {
-  std::array<uint8_t, kZ80StateBytes> bytes{};
+  uint16_t BC = 0, DE = 0, HL = 0, IX = 0, IY = 0, SP = 0, PC = 0;
+  uint16_t AF2 = 0, BC2 = 0, DE2 = 0, HL2 = 0;  // the alternate set, F' low
+  uint8_t A = 0, F = 0, I = 0, R = 0, IFF1 = 0, IFF2 = 0;
 
-  uint8_t Get(Z80Reg8 r) const { return bytes[r]; }
-  void Set(Z80Reg8 r, uint8_t value) { bytes[r] = value; }
-  uint16_t Get(Z80Reg16 r) const {
-    if constexpr (std::endian::native == std::endian::little) {
-      uint16_t w;
-      std::memcpy(&w, &bytes[r], 2);
-      return w;
-    } else {
-      return static_cast<uint16_t>(bytes[r] | bytes[r + 1] << 8);
-    }
+  static constexpr uint8_t Lo(uint16_t w) { return static_cast<uint8_t>(w); }
+  static constexpr uint8_t Hi(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
+  static constexpr uint16_t WithLo(uint16_t w, uint8_t v) {
+    return static_cast<uint16_t>((w & 0xFF00) | v);
   }
-  void Set(Z80Reg16 r, uint16_t value) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&bytes[r], &value, 2);
-    } else {
-      bytes[r] = static_cast<uint8_t>(value);
-      bytes[r + 1] = static_cast<uint8_t>(value >> 8);
-    }
+  static constexpr uint16_t WithHi(uint16_t w, uint8_t v) {
+    return static_cast<uint16_t>((w & 0x00FF) | v << 8);
   }
 
-  uint8_t a() const { return bytes[kZ80A]; }
-  uint8_t f() const { return bytes[kZ80F]; }
-  uint8_t b() const { return bytes[kZ80B]; }
-  uint8_t c() const { return bytes[kZ80C]; }
-  uint8_t d() const { return bytes[kZ80D]; }
-  uint8_t e() const { return bytes[kZ80E]; }
-  uint8_t h() const { return bytes[kZ80H]; }
-  uint8_t l() const { return bytes[kZ80L]; }
-  uint8_t i() const { return bytes[kZ80I]; }
-  uint8_t r() const { return bytes[kZ80R]; }
-  uint8_t iff1() const { return bytes[kZ80Iff1]; }
-  uint8_t iff2() const { return bytes[kZ80Iff2]; }
+  // The byte at an offset of the storage order (0 to kZ80StateBytes - 1).
+  [[gnu::always_inline]] constexpr uint8_t ByteAt(int offset) const {
+    switch (offset) {
+      case kZ80AltF: return Lo(AF2);
+      case kZ80AltA: return Hi(AF2);
+      case kZ80AltC: return Lo(BC2);
+      case kZ80AltB: return Hi(BC2);
+      case kZ80AltE: return Lo(DE2);
+      case kZ80AltD: return Hi(DE2);
+      case kZ80AltL: return Lo(HL2);
+      case kZ80AltH: return Hi(HL2);
+      case kZ80Iff2: return IFF2;
+      case kZ80Iff1: return IFF1;
+      case kZ80R: return R;
+      case kZ80I: return I;
+      case kZ80F: return F;
+      case kZ80A: return A;
+      case kZ80C: return Lo(BC);
+      case kZ80B: return Hi(BC);
+      case kZ80E: return Lo(DE);
+      case kZ80D: return Hi(DE);
+      case kZ80L: return Lo(HL);
+      case kZ80H: return Hi(HL);
+      case kZ80IYL: return Lo(IY);
+      case kZ80IYH: return Hi(IY);
+      case kZ80IXL: return Lo(IX);
+      case kZ80IXH: return Hi(IX);
+      case kZ80SP: return Lo(SP);
+      case kZ80SP + 1: return Hi(SP);
+      case kZ80PC: return Lo(PC);
+      case kZ80PC + 1: return Hi(PC);
+      default: return 0;
+    }
+  }
+  [[gnu::always_inline]] constexpr void SetByteAt(int offset, uint8_t v) {
+    switch (offset) {
+      case kZ80AltF: AF2 = WithLo(AF2, v); break;
+      case kZ80AltA: AF2 = WithHi(AF2, v); break;
+      case kZ80AltC: BC2 = WithLo(BC2, v); break;
+      case kZ80AltB: BC2 = WithHi(BC2, v); break;
+      case kZ80AltE: DE2 = WithLo(DE2, v); break;
+      case kZ80AltD: DE2 = WithHi(DE2, v); break;
+      case kZ80AltL: HL2 = WithLo(HL2, v); break;
+      case kZ80AltH: HL2 = WithHi(HL2, v); break;
+      case kZ80Iff2: IFF2 = v; break;
+      case kZ80Iff1: IFF1 = v; break;
+      case kZ80R: R = v; break;
+      case kZ80I: I = v; break;
+      case kZ80F: F = v; break;
+      case kZ80A: A = v; break;
+      case kZ80C: BC = WithLo(BC, v); break;
+      case kZ80B: BC = WithHi(BC, v); break;
+      case kZ80E: DE = WithLo(DE, v); break;
+      case kZ80D: DE = WithHi(DE, v); break;
+      case kZ80L: HL = WithLo(HL, v); break;
+      case kZ80H: HL = WithHi(HL, v); break;
+      case kZ80IYL: IY = WithLo(IY, v); break;
+      case kZ80IYH: IY = WithHi(IY, v); break;
+      case kZ80IXL: IX = WithLo(IX, v); break;
+      case kZ80IXH: IX = WithHi(IX, v); break;
+      case kZ80SP: SP = WithLo(SP, v); break;
+      case kZ80SP + 1: SP = WithHi(SP, v); break;
+      case kZ80PC: PC = WithLo(PC, v); break;
+      case kZ80PC + 1: PC = WithHi(PC, v); break;
+      default: break;
+    }
+  }
+
+  [[gnu::always_inline]] constexpr uint8_t Get(Z80Reg8 r) const { return ByteAt(r); }
+  [[gnu::always_inline]] constexpr void Set(Z80Reg8 r, uint8_t value) { SetByteAt(r, value); }
+  [[gnu::always_inline]] constexpr uint16_t Get(Z80Reg16 r) const {
+    switch (r) {
+      case kZ80AltAF: return AF2;
+      case kZ80AltBC: return BC2;
+      case kZ80AltDE: return DE2;
+      case kZ80AltHL: return HL2;
+      case kZ80AF: return static_cast<uint16_t>(A << 8 | F);
+      case kZ80BC: return BC;
+      case kZ80DE: return DE;
+      case kZ80HL: return HL;
+      case kZ80IY: return IY;
+      case kZ80IX: return IX;
+      case kZ80SP: return SP;
+      case kZ80PC: return PC;
+    }
+    return 0;
+  }
+  [[gnu::always_inline]] constexpr void Set(Z80Reg16 r, uint16_t value) {
+    switch (r) {
+      case kZ80AltAF: AF2 = value; break;
+      case kZ80AltBC: BC2 = value; break;
+      case kZ80AltDE: DE2 = value; break;
+      case kZ80AltHL: HL2 = value; break;
+      case kZ80AF:
+        A = Hi(value);
+        F = Lo(value);
+        break;
+      case kZ80BC: BC = value; break;
+      case kZ80DE: DE = value; break;
+      case kZ80HL: HL = value; break;
+      case kZ80IY: IY = value; break;
+      case kZ80IX: IX = value; break;
+      case kZ80SP: SP = value; break;
+      case kZ80PC: PC = value; break;
+    }
+  }
+
+  // The whole file as bytes in storage order (pairs little-endian), and back.
+  std::array<uint8_t, kZ80StateBytes> Bytes() const {
+    std::array<uint8_t, kZ80StateBytes> b{};
+    for (int i = 0; i < kZ80StateBytes; ++i) b[static_cast<size_t>(i)] = ByteAt(i);
+    return b;
+  }
+  void SetBytes(const uint8_t* bytes) {
+    for (int i = 0; i < kZ80StateBytes; ++i) SetByteAt(i, bytes[i]);
+  }
+
+  uint8_t a() const { return A; }
+  uint8_t f() const { return F; }
+  uint8_t b() const { return Hi(BC); }
+  uint8_t c() const { return Lo(BC); }
+  uint8_t d() const { return Hi(DE); }
+  uint8_t e() const { return Lo(DE); }
+  uint8_t h() const { return Hi(HL); }
+  uint8_t l() const { return Lo(HL); }
+  uint8_t i() const { return I; }
+  uint8_t r() const { return R; }
+  uint8_t iff1() const { return IFF1; }
+  uint8_t iff2() const { return IFF2; }
   uint16_t af() const { return Get(kZ80AF); }
-  uint16_t bc() const { return Get(kZ80BC); }
-  uint16_t de() const { return Get(kZ80DE); }
-  uint16_t hl() const { return Get(kZ80HL); }
-  uint16_t ix() const { return Get(kZ80IX); }
-  uint16_t iy() const { return Get(kZ80IY); }
-  uint16_t sp() const { return Get(kZ80SP); }
-  uint16_t pc() const { return Get(kZ80PC); }
-  uint16_t altAf() const { return Get(kZ80AltAF); }
-  uint16_t altBc() const { return Get(kZ80AltBC); }
-  uint16_t altDe() const { return Get(kZ80AltDE); }
-  uint16_t altHl() const { return Get(kZ80AltHL); }
+  uint16_t bc() const { return BC; }
+  uint16_t de() const { return DE; }
+  uint16_t hl() const { return HL; }
+  uint16_t ix() const { return IX; }
+  uint16_t iy() const { return IY; }
+  uint16_t sp() const { return SP; }
+  uint16_t pc() const { return PC; }
+  uint16_t altAf() const { return AF2; }
+  uint16_t altBc() const { return BC2; }
+  uint16_t altDe() const { return DE2; }
+  uint16_t altHl() const { return HL2; }
 
-  void SetA(uint8_t v) { bytes[kZ80A] = v; }
-  void SetF(uint8_t v) { bytes[kZ80F] = v; }
-  void SetB(uint8_t v) { bytes[kZ80B] = v; }
-  void SetC(uint8_t v) { bytes[kZ80C] = v; }
-  void SetD(uint8_t v) { bytes[kZ80D] = v; }
-  void SetE(uint8_t v) { bytes[kZ80E] = v; }
-  void SetH(uint8_t v) { bytes[kZ80H] = v; }
-  void SetL(uint8_t v) { bytes[kZ80L] = v; }
-  void SetI(uint8_t v) { bytes[kZ80I] = v; }
-  void SetR(uint8_t v) { bytes[kZ80R] = v; }
-  void SetIff1(uint8_t v) { bytes[kZ80Iff1] = v; }
-  void SetIff2(uint8_t v) { bytes[kZ80Iff2] = v; }
+  void SetA(uint8_t v) { A = v; }
+  void SetF(uint8_t v) { F = v; }
+  void SetB(uint8_t v) { BC = WithHi(BC, v); }
+  void SetC(uint8_t v) { BC = WithLo(BC, v); }
+  void SetD(uint8_t v) { DE = WithHi(DE, v); }
+  void SetE(uint8_t v) { DE = WithLo(DE, v); }
+  void SetH(uint8_t v) { HL = WithHi(HL, v); }
+  void SetL(uint8_t v) { HL = WithLo(HL, v); }
+  void SetI(uint8_t v) { I = v; }
+  void SetR(uint8_t v) { R = v; }
+  void SetIff1(uint8_t v) { IFF1 = v; }
+  void SetIff2(uint8_t v) { IFF2 = v; }
   void SetAf(uint16_t v) { Set(kZ80AF, v); }
-  void SetBc(uint16_t v) { Set(kZ80BC, v); }
-  void SetDe(uint16_t v) { Set(kZ80DE, v); }
-  void SetHl(uint16_t v) { Set(kZ80HL, v); }
-  void SetIx(uint16_t v) { Set(kZ80IX, v); }
-  void SetIy(uint16_t v) { Set(kZ80IY, v); }
-  void SetSp(uint16_t v) { Set(kZ80SP, v); }
-  void SetPc(uint16_t v) { Set(kZ80PC, v); }
-  void SetAltAf(uint16_t v) { Set(kZ80AltAF, v); }
-  void SetAltBc(uint16_t v) { Set(kZ80AltBC, v); }
-  void SetAltDe(uint16_t v) { Set(kZ80AltDE, v); }
-  void SetAltHl(uint16_t v) { Set(kZ80AltHL, v); }
+  void SetBc(uint16_t v) { BC = v; }
+  void SetDe(uint16_t v) { DE = v; }
+  void SetHl(uint16_t v) { HL = v; }
+  void SetIx(uint16_t v) { IX = v; }
+  void SetIy(uint16_t v) { IY = v; }
+  void SetSp(uint16_t v) { SP = v; }
+  void SetPc(uint16_t v) { PC = v; }
+  void SetAltAf(uint16_t v) { AF2 = v; }
+  void SetAltBc(uint16_t v) { BC2 = v; }
+  void SetAltDe(uint16_t v) { DE2 = v; }
+  void SetAltHl(uint16_t v) { HL2 = v; }
 
   friend bool operator==(const Z80State&, const Z80State&) = default;
 };
+static_assert(sizeof(Z80State) == kZ80StateBytes);
 
 // The Z80's registers, held in the core's processor slot (they outlive
 // leaving and re-entering the trace screen).
@@ -207,6 +318,13 @@ inline void ResetForTrace(Z80State& s, uint16_t start, uint16_t stack) {
 // A 16-bit value in memory: low byte first, the high byte at the next
 // address (FFFF is followed by 0000).
 inline uint16_t ReadWordZ80(const uint8_t* memory, uint16_t address) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (address != 0xFFFF) [[likely]] {
+      uint16_t w;
+      std::memcpy(&w, memory + address, 2);
+      return w;
+    }
+  }
   return static_cast<uint16_t>(memory[address] | memory[static_cast<uint16_t>(address + 1)] << 8);
 }
 

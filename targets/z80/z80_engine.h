@@ -15,8 +15,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
 
 #include "core/core.h"
 #include "core/undo.h"
@@ -45,25 +43,168 @@ inline constexpr std::array<uint8_t, 256> kSzp = [] {
   return t;
 }();
 
-inline uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
+// The flags INC and DEC of an 8-bit operand set, by their result: S and Z;
+// H, the carry out of (borrow into) the low digit; V, a step over 7F/80; N.
+inline constexpr std::array<uint8_t, 256> kIncFlags = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) {
+    t[r] = static_cast<uint8_t>((kSzp[r] & (kS | kZ)) | ((r & 0x0F) == 0 ? kH : 0) |
+                                (r == 0x80 ? kPV : 0));
+  }
+  return t;
+}();
+inline constexpr std::array<uint8_t, 256> kDecFlags = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) {
+    t[r] = static_cast<uint8_t>((kSzp[r] & (kS | kZ)) | ((r & 0x0F) == 0x0F ? kH : 0) |
+                                (r == 0x7F ? kPV : 0) | kN);
+  }
+  return t;
+}();
+
+[[gnu::always_inline]] inline uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
+
+// The registers while one instruction runs: reads go straight to the
+// register file; the first write of each field saves its old value in the
+// undo record, and `saved` collects the bits of what was saved and logged.
+// The instruction's code is inlined with constant registers, so the tests of
+// `saved` fold away and a step stores PC and what it changes, nothing else.
+class Regs {
+ public:
+  // The registers are copied in and out (Execute), never pointed at, so the
+  // compiler keeps them in the host's registers for the whole run.
+  Regs(const Z80State& s, Z80UndoRecord& r) : s_(s), r_(r) { r.before.PC = s.PC; }
+  const Z80State& State() const { return s_; }
+
+  uint32_t saved = 0;
+
+  [[gnu::always_inline]] uint8_t a() const { return s_.a(); }
+  [[gnu::always_inline]] uint8_t f() const { return s_.f(); }
+  [[gnu::always_inline]] uint8_t b() const { return s_.b(); }
+  [[gnu::always_inline]] uint8_t iff2() const { return s_.iff2(); }
+  [[gnu::always_inline]] uint16_t bc() const { return s_.bc(); }
+  [[gnu::always_inline]] uint16_t de() const { return s_.de(); }
+  [[gnu::always_inline]] uint16_t hl() const { return s_.hl(); }
+  [[gnu::always_inline]] uint16_t ix() const { return s_.ix(); }
+  [[gnu::always_inline]] uint16_t iy() const { return s_.iy(); }
+  [[gnu::always_inline]] uint16_t sp() const { return s_.sp(); }
+  [[gnu::always_inline]] uint16_t pc() const { return s_.pc(); }
+  [[gnu::always_inline]] uint8_t Get(Z80Reg8 x) const { return s_.Get(x); }
+  [[gnu::always_inline]] uint16_t Get(Z80Reg16 x) const { return s_.Get(x); }
+
+  [[gnu::always_inline]] void Set(Z80Reg8 x, uint8_t v) {
+    SaveByteAt(x);
+    s_.Set(x, v);
+  }
+  [[gnu::always_inline]] void Set(Z80Reg16 x, uint16_t v) {
+    SaveByteAt(x);
+    if (x == kZ80AF) SaveA();
+    s_.Set(x, v);
+  }
+  [[gnu::always_inline]] void SetA(uint8_t v) {
+    SaveA();
+    s_.A = v;
+  }
+  [[gnu::always_inline]] void SetF(uint8_t v) {
+    SaveF();
+    s_.F = v;
+  }
+  [[gnu::always_inline]] void SetB(uint8_t v) {
+    SaveBC();
+    s_.SetB(v);
+  }
+  [[gnu::always_inline]] void SetBc(uint16_t v) {
+    SaveBC();
+    s_.BC = v;
+  }
+  [[gnu::always_inline]] void SetDe(uint16_t v) {
+    SaveDE();
+    s_.DE = v;
+  }
+  [[gnu::always_inline]] void SetHl(uint16_t v) {
+    SaveHL();
+    s_.HL = v;
+  }
+  [[gnu::always_inline]] void SetSp(uint16_t v) {
+    SaveSP();
+    s_.SP = v;
+  }
+  [[gnu::always_inline]] void SetPc(uint16_t v) { s_.PC = v; }  // the record always holds PC
+  [[gnu::always_inline]] void SetIff1(uint8_t v) {
+    SaveIFF1();
+    s_.IFF1 = v;
+  }
+  [[gnu::always_inline]] void SetIff2(uint8_t v) {
+    SaveIFF2();
+    s_.IFF2 = v;
+  }
+
+  [[gnu::always_inline]] void WriteByte(uint8_t* memory, uint16_t address, uint8_t value) {
+    WriteByteLogged(memory, r_, saved, address, value);
+  }
+  [[gnu::always_inline]] void WriteWord(uint8_t* memory, uint16_t address, uint16_t value) {
+    WriteWordLogged(memory, r_, saved, address, value);
+  }
+
+  // The record's notes are complete: `saved` goes in.
+  [[gnu::always_inline]] void Close() { r_.saved = saved; }
+
+ private:
+#define TZ_Z80_SAVE(field, bit)     \
+  [[gnu::always_inline]] void Save##field() { \
+    if (!(saved & (bit))) {         \
+      saved |= (bit);               \
+      r_.before.field = s_.field;   \
+    }                               \
+  }
+  TZ_Z80_SAVED_FIELDS(TZ_Z80_SAVE)
+#undef TZ_Z80_SAVE
+
+  // Saves the field holding the byte at an offset (PC is always held).
+  [[gnu::always_inline]] void SaveByteAt(int offset) {
+    switch (offset) {
+      case kZ80AltF: case kZ80AltA: SaveAF2(); break;
+      case kZ80AltC: case kZ80AltB: SaveBC2(); break;
+      case kZ80AltE: case kZ80AltD: SaveDE2(); break;
+      case kZ80AltL: case kZ80AltH: SaveHL2(); break;
+      case kZ80Iff2: SaveIFF2(); break;
+      case kZ80Iff1: SaveIFF1(); break;
+      case kZ80R: SaveR(); break;
+      case kZ80I: SaveI(); break;
+      case kZ80F: SaveF(); break;
+      case kZ80A: SaveA(); break;
+      case kZ80C: case kZ80B: SaveBC(); break;
+      case kZ80E: case kZ80D: SaveDE(); break;
+      case kZ80L: case kZ80H: SaveHL(); break;
+      case kZ80IYL: case kZ80IYH: SaveIY(); break;
+      case kZ80IXL: case kZ80IXH: SaveIX(); break;
+      case kZ80SP: case kZ80SP + 1: SaveSP(); break;
+      default: break;
+    }
+  }
+
+  Z80State s_;
+  Z80UndoRecord& r_;
+};
 
 // Flags outside `affected` (bits 5 and 3 among them) keep their values.
-inline void SetFlags(Z80State& s, uint8_t affected, uint8_t value) {
+[[gnu::always_inline]] inline void SetFlags(Regs& s, uint8_t affected, uint8_t value) {
   s.SetF(static_cast<uint8_t>((s.f() & ~affected) | value));
 }
 
 // One instruction: the decoded row and the operands' access, all resolved at
 // compile time from the row.
 template <Z80Prefix kPrefix, int kOpcode>
-struct Instruction {
+struct Instruction : Regs {
   static constexpr Z80Decoded kRow = Z80DecodedRow(kPrefix, static_cast<uint8_t>(kOpcode));
 
-  Z80State& s;
+  Instruction(const Z80State& state, Z80UndoRecord& record, uint8_t* m)
+      : Regs(state, record), memory(m), at(state.PC) {}
+
   uint8_t* memory;
-  Z80UndoRecord& r;
   uint16_t at;  // address of the instruction
 
-  uint16_t Imm() const {
+  [[gnu::always_inline]] uint16_t Imm() const {
     if constexpr (kRow.immWidth == 1) {
       return memory[static_cast<uint16_t>(at + kRow.immOffset)];
     } else if constexpr (kRow.immWidth == 2) {
@@ -80,16 +221,16 @@ struct Instruction {
 
   // The address of a memory operand: a pair, n, or IX/IY + d (d signed).
   template <int kWhich>
-  uint16_t Address() const {
+  [[gnu::always_inline]] uint16_t Address() const {
     constexpr Z80Operand o = Op<kWhich>();
     using K = Z80LocationKind;
     if constexpr (o.kind == K::kMemoryAtRegister) {
-      return s.Get(static_cast<Z80Reg16>(o.index));
+      return this->Get(static_cast<Z80Reg16>(o.index));
     } else if constexpr (o.kind == K::kMemoryAtImmediate) {
       return Imm();
     } else {
       static_assert(o.kind == K::kMemoryAtIndexIX || o.kind == K::kMemoryAtIndexIY);
-      const uint16_t base = o.kind == K::kMemoryAtIndexIX ? s.ix() : s.iy();
+      const uint16_t base = o.kind == K::kMemoryAtIndexIX ? this->ix() : this->iy();
       const auto d = static_cast<int8_t>(memory[static_cast<uint16_t>(at + 2)]);
       return static_cast<uint16_t>(base + d);
     }
@@ -105,20 +246,20 @@ struct Instruction {
 
   // Reads an operand, 8 or 16 bits (the width of the instruction).
   template <int kWhich, bool kWide = kRow.wide>
-  uint16_t Read() const {
+  [[gnu::always_inline]] uint16_t Read() const {
     constexpr Z80Operand o = Op<kWhich>();
     static_assert(o.present, "the routine reads an operand the text does not name");
     using K = Z80LocationKind;
     if constexpr (o.kind == K::kRegister) {
       if constexpr (kWide) {
-        return s.Get(static_cast<Z80Reg16>(o.index));
+        return this->Get(static_cast<Z80Reg16>(o.index));
       } else {
-        return s.Get(static_cast<Z80Reg8>(o.index));
+        return this->Get(static_cast<Z80Reg8>(o.index));
       }
     } else if constexpr (o.kind == K::kImmediate) {
       return Imm();
     } else if constexpr (o.kind == K::kCondition) {
-      return Z80ConditionHolds(s.f(), o.index) ? 1 : 0;
+      return Z80ConditionHolds(this->f(), o.index) ? 1 : 0;
     } else if constexpr (o.kind == K::kBitMask) {
       return BitMasks[o.index];
     } else if constexpr (o.kind == K::kRestartVector) {
@@ -132,22 +273,22 @@ struct Instruction {
 
   // Writes an operand at an address already found (memory) or its register.
   template <int kWhich, bool kWide = kRow.wide>
-  void WriteAt(uint16_t address, uint16_t value) {
+  [[gnu::always_inline]] void WriteAt(uint16_t address, uint16_t value) {
     if constexpr (kWide) {
-      WriteWordLogged(memory, r, address, value);
+      this->WriteWord(memory, address, value);
     } else {
-      WriteByteLogged(memory, r, address, static_cast<uint8_t>(value));
+      this->WriteByte(memory, address, static_cast<uint8_t>(value));
     }
   }
 
   template <int kWhich, bool kWide = kRow.wide>
-  void Write(uint16_t value) {
+  [[gnu::always_inline]] void Write(uint16_t value) {
     constexpr Z80Operand o = Op<kWhich>();
     if constexpr (o.kind == Z80LocationKind::kRegister) {
       if constexpr (kWide) {
-        s.Set(static_cast<Z80Reg16>(o.index), value);
+        this->Set(static_cast<Z80Reg16>(o.index), value);
       } else {
-        s.Set(static_cast<Z80Reg8>(o.index), static_cast<uint8_t>(value));
+        this->Set(static_cast<Z80Reg8>(o.index), static_cast<uint8_t>(value));
       }
     } else {
       static_assert(IsMemory<kWhich>(), "the routine writes an operand that holds no value");
@@ -157,7 +298,7 @@ struct Instruction {
 
   // Read-modify-write of one 8-bit operand, its address found once.
   template <int kWhich, class F>
-  void Modify8(F f) {
+  [[gnu::always_inline]] void Modify8(F f) {
     if constexpr (IsMemory<kWhich>()) {
       const uint16_t address = Address<kWhich>();
       WriteAt<kWhich, false>(address, f(memory[address]));
@@ -166,27 +307,27 @@ struct Instruction {
     }
   }
 
-  void Push(uint16_t value) {
-    const auto sp = static_cast<uint16_t>(s.sp() - 2);
-    s.SetSp(sp);
-    WriteWordLogged(memory, r, sp, value);
+  [[gnu::always_inline]] void Push(uint16_t value) {
+    const auto sp = static_cast<uint16_t>(this->sp() - 2);
+    this->SetSp(sp);
+    this->WriteWord(memory, sp, value);
   }
 
-  uint16_t Pop() {
-    const uint16_t sp = s.sp();
-    s.SetSp(static_cast<uint16_t>(sp + 2));
+  [[gnu::always_inline]] uint16_t Pop() {
+    const uint16_t sp = this->sp();
+    this->SetSp(static_cast<uint16_t>(sp + 2));
     return ReadWordZ80(memory, sp);
   }
 
   // A repeating block instruction runs its next iteration as the next step.
-  void Repeat() { s.SetPc(at); }
+  [[gnu::always_inline]] void Repeat() { this->SetPc(at); }
 };
 
 // ---------------------------------------------------------------------------
 // Flag rules shared by several routines.
 
 // 8-bit addition with carry in: S Z H V C, N = 0.
-inline uint8_t Add8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
+[[gnu::always_inline]] inline uint8_t Add8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a + m + carry;
   const unsigned v = ((a ^ ~m) & (a ^ r) & 0x80) >> 5;
   SetFlags(s, kArith,
@@ -196,7 +337,7 @@ inline uint8_t Add8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
 
 // 8-bit subtraction with borrow in: S Z H V C, N = 1. H is a borrow from bit
 // 4, C a borrow from bit 8.
-inline uint8_t Sub8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
+[[gnu::always_inline]] inline uint8_t Sub8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a - m - carry;
   const unsigned v = ((a ^ m) & (a ^ r) & 0x80) >> 5;
   SetFlags(s, kArith,
@@ -206,7 +347,7 @@ inline uint8_t Sub8(Z80State& s, unsigned a, unsigned m, unsigned carry) {
 }
 
 // Flags of a comparison that leaves C alone (CPI, CPD and their repeats).
-inline void CompareBlock(Z80State& s, unsigned a, unsigned m) {
+[[gnu::always_inline]] inline void CompareBlock(Regs& s, unsigned a, unsigned m) {
   const unsigned r = a - m;
   SetFlags(s, kS | kZ | kH | kN,
            static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | kN));
@@ -215,7 +356,7 @@ inline void CompareBlock(Z80State& s, unsigned a, unsigned m) {
 // 16-bit addition and subtraction: H is the carry (borrow) out of bit 11.
 // ADD HL,rr sets only H, N and C; ADC and SBC set S Z H V C and N.
 template <bool kFull, bool kSubtract>
-inline uint16_t Arith16(Z80State& s, unsigned x, unsigned y, unsigned carry) {
+[[gnu::always_inline]] inline uint16_t Arith16(Regs& s, unsigned x, unsigned y, unsigned carry) {
   const unsigned r = kSubtract ? x - y - carry : x + y + carry;
   const uint8_t h = static_cast<uint8_t>((x ^ y ^ r) >> 8 & kH);
   const uint8_t c = static_cast<uint8_t>(r >> 16 & kC);
@@ -233,7 +374,7 @@ inline uint16_t Arith16(Z80State& s, unsigned x, unsigned y, unsigned carry) {
 // Rotates and shifts of the CB page: the result with S Z P, H = 0, N = 0 and
 // C the bit shifted out.
 template <Z80Routine kRoutine>
-inline uint8_t Shift(Z80State& s, uint8_t m) {
+[[gnu::always_inline]] inline uint8_t Shift(Regs& s, uint8_t m) {
   const unsigned c = s.f() & kC;
   unsigned r = 0;
   unsigned out = 0;
@@ -272,7 +413,7 @@ inline uint8_t Shift(Z80State& s, uint8_t m) {
 // from A and C before the instruction. H follows the documented chip: after
 // an addition, whether the low digit was above 9; after a subtraction,
 // whether H was set and the low digit is below 6.
-inline void Daa(Z80State& s) {
+[[gnu::always_inline]] inline void Daa(Regs& s) {
   const unsigned a = s.a();
   const unsigned f = s.f();
   const bool subtract = f & kN;
@@ -294,14 +435,15 @@ inline void Daa(Z80State& s) {
 // nothing here.
 
 template <Z80Prefix kPrefix, int kOpcode>
-[[gnu::always_inline]] inline bool Execute(Z80State& s, uint8_t* memory, Z80UndoRecord& rec) {
+[[gnu::always_inline]] inline bool Run(Instruction<kPrefix, kOpcode>& in) {
   using I = Instruction<kPrefix, kOpcode>;
+  Regs& s = in;
+  uint8_t* const memory = in.memory;
   using R = Z80Routine;
   constexpr Z80Decoded kRow = I::kRow;
   constexpr R kRoutine = kRow.routine;
   constexpr bool kWide = kRow.wide;
   constexpr bool kTwo = kRow.second.present;
-  I in{s, memory, rec, s.pc()};
   s.SetPc(static_cast<uint16_t>(in.at + kRow.length));
 
   if constexpr (kRoutine == R::kNone || kRoutine == R::kNop || kRoutine == R::kIm ||
@@ -353,13 +495,9 @@ template <Z80Prefix kPrefix, int kOpcode>
     if constexpr (kWide) {
       in.template Write<1>(static_cast<uint16_t>(in.template Read<1>() + (kUp ? 1 : -1)));
     } else {
-      in.template Modify8<1>([&s](uint8_t m) {
+      in.template Modify8<1>([&s](uint8_t m) __attribute__((always_inline)) {
         const auto result = static_cast<uint8_t>(kUp ? m + 1 : m - 1);
-        const bool half = kUp ? (m & 0x0F) == 0x0F : (m & 0x0F) == 0;
-        const bool overflow = kUp ? m == 0x7F : m == 0x80;
-        SetFlags(s, kS | kZ | kH | kPV | kN,
-                 static_cast<uint8_t>(Sz(result) | (half ? kH : 0) | (overflow ? kPV : 0) |
-                                      (kUp ? 0 : kN)));
+        SetFlags(s, kS | kZ | kH | kPV | kN, kUp ? kIncFlags[result] : kDecFlags[result]);
         return result;
       });
     }
@@ -400,7 +538,7 @@ template <Z80Prefix kPrefix, int kOpcode>
   } else if constexpr (kRoutine == R::kRlc || kRoutine == R::kRrc || kRoutine == R::kRl ||
                        kRoutine == R::kRr || kRoutine == R::kSla || kRoutine == R::kSra ||
                        kRoutine == R::kSrl || kRoutine == R::kSll) {
-    in.template Modify8<1>([&s](uint8_t m) { return Shift<kRoutine>(s, m); });
+    in.template Modify8<1>([&s](uint8_t m) __attribute__((always_inline)) { return Shift<kRoutine>(s, m); });
   } else if constexpr (kRoutine == R::kRld || kRoutine == R::kRrd) {
     const uint16_t hl = s.hl();
     const unsigned m = memory[hl];
@@ -414,7 +552,7 @@ template <Z80Prefix kPrefix, int kOpcode>
       stored = a << 4 | m >> 4;
       result = (a & 0xF0) | (m & 0x0F);
     }
-    WriteByteLogged(memory, rec, hl, static_cast<uint8_t>(stored));
+    s.WriteByte(memory, hl, static_cast<uint8_t>(stored));
     s.SetA(static_cast<uint8_t>(result));
     SetFlags(s, kS | kZ | kH | kPV | kN, kSzp[static_cast<uint8_t>(result)]);
   } else if constexpr (kRoutine == R::kBit) {
@@ -422,7 +560,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     SetFlags(s, kZ | kH | kN, static_cast<uint8_t>((zero ? kZ : 0) | kH));
   } else if constexpr (kRoutine == R::kSet || kRoutine == R::kRes) {
     const auto mask = static_cast<uint8_t>(in.template Read<1, false>());
-    in.template Modify8<2>([mask](uint8_t m) {
+    in.template Modify8<2>([mask](uint8_t m) __attribute__((always_inline)) {
       return static_cast<uint8_t>(kRoutine == R::kSet ? m | mask : m & ~mask);
     });
   } else if constexpr (kRoutine == R::kEx) {
@@ -438,12 +576,14 @@ template <Z80Prefix kPrefix, int kOpcode>
       in.template Write<2, true>(first);
     }
   } else if constexpr (kRoutine == R::kExx) {
-    for (const auto& [main, alt] : {std::pair{kZ80BC, kZ80AltBC}, std::pair{kZ80DE, kZ80AltDE},
-                                   std::pair{kZ80HL, kZ80AltHL}}) {
+    const auto swap = [&s](Z80Reg16 main, Z80Reg16 alt) __attribute__((always_inline)) {
       const uint16_t t = s.Get(main);
       s.Set(main, s.Get(alt));
       s.Set(alt, t);
-    }
+    };
+    swap(kZ80BC, kZ80AltBC);
+    swap(kZ80DE, kZ80AltDE);
+    swap(kZ80HL, kZ80AltHL);
   } else if constexpr (kRoutine == R::kPush) {
     in.Push(in.template Read<1, true>());
   } else if constexpr (kRoutine == R::kPop) {
@@ -498,7 +638,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     constexpr int kStep = kRoutine == R::kLdi || kRoutine == R::kLdir ? 1 : -1;
     const uint16_t hl = s.hl();
     const uint16_t de = s.de();
-    WriteByteLogged(memory, rec, de, memory[hl]);
+    s.WriteByte(memory, de, memory[hl]);
     s.SetHl(static_cast<uint16_t>(hl + kStep));
     s.SetDe(static_cast<uint16_t>(de + kStep));
     const auto bc = static_cast<uint16_t>(s.bc() - 1);
@@ -532,7 +672,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     constexpr bool kRepeat = kRoutine == R::kInir || kRoutine == R::kIndr ||
                              kRoutine == R::kOtir || kRoutine == R::kOtdr;
     const uint16_t hl = s.hl();
-    if constexpr (kInput) WriteByteLogged(memory, rec, hl, 0xFF);
+    if constexpr (kInput) s.WriteByte(memory, hl, 0xFF);
     s.SetHl(static_cast<uint16_t>(hl + kStep));
     const auto b = static_cast<uint8_t>(s.b() - 1);
     s.SetB(b);
@@ -550,6 +690,16 @@ template <Z80Prefix kPrefix, int kOpcode>
     s.Set(static_cast<Z80Reg8>(kRow.copyTo), memory[in.template Address<kMemory>()]);
   }
   return false;
+}
+
+// The instruction with its undo record: PC, what it changed, what it wrote.
+template <Z80Prefix kPrefix, int kOpcode>
+[[gnu::always_inline]] inline bool Execute(Z80State& state, uint8_t* memory, Z80UndoRecord& rec) {
+  Instruction<kPrefix, kOpcode> in(state, rec, memory);
+  const bool stop = Run<kPrefix, kOpcode>(in);
+  in.Close();
+  state = in.State();
+  return stop;
 }
 
 // ---------------------------------------------------------------------------
@@ -609,7 +759,8 @@ struct Engine {
   using Record = Z80UndoRecord;
   static State& StateOf(Core& core) { return Z80Of(core); }
   static uint16_t Pc(const State& s) { return s.pc(); }
-  static void OpenRecord(Record& r, const State& s) { FillUndoRecordZ80(r, s); }
+  // Each instruction fills its own record (Execute).
+  static void OpenRecord(Record&, const State&) {}
   // One instruction, its prefixes included; true for HALT.
   [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
     switch (memory[s.pc()]) {
@@ -620,8 +771,8 @@ struct Engine {
     }
     return false;
   }
-  // The registers as the record holds them from before the HALT: PC stays on it.
-  static void Unstep(State& s, const Record& r) { s.bytes = r.registers; }
+  // HALT changed only PC: back onto it.
+  static void Unstep(State& s, const Record& r) { s.PC = r.before.PC; }
   static const char* StopMessage(const Core&, const State&) { return text::kZ80HaltStop; }
 };
 

@@ -1,7 +1,6 @@
 #include "targets/z80/z80_image.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/core.h"
 #include "core/undo.h"
@@ -40,7 +39,8 @@ FileResult SaveZ80Image(Core& core, const std::string& path, const FileErrorHand
   image.reserve(kZ80MachineImageBytes);
   image.append(reinterpret_cast<const char*>(core.Memory()), 0x10000);
   for (const RegisterField& field : kRegisterFields)
-    image.append(reinterpret_cast<const char*>(&state.bytes[field.offset]), field.size);
+    for (int k = 0; k < field.size; ++k)
+      image.push_back(static_cast<char>(state.ByteAt(field.offset + k)));
   return SaveMachineImage(core, path, image, onError);
 }
 
@@ -58,7 +58,9 @@ FileResult LoadZ80Image(Core& core, const std::string& path) {
     if (!complete) break;
     uint8_t buffer[8];
     complete = std::fread(buffer, 1, field.size, file) == field.size;
-    if (complete) std::memcpy(&state.bytes[field.offset], buffer, field.size);
+    if (complete) {
+      for (int k = 0; k < field.size; ++k) state.SetByteAt(field.offset + k, buffer[k]);
+    }
   }
   std::fclose(file);
   ClearUndoHistory(core.undo);

@@ -38,12 +38,18 @@ std::string BatchRegisterLineZ80(const Core& core, uint64_t steps) {
 template <Z80Reg8 R>
 constexpr ProcessorRegister Z80Register8(const char* name) {
   return {name, 8, [](const Core& c) -> uint16_t { return Z80Of(c).Get(R); },
-          [](Core& c, uint16_t v) { Z80Of(c).Set(R, static_cast<uint8_t>(v)); }};
+          [](Core& c, uint16_t v) {
+            KeepRegistersForStepBackZ80(c);
+            Z80Of(c).Set(R, static_cast<uint8_t>(v));
+          }};
 }
 template <Z80Reg16 R>
 constexpr ProcessorRegister Z80Register16(const char* name) {
   return {name, 16, [](const Core& c) -> uint16_t { return Z80Of(c).Get(R); },
-          [](Core& c, uint16_t v) { Z80Of(c).Set(R, v); }};
+          [](Core& c, uint16_t v) {
+            KeepRegistersForStepBackZ80(c);
+            Z80Of(c).Set(R, v);
+          }};
 }
 constexpr ProcessorRegister kZ80Registers[] = {
     Z80Register8<kZ80A>("A"),        Z80Register8<kZ80F>("F"),
@@ -90,7 +96,11 @@ const ProcessorDescriptor kZ80Processor = {
     .assemble = AssembleZ80,
     .readPc = [](const Core& c) -> uint16_t { return Z80Of(c).pc(); },
     .readSp = [](const Core& c) -> uint16_t { return Z80Of(c).sp(); },
-    .resetPcSp = [](Core& c) { ResetForTrace(Z80Of(c), c.startAddress, c.stackInitAddress); },
+    .resetPcSp =
+        [](Core& c) {
+          KeepRegistersForStepBackZ80(c);
+          ResetForTrace(Z80Of(c), c.startAddress, c.stackInitAddress);
+        },
     .step = StepZ80,
     .run = RunProgramZ80,
     .stepOver = StepOverZ80,

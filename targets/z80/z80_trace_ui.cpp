@@ -10,6 +10,7 @@
 #include "kit/screen.h"
 #include "targets/z80/z80_cpu.h"
 #include "targets/z80/z80_processor.h"
+#include "targets/z80/z80_undo.h"
 #include "text/texts.h"
 #include "trace/trace_cpu_ui.h"
 #include "trace/trace_view_ui.h"
@@ -36,13 +37,19 @@ constexpr TracePanelRow kZ80OtherPanelRows[] = {
 template <Z80Reg16 kReg>
 constexpr TraceRegisterRow PairRow(const char* const* label) {
   return {label, 2, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg); },
-          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, v); }};
+          [](Core& c, uint16_t v) {
+            KeepRegistersForStepBackZ80(c);
+            Z80Of(c).Set(kReg, v);
+          }};
 }
 
 // The register editor's rows: label of the change-value dialog, size, access.
 constexpr TraceRegisterRow RegisterEditTable[] = {
     {&text::kZ80RegA, 1, [](const Core& c) -> uint16_t { return Z80Of(c).a(); },
-     [](Core& c, uint16_t v) { Z80Of(c).SetA(static_cast<uint8_t>(v)); }},
+     [](Core& c, uint16_t v) {
+       KeepRegistersForStepBackZ80(c);
+       Z80Of(c).SetA(static_cast<uint8_t>(v));
+     }},
     PairRow<kZ80BC>(&text::kZ80RegBc),
     PairRow<kZ80DE>(&text::kZ80RegDe),
     PairRow<kZ80HL>(&text::kZ80RegHl),
@@ -55,13 +62,19 @@ constexpr TraceRegisterRow RegisterEditTable[] = {
 template <Z80Reg8 kReg>
 constexpr TraceRegisterRow ByteRow(const char* const* label) {
   return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg); },
-          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, static_cast<uint8_t>(v)); }};
+          [](Core& c, uint16_t v) {
+            KeepRegistersForStepBackZ80(c);
+            Z80Of(c).Set(kReg, static_cast<uint8_t>(v));
+          }};
 }
 // An interrupt flip-flop holds 0 or 1; any other value typed sets it.
 template <Z80Reg8 kReg>
 constexpr TraceRegisterRow FlipFlopRow(const char* const* label) {
   return {label, 1, [](const Core& c) -> uint16_t { return Z80Of(c).Get(kReg) != 0 ? 1 : 0; },
-          [](Core& c, uint16_t v) { Z80Of(c).Set(kReg, v != 0 ? 1 : 0); }};
+          [](Core& c, uint16_t v) {
+            KeepRegistersForStepBackZ80(c);
+            Z80Of(c).Set(kReg, v != 0 ? 1 : 0);
+          }};
 }
 
 // The second page's editor rows, in the order of its panel rows.

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static auto core = std::make_unique<tz::Core>();
   static auto before = std::make_unique<std::array<uint8_t, tz::kMemorySize>>();
   tz::Z80State& s = tz::Z80Of(*core);
-  std::memcpy(s.bytes.data(), data, tz::kZ80StateBytes);
+  s.SetBytes(data);
   const uint8_t ringSize = data[tz::kZ80StateBytes];
   // From a one-record scratch ring up to the full block.
   const size_t ringBytes = size_t{tz::kZ80UndoRecordBytes} * (ringSize + 1) * 8;
