@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/undo.h"
 #include "targets/z80/z80_cpu.h"
@@ -87,12 +89,17 @@ inline void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
 // A little-endian word; the byte after FFFF is 0000.
 [[gnu::always_inline]] inline void WriteWordLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
                             uint16_t value) {
-  const auto next = static_cast<uint16_t>(address + 1);
   saved |= kZ80WordLogged;
   r.wordAddress = address;
-  r.oldWord = static_cast<uint16_t>(memory[address] | memory[next] << 8);
+  r.oldWord = ReadWordZ80(memory, address);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (address != 0xFFFF) [[likely]] {
+      std::memcpy(memory + address, &value, 2);
+      return;
+    }
+  }
   memory[address] = static_cast<uint8_t>(value);
-  memory[next] = static_cast<uint8_t>(value >> 8);
+  memory[static_cast<uint16_t>(address + 1)] = static_cast<uint8_t>(value >> 8);
 }
 
 // Takes back the newest record: the registers, then the noted word and byte.
