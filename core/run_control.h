@@ -48,7 +48,9 @@ class RunControl {
   // costs a system call stays off the instruction path. With the terminal's
   // 25 ms escape delay, Esc stops a run within 30 ms.
   static constexpr uint64_t kPollInterval = 4096;
-  static constexpr uint64_t kMaxPollInterval = uint64_t{1} << 20;
+  // At most this many steps between looks, so that a run whose steps turn
+  // ten times slower still looks within a few milliseconds.
+  static constexpr uint64_t kMaxPollInterval = uint64_t{1} << 18;
   static constexpr auto kLookInterval = std::chrono::microseconds(250);
   static constexpr auto kStopPollInterval = std::chrono::milliseconds(2);
   static constexpr auto kShowInterval = std::chrono::milliseconds(100);
