@@ -9,6 +9,27 @@
 #include <cstdint>
 #include <cstring>
 
+// The executor's small helpers (register access here, the engine's operand
+// and flag code) are forced inline into the run loop when the compiler
+// optimizes, so that the registers stay in the host's registers. Builds that
+// only check (no optimizing, or a sanitizer) leave the choice to the
+// compiler: forced there, the one large loop function grows past what it can
+// compile.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define TZ_Z80_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define TZ_Z80_CHECKED_BUILD 1
+#endif
+#endif
+#if defined(__OPTIMIZE__) && !defined(TZ_Z80_CHECKED_BUILD)
+#define TZ_Z80_INLINE [[gnu::always_inline]] inline
+#define TZ_Z80_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define TZ_Z80_INLINE inline
+#define TZ_Z80_INLINE_LAMBDA
+#endif
+
 namespace tz {
 
 struct Core;
@@ -85,7 +106,7 @@ struct Z80State {
   }
 
   // The byte at an offset of the storage order (0 to kZ80StateBytes - 1).
-  [[gnu::always_inline]] constexpr uint8_t ByteAt(int offset) const {
+  TZ_Z80_INLINE constexpr uint8_t ByteAt(int offset) const {
     switch (offset) {
       case kZ80AltF: return Lo(AF2);
       case kZ80AltA: return Hi(AF2);
@@ -118,7 +139,7 @@ struct Z80State {
       default: return 0;
     }
   }
-  [[gnu::always_inline]] constexpr void SetByteAt(int offset, uint8_t v) {
+  TZ_Z80_INLINE constexpr void SetByteAt(int offset, uint8_t v) {
     switch (offset) {
       case kZ80AltF: AF2 = WithLo(AF2, v); break;
       case kZ80AltA: AF2 = WithHi(AF2, v); break;
@@ -152,9 +173,9 @@ struct Z80State {
     }
   }
 
-  [[gnu::always_inline]] constexpr uint8_t Get(Z80Reg8 r) const { return ByteAt(r); }
-  [[gnu::always_inline]] constexpr void Set(Z80Reg8 r, uint8_t value) { SetByteAt(r, value); }
-  [[gnu::always_inline]] constexpr uint16_t Get(Z80Reg16 r) const {
+  TZ_Z80_INLINE constexpr uint8_t Get(Z80Reg8 r) const { return ByteAt(r); }
+  TZ_Z80_INLINE constexpr void Set(Z80Reg8 r, uint8_t value) { SetByteAt(r, value); }
+  TZ_Z80_INLINE constexpr uint16_t Get(Z80Reg16 r) const {
     switch (r) {
       case kZ80AltAF: return AF2;
       case kZ80AltBC: return BC2;
@@ -171,7 +192,7 @@ struct Z80State {
     }
     return 0;
   }
-  [[gnu::always_inline]] constexpr void Set(Z80Reg16 r, uint16_t value) {
+  TZ_Z80_INLINE constexpr void Set(Z80Reg16 r, uint16_t value) {
     switch (r) {
       case kZ80AltAF: AF2 = value; break;
       case kZ80AltBC: BC2 = value; break;

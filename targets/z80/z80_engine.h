@@ -62,7 +62,7 @@ inline constexpr std::array<uint8_t, 256> kDecFlags = [] {
   return t;
 }();
 
-[[gnu::always_inline]] inline uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
+TZ_Z80_INLINE uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
 
 // The registers while one instruction runs: reads go straight to the
 // register file; the first write of each field saves its old value in the
@@ -78,80 +78,80 @@ class Regs {
 
   uint32_t saved = 0;
 
-  [[gnu::always_inline]] uint8_t a() const { return s_.a(); }
-  [[gnu::always_inline]] uint8_t f() const { return s_.f(); }
-  [[gnu::always_inline]] uint8_t b() const { return s_.b(); }
-  [[gnu::always_inline]] uint8_t iff2() const { return s_.iff2(); }
-  [[gnu::always_inline]] uint16_t bc() const { return s_.bc(); }
-  [[gnu::always_inline]] uint16_t de() const { return s_.de(); }
-  [[gnu::always_inline]] uint16_t hl() const { return s_.hl(); }
-  [[gnu::always_inline]] uint16_t ix() const { return s_.ix(); }
-  [[gnu::always_inline]] uint16_t iy() const { return s_.iy(); }
-  [[gnu::always_inline]] uint16_t sp() const { return s_.sp(); }
-  [[gnu::always_inline]] uint16_t pc() const { return s_.pc(); }
-  [[gnu::always_inline]] uint8_t Get(Z80Reg8 x) const { return s_.Get(x); }
-  [[gnu::always_inline]] uint16_t Get(Z80Reg16 x) const { return s_.Get(x); }
+  TZ_Z80_INLINE uint8_t a() const { return s_.a(); }
+  TZ_Z80_INLINE uint8_t f() const { return s_.f(); }
+  TZ_Z80_INLINE uint8_t b() const { return s_.b(); }
+  TZ_Z80_INLINE uint8_t iff2() const { return s_.iff2(); }
+  TZ_Z80_INLINE uint16_t bc() const { return s_.bc(); }
+  TZ_Z80_INLINE uint16_t de() const { return s_.de(); }
+  TZ_Z80_INLINE uint16_t hl() const { return s_.hl(); }
+  TZ_Z80_INLINE uint16_t ix() const { return s_.ix(); }
+  TZ_Z80_INLINE uint16_t iy() const { return s_.iy(); }
+  TZ_Z80_INLINE uint16_t sp() const { return s_.sp(); }
+  TZ_Z80_INLINE uint16_t pc() const { return s_.pc(); }
+  TZ_Z80_INLINE uint8_t Get(Z80Reg8 x) const { return s_.Get(x); }
+  TZ_Z80_INLINE uint16_t Get(Z80Reg16 x) const { return s_.Get(x); }
 
-  [[gnu::always_inline]] void Set(Z80Reg8 x, uint8_t v) {
+  TZ_Z80_INLINE void Set(Z80Reg8 x, uint8_t v) {
     SaveByteAt(x);
     s_.Set(x, v);
   }
-  [[gnu::always_inline]] void Set(Z80Reg16 x, uint16_t v) {
+  TZ_Z80_INLINE void Set(Z80Reg16 x, uint16_t v) {
     SaveByteAt(x);
     if (x == kZ80AF) SaveA();
     s_.Set(x, v);
   }
-  [[gnu::always_inline]] void SetA(uint8_t v) {
+  TZ_Z80_INLINE void SetA(uint8_t v) {
     SaveA();
     s_.A = v;
   }
-  [[gnu::always_inline]] void SetF(uint8_t v) {
+  TZ_Z80_INLINE void SetF(uint8_t v) {
     SaveF();
     s_.F = v;
   }
-  [[gnu::always_inline]] void SetB(uint8_t v) {
+  TZ_Z80_INLINE void SetB(uint8_t v) {
     SaveBC();
     s_.SetB(v);
   }
-  [[gnu::always_inline]] void SetBc(uint16_t v) {
+  TZ_Z80_INLINE void SetBc(uint16_t v) {
     SaveBC();
     s_.BC = v;
   }
-  [[gnu::always_inline]] void SetDe(uint16_t v) {
+  TZ_Z80_INLINE void SetDe(uint16_t v) {
     SaveDE();
     s_.DE = v;
   }
-  [[gnu::always_inline]] void SetHl(uint16_t v) {
+  TZ_Z80_INLINE void SetHl(uint16_t v) {
     SaveHL();
     s_.HL = v;
   }
-  [[gnu::always_inline]] void SetSp(uint16_t v) {
+  TZ_Z80_INLINE void SetSp(uint16_t v) {
     SaveSP();
     s_.SP = v;
   }
-  [[gnu::always_inline]] void SetPc(uint16_t v) { s_.PC = v; }  // the record always holds PC
-  [[gnu::always_inline]] void SetIff1(uint8_t v) {
+  TZ_Z80_INLINE void SetPc(uint16_t v) { s_.PC = v; }  // the record always holds PC
+  TZ_Z80_INLINE void SetIff1(uint8_t v) {
     SaveIFF1();
     s_.IFF1 = v;
   }
-  [[gnu::always_inline]] void SetIff2(uint8_t v) {
+  TZ_Z80_INLINE void SetIff2(uint8_t v) {
     SaveIFF2();
     s_.IFF2 = v;
   }
 
-  [[gnu::always_inline]] void WriteByte(uint8_t* memory, uint16_t address, uint8_t value) {
+  TZ_Z80_INLINE void WriteByte(uint8_t* memory, uint16_t address, uint8_t value) {
     WriteByteLogged(memory, r_, saved, address, value);
   }
-  [[gnu::always_inline]] void WriteWord(uint8_t* memory, uint16_t address, uint16_t value) {
+  TZ_Z80_INLINE void WriteWord(uint8_t* memory, uint16_t address, uint16_t value) {
     WriteWordLogged(memory, r_, saved, address, value);
   }
 
   // The record's notes are complete: `saved` goes in.
-  [[gnu::always_inline]] void Close() { r_.saved = saved; }
+  TZ_Z80_INLINE void Close() { r_.saved = saved; }
 
  private:
 #define TZ_Z80_SAVE(field, bit)     \
-  [[gnu::always_inline]] void Save##field() { \
+  TZ_Z80_INLINE void Save##field() { \
     if (!(saved & (bit))) {         \
       saved |= (bit);               \
       r_.before.field = s_.field;   \
@@ -161,7 +161,7 @@ class Regs {
 #undef TZ_Z80_SAVE
 
   // Saves the field holding the byte at an offset (PC is always held).
-  [[gnu::always_inline]] void SaveByteAt(int offset) {
+  TZ_Z80_INLINE void SaveByteAt(int offset) {
     switch (offset) {
       case kZ80AltF: case kZ80AltA: SaveAF2(); break;
       case kZ80AltC: case kZ80AltB: SaveBC2(); break;
@@ -188,7 +188,7 @@ class Regs {
 };
 
 // Flags outside `affected` (bits 5 and 3 among them) keep their values.
-[[gnu::always_inline]] inline void SetFlags(Regs& s, uint8_t affected, uint8_t value) {
+TZ_Z80_INLINE void SetFlags(Regs& s, uint8_t affected, uint8_t value) {
   s.SetF(static_cast<uint8_t>((s.f() & ~affected) | value));
 }
 
@@ -204,7 +204,7 @@ struct Instruction : Regs {
   uint8_t* memory;
   uint16_t at;  // address of the instruction
 
-  [[gnu::always_inline]] uint16_t Imm() const {
+  TZ_Z80_INLINE uint16_t Imm() const {
     if constexpr (kRow.immWidth == 1) {
       return memory[static_cast<uint16_t>(at + kRow.immOffset)];
     } else if constexpr (kRow.immWidth == 2) {
@@ -221,7 +221,7 @@ struct Instruction : Regs {
 
   // The address of a memory operand: a pair, n, or IX/IY + d (d signed).
   template <int kWhich>
-  [[gnu::always_inline]] uint16_t Address() const {
+  TZ_Z80_INLINE uint16_t Address() const {
     constexpr Z80Operand o = Op<kWhich>();
     using K = Z80LocationKind;
     if constexpr (o.kind == K::kMemoryAtRegister) {
@@ -246,7 +246,7 @@ struct Instruction : Regs {
 
   // Reads an operand, 8 or 16 bits (the width of the instruction).
   template <int kWhich, bool kWide = kRow.wide>
-  [[gnu::always_inline]] uint16_t Read() const {
+  TZ_Z80_INLINE uint16_t Read() const {
     constexpr Z80Operand o = Op<kWhich>();
     static_assert(o.present, "the routine reads an operand the text does not name");
     using K = Z80LocationKind;
@@ -273,7 +273,7 @@ struct Instruction : Regs {
 
   // Writes an operand at an address already found (memory) or its register.
   template <int kWhich, bool kWide = kRow.wide>
-  [[gnu::always_inline]] void WriteAt(uint16_t address, uint16_t value) {
+  TZ_Z80_INLINE void WriteAt(uint16_t address, uint16_t value) {
     if constexpr (kWide) {
       this->WriteWord(memory, address, value);
     } else {
@@ -282,7 +282,7 @@ struct Instruction : Regs {
   }
 
   template <int kWhich, bool kWide = kRow.wide>
-  [[gnu::always_inline]] void Write(uint16_t value) {
+  TZ_Z80_INLINE void Write(uint16_t value) {
     constexpr Z80Operand o = Op<kWhich>();
     if constexpr (o.kind == Z80LocationKind::kRegister) {
       if constexpr (kWide) {
@@ -298,7 +298,7 @@ struct Instruction : Regs {
 
   // Read-modify-write of one 8-bit operand, its address found once.
   template <int kWhich, class F>
-  [[gnu::always_inline]] void Modify8(F f) {
+  TZ_Z80_INLINE void Modify8(F f) {
     if constexpr (IsMemory<kWhich>()) {
       const uint16_t address = Address<kWhich>();
       WriteAt<kWhich, false>(address, f(memory[address]));
@@ -307,27 +307,27 @@ struct Instruction : Regs {
     }
   }
 
-  [[gnu::always_inline]] void Push(uint16_t value) {
+  TZ_Z80_INLINE void Push(uint16_t value) {
     const auto sp = static_cast<uint16_t>(this->sp() - 2);
     this->SetSp(sp);
     this->WriteWord(memory, sp, value);
   }
 
-  [[gnu::always_inline]] uint16_t Pop() {
+  TZ_Z80_INLINE uint16_t Pop() {
     const uint16_t sp = this->sp();
     this->SetSp(static_cast<uint16_t>(sp + 2));
     return ReadWordZ80(memory, sp);
   }
 
   // A repeating block instruction runs its next iteration as the next step.
-  [[gnu::always_inline]] void Repeat() { this->SetPc(at); }
+  TZ_Z80_INLINE void Repeat() { this->SetPc(at); }
 };
 
 // ---------------------------------------------------------------------------
 // Flag rules shared by several routines.
 
 // 8-bit addition with carry in: S Z H V C, N = 0.
-[[gnu::always_inline]] inline uint8_t Add8(Regs& s, unsigned a, unsigned m, unsigned carry) {
+TZ_Z80_INLINE uint8_t Add8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a + m + carry;
   const unsigned v = ((a ^ ~m) & (a ^ r) & 0x80) >> 5;
   SetFlags(s, kArith,
@@ -337,7 +337,7 @@ struct Instruction : Regs {
 
 // 8-bit subtraction with borrow in: S Z H V C, N = 1. H is a borrow from bit
 // 4, C a borrow from bit 8.
-[[gnu::always_inline]] inline uint8_t Sub8(Regs& s, unsigned a, unsigned m, unsigned carry) {
+TZ_Z80_INLINE uint8_t Sub8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a - m - carry;
   const unsigned v = ((a ^ m) & (a ^ r) & 0x80) >> 5;
   SetFlags(s, kArith,
@@ -347,7 +347,7 @@ struct Instruction : Regs {
 }
 
 // Flags of a comparison that leaves C alone (CPI, CPD and their repeats).
-[[gnu::always_inline]] inline void CompareBlock(Regs& s, unsigned a, unsigned m) {
+TZ_Z80_INLINE void CompareBlock(Regs& s, unsigned a, unsigned m) {
   const unsigned r = a - m;
   SetFlags(s, kS | kZ | kH | kN,
            static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | kN));
@@ -356,7 +356,7 @@ struct Instruction : Regs {
 // 16-bit addition and subtraction: H is the carry (borrow) out of bit 11.
 // ADD HL,rr sets only H, N and C; ADC and SBC set S Z H V C and N.
 template <bool kFull, bool kSubtract>
-[[gnu::always_inline]] inline uint16_t Arith16(Regs& s, unsigned x, unsigned y, unsigned carry) {
+TZ_Z80_INLINE uint16_t Arith16(Regs& s, unsigned x, unsigned y, unsigned carry) {
   const unsigned r = kSubtract ? x - y - carry : x + y + carry;
   const uint8_t h = static_cast<uint8_t>((x ^ y ^ r) >> 8 & kH);
   const uint8_t c = static_cast<uint8_t>(r >> 16 & kC);
@@ -374,7 +374,7 @@ template <bool kFull, bool kSubtract>
 // Rotates and shifts of the CB page: the result with S Z P, H = 0, N = 0 and
 // C the bit shifted out.
 template <Z80Routine kRoutine>
-[[gnu::always_inline]] inline uint8_t Shift(Regs& s, uint8_t m) {
+TZ_Z80_INLINE uint8_t Shift(Regs& s, uint8_t m) {
   const unsigned c = s.f() & kC;
   unsigned r = 0;
   unsigned out = 0;
@@ -413,7 +413,7 @@ template <Z80Routine kRoutine>
 // from A and C before the instruction. H follows the documented chip: after
 // an addition, whether the low digit was above 9; after a subtraction,
 // whether H was set and the low digit is below 6.
-[[gnu::always_inline]] inline void Daa(Regs& s) {
+TZ_Z80_INLINE void Daa(Regs& s) {
   const unsigned a = s.a();
   const unsigned f = s.f();
   const bool subtract = f & kN;
@@ -435,7 +435,7 @@ template <Z80Routine kRoutine>
 // nothing here.
 
 template <Z80Prefix kPrefix, int kOpcode>
-[[gnu::always_inline]] inline bool Run(Instruction<kPrefix, kOpcode>& in) {
+TZ_Z80_INLINE bool Run(Instruction<kPrefix, kOpcode>& in) {
   using I = Instruction<kPrefix, kOpcode>;
   Regs& s = in;
   uint8_t* const memory = in.memory;
@@ -495,7 +495,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     if constexpr (kWide) {
       in.template Write<1>(static_cast<uint16_t>(in.template Read<1>() + (kUp ? 1 : -1)));
     } else {
-      in.template Modify8<1>([&s](uint8_t m) __attribute__((always_inline)) {
+      in.template Modify8<1>([&s](uint8_t m) TZ_Z80_INLINE_LAMBDA {
         const auto result = static_cast<uint8_t>(kUp ? m + 1 : m - 1);
         SetFlags(s, kS | kZ | kH | kPV | kN, kUp ? kIncFlags[result] : kDecFlags[result]);
         return result;
@@ -538,7 +538,7 @@ template <Z80Prefix kPrefix, int kOpcode>
   } else if constexpr (kRoutine == R::kRlc || kRoutine == R::kRrc || kRoutine == R::kRl ||
                        kRoutine == R::kRr || kRoutine == R::kSla || kRoutine == R::kSra ||
                        kRoutine == R::kSrl || kRoutine == R::kSll) {
-    in.template Modify8<1>([&s](uint8_t m) __attribute__((always_inline)) { return Shift<kRoutine>(s, m); });
+    in.template Modify8<1>([&s](uint8_t m) TZ_Z80_INLINE_LAMBDA { return Shift<kRoutine>(s, m); });
   } else if constexpr (kRoutine == R::kRld || kRoutine == R::kRrd) {
     const uint16_t hl = s.hl();
     const unsigned m = memory[hl];
@@ -560,7 +560,7 @@ template <Z80Prefix kPrefix, int kOpcode>
     SetFlags(s, kZ | kH | kN, static_cast<uint8_t>((zero ? kZ : 0) | kH));
   } else if constexpr (kRoutine == R::kSet || kRoutine == R::kRes) {
     const auto mask = static_cast<uint8_t>(in.template Read<1, false>());
-    in.template Modify8<2>([mask](uint8_t m) __attribute__((always_inline)) {
+    in.template Modify8<2>([mask](uint8_t m) TZ_Z80_INLINE_LAMBDA {
       return static_cast<uint8_t>(kRoutine == R::kSet ? m | mask : m & ~mask);
     });
   } else if constexpr (kRoutine == R::kEx) {
@@ -576,7 +576,7 @@ template <Z80Prefix kPrefix, int kOpcode>
       in.template Write<2, true>(first);
     }
   } else if constexpr (kRoutine == R::kExx) {
-    const auto swap = [&s](Z80Reg16 main, Z80Reg16 alt) __attribute__((always_inline)) {
+    const auto swap = [&s](Z80Reg16 main, Z80Reg16 alt) TZ_Z80_INLINE_LAMBDA {
       const uint16_t t = s.Get(main);
       s.Set(main, s.Get(alt));
       s.Set(alt, t);
@@ -694,7 +694,7 @@ template <Z80Prefix kPrefix, int kOpcode>
 
 // The instruction with its undo record: PC, what it changed, what it wrote.
 template <Z80Prefix kPrefix, int kOpcode>
-[[gnu::always_inline]] inline bool Execute(Z80State& state, uint8_t* memory, Z80UndoRecord& rec) {
+TZ_Z80_INLINE bool Execute(Z80State& state, uint8_t* memory, Z80UndoRecord& rec) {
   Instruction<kPrefix, kOpcode> in(state, rec, memory);
   const bool stop = Run<kPrefix, kOpcode>(in);
   in.Close();
@@ -718,14 +718,14 @@ template <Z80Prefix kPrefix, int kOpcode>
   TZ_Z80_RET64(p, 0) TZ_Z80_RET64(p, 64) TZ_Z80_RET64(p, 128) TZ_Z80_RET64(p, 192)
 
 template <Z80Prefix kPrefix>
-[[gnu::always_inline]] inline bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r,
+TZ_Z80_INLINE bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r,
                                                uint8_t opcode) {
   switch (opcode) { TZ_Z80_RET256(kPrefix) }
   return false;
 }
 
 template <int kFirstByte>
-[[gnu::always_inline]] inline bool ExecuteFirst(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
+TZ_Z80_INLINE bool ExecuteFirst(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
   const uint16_t pc = s.pc();
   if constexpr (kFirstByte == 0xCB) {
     return ExecutePage<kZ80PrefixCb>(s, memory, r, memory[static_cast<uint16_t>(pc + 1)]);
@@ -762,7 +762,7 @@ struct Engine {
   // Each instruction fills its own record (Execute).
   static void OpenRecord(Record&, const State&) {}
   // One instruction, its prefixes included; true for HALT.
-  [[gnu::always_inline]] static bool Step(State& s, uint8_t* memory, Record& r) {
+  TZ_Z80_INLINE static bool Step(State& s, uint8_t* memory, Record& r) {
     switch (memory[s.pc()]) {
       TZ_Z80_CASE64(0)
       TZ_Z80_CASE64(64)

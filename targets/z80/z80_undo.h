@@ -78,7 +78,7 @@ inline void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
 
 // Writes memory and notes the old contents in the record; `saved` gets the
 // note's bit.
-[[gnu::always_inline]] inline void WriteByteLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
+TZ_Z80_INLINE void WriteByteLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
                             uint8_t value) {
   saved |= kZ80ByteLogged;
   r.byteAddress = address;
@@ -87,7 +87,7 @@ inline void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
 }
 
 // A little-endian word; the byte after FFFF is 0000.
-[[gnu::always_inline]] inline void WriteWordLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
+TZ_Z80_INLINE void WriteWordLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
                             uint16_t value) {
   saved |= kZ80WordLogged;
   r.wordAddress = address;
