@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/key_poll_observer.h"
 #include "core/breakpoints.h"
 #include "core/core.h"
 #include "core/run.h"
@@ -44,16 +45,6 @@ void LoadLines(SourceText& text, const std::string& cp857) {
   }
   text.lineCount = static_cast<int16_t>(line);
 }
-
-class KeyPollObserver : public RunObserver {
- public:
-  bool StopRequested() override {
-    benchmark::DoNotOptimize(++polls);
-    return false;
-  }
-  void ShowRunning(uint64_t steps) override { benchmark::DoNotOptimize(steps); }
-  long polls = 0;
-};
 
 void BM_ExampleRun(benchmark::State& state) {
   Core core;

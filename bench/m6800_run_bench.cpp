@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "bench/key_poll_observer.h"
 #include "core/core.h"
 #include "targets/m6800/m6800_exec.h"
 #include "core/breakpoints.h"
@@ -30,17 +31,6 @@ void LoadDelayLoop(Core& core) {
   M6800Of(core).pc = 0x4000;
   M6800Of(core).sp = 0x5FFF;
 }
-
-class KeyPollObserver : public RunObserver {
- public:
-  bool StopRequested() override {
-    ++polls;
-    benchmark::DoNotOptimize(polls);
-    return false;
-  }
-  void ShowRunning(uint64_t steps) override { benchmark::DoNotOptimize(steps); }
-  long polls = 0;
-};
 
 void PrepareRun(Core& core, bool breakpoints) {
   OpenUndoHistory(core.undo, sizeof(M6800UndoRecord));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/key_poll_observer.h"
 #include "core/breakpoints.h"
 #include "core/compile.h"
 #include "core/core.h"
@@ -20,16 +21,6 @@
 
 namespace tz {
 namespace {
-
-class KeyPollObserver : public RunObserver {
- public:
-  bool StopRequested() override {
-    benchmark::DoNotOptimize(++polls);
-    return false;
-  }
-  void ShowRunning(uint64_t steps) override { benchmark::DoNotOptimize(steps); }
-  long polls = 0;
-};
 
 // Assembles bench/programs/NAME and sets the given number of breakpoints
 // where the program never goes; the processor, or null when the program does

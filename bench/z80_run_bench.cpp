@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/key_poll_observer.h"
 #include "core/breakpoints.h"
 #include "core/core.h"
 #include "core/run.h"
@@ -30,17 +31,6 @@ void LoadDelayLoop(Core& core) {
   s.SetPc(0x4000);
   s.SetSp(0x5FFF);
 }
-
-class KeyPollObserver : public RunObserver {
- public:
-  bool StopRequested() override {
-    ++polls;
-    benchmark::DoNotOptimize(polls);
-    return false;
-  }
-  void ShowRunning(uint64_t steps) override { benchmark::DoNotOptimize(steps); }
-  long polls = 0;
-};
 
 void PrepareRun(Core& core) {
   OpenUndoHistory(core.undo, kZ80UndoRecordBytes);

@@ -212,12 +212,7 @@ struct Z80State {
     }
   }
 
-  // The whole file as bytes in storage order (pairs little-endian), and back.
-  std::array<uint8_t, kZ80StateBytes> Bytes() const {
-    std::array<uint8_t, kZ80StateBytes> b{};
-    for (int i = 0; i < kZ80StateBytes; ++i) b[static_cast<size_t>(i)] = ByteAt(i);
-    return b;
-  }
+  // The whole file from bytes in storage order (pairs little-endian).
   void SetBytes(const uint8_t* bytes) {
     for (int i = 0; i < kZ80StateBytes; ++i) SetByteAt(i, bytes[i]);
   }

@@ -5,6 +5,20 @@
 
 namespace tz {
 
+namespace {
+
+// The registers as they were before the record's instruction: the saved
+// fields over the registers after it.
+void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
+  s.PC = r.before.PC;
+#define TZ_Z80_RESTORE(field, bit) \
+  if (r.saved & (bit)) s.field = r.before.field;
+  TZ_Z80_SAVED_FIELDS(TZ_Z80_RESTORE)
+#undef TZ_Z80_RESTORE
+}
+
+}  // namespace
+
 void StepBackZ80(Core& core) {
   UndoHistory& history = core.undo;
   if (history.Empty() || history.ring.recordSize != kZ80UndoRecordBytes) return;

@@ -66,16 +66,6 @@ inline Z80UndoRecord& NewestUndoRecordZ80(UndoHistory& history) {
   return *reinterpret_cast<Z80UndoRecord*>(history.ring.Newest());
 }
 
-// The registers as they were before the record's instruction: the saved
-// fields over the registers after it.
-inline void RestoreRegistersZ80(Z80State& s, const Z80UndoRecord& r) {
-  s.PC = r.before.PC;
-#define TZ_Z80_RESTORE(field, bit) \
-  if (r.saved & (bit)) s.field = r.before.field;
-  TZ_Z80_SAVED_FIELDS(TZ_Z80_RESTORE)
-#undef TZ_Z80_RESTORE
-}
-
 // Writes memory and notes the old contents in the record; `saved` gets the
 // note's bit.
 TZ_Z80_INLINE void WriteByteLogged(uint8_t* memory, Z80UndoRecord& r, uint32_t& saved, uint16_t address,
