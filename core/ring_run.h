@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 
 #include "core/core.h"
@@ -27,6 +28,13 @@ namespace tz {
 //     instruction, so that PC stays on it;
 //   static const char* StopMessage(const Core&, const State&)  the message
 //     for the stopping instruction at PC.
+// An engine whose steps want a loop of their own (one that dispatches from
+// the end of every instruction's code, which a compiler will not build from
+// Step) gives instead of OpenRecord and Step:
+//   template <class StopTest>
+//   static bool RunBudget(State&, uint8_t* memory, uintptr_t& slot,
+//                         uint64_t& budget, StopTest)  what RunSteps below
+//     does, kept out of line: it is called once per budget.
 //
 // RingRun executes until the control says stop or a stopping instruction
 // comes, and returns the number executed (the stopping one not counted).
@@ -44,6 +52,33 @@ namespace tz {
 template <class Control>
 [[gnu::noinline, gnu::cold]] uint64_t AskControl(Control& control, uint16_t pc, uint64_t steps) {
   return control.SlowPath(pc, steps);
+}
+
+template <class Engine, class StopTest>
+concept RunsOwnBudget = requires(typename Engine::State& s, uint8_t* memory, uintptr_t& slot,
+                                 uint64_t& budget, StopTest stopsAt) {
+  { Engine::RunBudget(s, memory, slot, budget, stopsAt) } -> std::same_as<bool>;
+};
+
+// The steps of one budget: each opens the next record and executes, until
+// the budget is used up or the stop test says so after a step (false), or a
+// stopping instruction comes (true, its record the one at `slot`, the budget
+// not counting it).
+template <class Engine, class StopTest>
+[[gnu::always_inline]] inline bool RunSteps(typename Engine::State& s, uint8_t* memory,
+                                            uintptr_t& slot, uint64_t& budget, StopTest stopsAt) {
+  if constexpr (RunsOwnBudget<Engine, StopTest>) {
+    return Engine::RunBudget(s, memory, slot, budget, stopsAt);
+  } else {
+    using Record = typename Engine::Record;
+    for (;;) {
+      slot += sizeof(Record);
+      Record& r = *reinterpret_cast<Record*>(slot);
+      Engine::OpenRecord(r, s);
+      if (Engine::Step(s, memory, r)) [[unlikely]] return true;
+      if (--budget == 0 || stopsAt(Engine::Pc(s))) [[unlikely]] return false;
+    }
+  }
 }
 
 template <class Engine, class Control>
@@ -71,13 +106,10 @@ inline uint64_t RingRun(Core& core, Control& control) {
   // when the next opening wraps (see NextRingBudget).
   uintptr_t slot = reinterpret_cast<uintptr_t>(block) + static_cast<int32_t>(newest);
   for (;;) {
-    slot += kSize;
-    Record& r = *reinterpret_cast<Record*>(slot);
-    Engine::OpenRecord(r, s);
-    if (Engine::Step(s, memory, r)) [[unlikely]] {
+    if (RunSteps<Engine>(s, memory, slot, budget, stopsAt)) [[unlikely]] {
       // The stopping instruction's record was opened and is dropped again; a
       // record that opening it pushed out of a full ring stays lost.
-      Engine::Unstep(s, r);
+      Engine::Unstep(s, *reinterpret_cast<const Record*>(slot));
       done += granted - budget;
       held = std::min<uint64_t>(held + (granted - budget) + 1, maxHeld);
       if (held > 0) --held;
@@ -86,8 +118,6 @@ inline uint64_t RingRun(Core& core, Control& control) {
       stoppedByInstruction = true;
       break;
     }
-    if (--budget != 0 && !stopsAt(Engine::Pc(s))) [[likely]]
-      continue;
     {
       const uint64_t steps = granted - budget;
       done += steps;

@@ -375,6 +375,30 @@ TEST(Z80Exec, AFullRingKeepsTheNewestRecords) {
   EXPECT_EQ(m.s.a(), 46) << "nine records: five INC A and four JR taken back";
 }
 
+TEST(Z80Exec, AHaltAfterTheRingWrapsCountsEveryStepBeforeIt) {
+  // 4000 INC A ; DEC B ; JR NZ 4000 ; HALT: B rounds of three steps, then the
+  // HALT, which is not counted. The run's budgets end where the ring of ten
+  // records (nine held) wraps, so the HALT comes in the middle of one. The
+  // HALT's record, opened and dropped, takes the place of the oldest one when
+  // the ring is full.
+  for (const int rounds : {1, 3, 4, 7, 12}) {
+    Z80Machine m;
+    OpenUndoHistory(m.core.undo, kZ80UndoRecordBytes, 10 * kZ80UndoRecordBytes);
+    m.Place(0x4000, {0x3C, 0x05, 0x20, 0xFC, 0x76});
+    m.s.SetB(static_cast<uint8_t>(rounds));
+    const RunResult r = RunProgramZ80(m.core, nullptr);
+    EXPECT_EQ(r.end, RunEnd::kStopInstruction) << rounds;
+    EXPECT_EQ(r.steps, 3u * rounds) << rounds;
+    EXPECT_EQ(m.s.pc(), 0x4004) << rounds;
+    const bool full = 3 * rounds + 1 > 9;
+    const int held = full ? 8 : 3 * rounds;
+    EXPECT_EQ(m.core.undo.Count(), held) << rounds;
+    m.Back(held);
+    // Eight records back from the end take back the last two INC A.
+    EXPECT_EQ(m.s.a(), full ? rounds - 2 : 0) << rounds;
+  }
+}
+
 // A record holds only what its instruction changed; a register set by hand
 // after it (the register editor, a check, PC and SP from the start address)
 // is still taken back with the step, as every register stood before it.

@@ -1,8 +1,9 @@
 // The Z80 execution engine: every routine of the mnemonic table with its flag
 // rules, and the hooks through which the core's run loop (core/ring_run.h)
-// opens an undo record and dispatches on the decoded instruction. Included
-// only by the single step (z80_exec.cpp) and the runs (z80_run.cpp), which
-// instantiate the loop with their own controls.
+// opens an undo record and dispatches on the decoded instruction. The steps
+// themselves are compiled once, in z80_loop.cpp; the single step
+// (z80_exec.cpp) and the runs (z80_run.cpp) build the core's loop around them
+// with their own controls.
 //
 // Each opcode of each prefix combination is its own case, compiled from its
 // row of the decode tables (z80_decode.h, themselves derived from the opcode
@@ -62,7 +63,28 @@ inline constexpr std::array<uint8_t, 256> kDecFlags = [] {
   return t;
 }();
 
-TZ_Z80_INLINE uint8_t Sz(uint8_t r) { return static_cast<uint8_t>(kSzp[r] & (kS | kZ)); }
+// S and Z alone of every 8-bit result.
+inline constexpr std::array<uint8_t, 256> kSz = [] {
+  std::array<uint8_t, 256> t{};
+  for (int r = 0; r < 256; ++r) t[r] = static_cast<uint8_t>(kSzp[r] & (kS | kZ));
+  return t;
+}();
+
+TZ_Z80_INLINE uint8_t Sz(uint8_t r) { return kSz[r]; }
+
+// H, V and C of an 8-bit addition or subtraction, read off its carry vector
+// x = a ^ m ^ r, whose bit i is the carry (borrow) into bit i: H is bit 4, C
+// bit 8, and V the carry into bit 7 differing from the carry out of it. The
+// index is bits 4 to 8 of x.
+inline constexpr std::array<uint8_t, 32> kHvc = [] {
+  std::array<uint8_t, 32> t{};
+  for (int i = 0; i < 32; ++i) {
+    const int in7 = i >> 3 & 1;
+    const int out7 = i >> 4 & 1;
+    t[i] = static_cast<uint8_t>((i & 1 ? kH : 0) | (in7 != out7 ? kPV : 0) | (out7 ? kC : 0));
+  }
+  return t;
+}();
 
 // The registers while one instruction runs: reads go straight to the
 // register file; the first write of each field saves its old value in the
@@ -329,9 +351,8 @@ struct Instruction : Regs {
 // 8-bit addition with carry in: S Z H V C, N = 0.
 TZ_Z80_INLINE uint8_t Add8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a + m + carry;
-  const unsigned v = ((a ^ ~m) & (a ^ r) & 0x80) >> 5;
-  SetFlags(s, kArith,
-           static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | v | (r >> 8 & kC)));
+  const unsigned x = a ^ m ^ r;
+  SetFlags(s, kArith, static_cast<uint8_t>(kSz[r & 0xFF] | kHvc[x >> 4 & 0x1F]));
   return static_cast<uint8_t>(r);
 }
 
@@ -339,10 +360,8 @@ TZ_Z80_INLINE uint8_t Add8(Regs& s, unsigned a, unsigned m, unsigned carry) {
 // 4, C a borrow from bit 8.
 TZ_Z80_INLINE uint8_t Sub8(Regs& s, unsigned a, unsigned m, unsigned carry) {
   const unsigned r = a - m - carry;
-  const unsigned v = ((a ^ m) & (a ^ r) & 0x80) >> 5;
-  SetFlags(s, kArith,
-           static_cast<uint8_t>(Sz(static_cast<uint8_t>(r)) | ((a ^ m ^ r) & kH) | v | kN |
-                                (r >> 8 & kC)));
+  const unsigned x = a ^ m ^ r;
+  SetFlags(s, kArith, static_cast<uint8_t>(kSz[r & 0xFF] | kHvc[x >> 4 & 0x1F] | kN));
   return static_cast<uint8_t>(r);
 }
 
@@ -702,88 +721,21 @@ TZ_Z80_INLINE bool Execute(Z80State& state, uint8_t* memory, Z80UndoRecord& rec)
   return stop;
 }
 
-// ---------------------------------------------------------------------------
-// Dispatch: the first byte selects the unprefixed row or the prefix; CB, ED,
-// DD and FD then switch on the byte that indexes their table.
-
-#define TZ_Z80_RET(p, n) \
-  case n:                \
-    return Execute<p, n>(s, memory, r);
-#define TZ_Z80_RET4(p, n) TZ_Z80_RET(p, n) TZ_Z80_RET(p, n + 1) TZ_Z80_RET(p, n + 2) TZ_Z80_RET(p, n + 3)
-#define TZ_Z80_RET16(p, n) \
-  TZ_Z80_RET4(p, n) TZ_Z80_RET4(p, n + 4) TZ_Z80_RET4(p, n + 8) TZ_Z80_RET4(p, n + 12)
-#define TZ_Z80_RET64(p, n) \
-  TZ_Z80_RET16(p, n) TZ_Z80_RET16(p, n + 16) TZ_Z80_RET16(p, n + 32) TZ_Z80_RET16(p, n + 48)
-#define TZ_Z80_RET256(p) \
-  TZ_Z80_RET64(p, 0) TZ_Z80_RET64(p, 64) TZ_Z80_RET64(p, 128) TZ_Z80_RET64(p, 192)
-
-template <Z80Prefix kPrefix>
-TZ_Z80_INLINE bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r,
-                                               uint8_t opcode) {
-  switch (opcode) { TZ_Z80_RET256(kPrefix) }
-  return false;
-}
-
-template <int kFirstByte>
-TZ_Z80_INLINE bool ExecuteFirst(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
-  const uint16_t pc = s.pc();
-  if constexpr (kFirstByte == 0xCB) {
-    return ExecutePage<kZ80PrefixCb>(s, memory, r, memory[static_cast<uint16_t>(pc + 1)]);
-  } else if constexpr (kFirstByte == 0xED) {
-    return ExecutePage<kZ80PrefixEd>(s, memory, r, memory[static_cast<uint16_t>(pc + 1)]);
-  } else if constexpr (kFirstByte == 0xDD || kFirstByte == 0xFD) {
-    constexpr bool kIy = kFirstByte == 0xFD;
-    const uint8_t b1 = memory[static_cast<uint16_t>(pc + 1)];
-    if (b1 == 0xCB) {
-      return ExecutePage<kIy ? kZ80PrefixFdCb : kZ80PrefixDdCb>(
-          s, memory, r, memory[static_cast<uint16_t>(pc + 3)]);
-    }
-    return ExecutePage<kIy ? kZ80PrefixFd : kZ80PrefixDd>(s, memory, r, b1);
-  } else {
-    return Execute<kZ80NoPrefix, kFirstByte>(s, memory, r);
-  }
-}
-
-#define TZ_Z80_CASE(n) \
-  case n:              \
-    return ExecuteFirst<n>(s, memory, r);
-#define TZ_Z80_CASE4(n) TZ_Z80_CASE(n) TZ_Z80_CASE(n + 1) TZ_Z80_CASE(n + 2) TZ_Z80_CASE(n + 3)
-#define TZ_Z80_CASE16(n) \
-  TZ_Z80_CASE4(n) TZ_Z80_CASE4(n + 4) TZ_Z80_CASE4(n + 8) TZ_Z80_CASE4(n + 12)
-#define TZ_Z80_CASE64(n) \
-  TZ_Z80_CASE16(n) TZ_Z80_CASE16(n + 16) TZ_Z80_CASE16(n + 32) TZ_Z80_CASE16(n + 48)
-
 // The hooks of the core's run loop (core/ring_run.h).
 struct Engine {
   using State = Z80State;
   using Record = Z80UndoRecord;
   static State& StateOf(Core& core) { return Z80Of(core); }
   static uint16_t Pc(const State& s) { return s.pc(); }
-  // Each instruction fills its own record (Execute).
-  static void OpenRecord(Record&, const State&) {}
-  // One instruction, its prefixes included; true for HALT.
-  TZ_Z80_INLINE static bool Step(State& s, uint8_t* memory, Record& r) {
-    switch (memory[s.pc()]) {
-      TZ_Z80_CASE64(0)
-      TZ_Z80_CASE64(64)
-      TZ_Z80_CASE64(128)
-      TZ_Z80_CASE64(192)
-    }
-    return false;
-  }
+  // The steps of one budget (z80_loop.cpp): each instruction fills its own
+  // record (Execute), and the first byte, then a prefix's own table, selects
+  // its code.
+  template <class StopTest>
+  static bool RunBudget(State& state, uint8_t* memory, uintptr_t& slot, uint64_t& budget,
+                        StopTest stopsAt);
   // HALT changed only PC: back onto it.
   static void Unstep(State& s, const Record& r) { s.PC = r.before.PC; }
   static const char* StopMessage(const Core&, const State&) { return text::kZ80HaltStop; }
 };
-
-#undef TZ_Z80_RET
-#undef TZ_Z80_RET4
-#undef TZ_Z80_RET16
-#undef TZ_Z80_RET64
-#undef TZ_Z80_RET256
-#undef TZ_Z80_CASE
-#undef TZ_Z80_CASE4
-#undef TZ_Z80_CASE16
-#undef TZ_Z80_CASE64
 
 }  // namespace tz::z80
