@@ -1,9 +1,9 @@
-// The Z80's steps: every opcode of every prefix combination is a label with
-// its instruction's code, and each ends with the jump to the next one's,
-// taken from the table of first bytes. A prefix's label jumps on through its
-// own table. So a step costs its code, the budget count and the stop test,
-// one table load and one indirect jump, and each instruction's jump is
-// predicted on its own.
+// The Z80's steps: every opcode of every prefix combination has its own code,
+// compiled from its row (z80_engine.h). With table jumps, each opcode's code
+// is a label and ends with the jump to the next one's, taken from the table
+// of first bytes; a prefix's label jumps on through its own table. So a step
+// costs its code, the stop test, one table load and one indirect jump, and
+// each instruction's jump is predicted on its own.
 //
 // The registers live in locals for the whole budget, so the compiler keeps
 // them in the host's registers. g++'s straight-line vectorizer would pack
@@ -20,6 +20,22 @@
 
 namespace tz::z80 {
 
+// Where the compiler optimizes for speed and the host has indirect jumps, the
+// jump to an opcode's code is one through a table of label addresses. Builds
+// that only check (no optimizing, or a sanitizer) and WebAssembly, which has
+// no indirect jump, step through switches instead, on the first byte and then
+// on the page's: the same code per opcode, without the table jumps' edges
+// from every opcode's end to every label, which such compilers handle slowly.
+#if defined(__GNUC__) && defined(__OPTIMIZE__) && !defined(TZ_Z80_CHECKED_BUILD) && \
+    !defined(__EMSCRIPTEN__)
+#define TZ_Z80_TABLE_JUMPS 1
+#endif
+
+// The pages of the tables: the first byte, then the byte after each prefix
+// (the fourth after DD CB and FD CB).
+inline constexpr Z80Prefix kPageOf[] = {kZ80NoPrefix,  kZ80PrefixCb, kZ80PrefixEd,  kZ80PrefixDd,
+                                        kZ80PrefixFd,  kZ80PrefixDdCb, kZ80PrefixFdCb};
+
 // X(label prefix, page, hh) for every byte 00..FF, hh its two hex digits.
 #define TZ_Z80_X16(X, L, P, h)                                                                \
   X(L, P, h##0) X(L, P, h##1) X(L, P, h##2) X(L, P, h##3) X(L, P, h##4) X(L, P, h##5)       \
@@ -30,18 +46,27 @@ namespace tz::z80 {
   TZ_Z80_X16(X, L, P, 4) TZ_Z80_X16(X, L, P, 5) TZ_Z80_X16(X, L, P, 6) TZ_Z80_X16(X, L, P, 7) \
   TZ_Z80_X16(X, L, P, 8) TZ_Z80_X16(X, L, P, 9) TZ_Z80_X16(X, L, P, A) TZ_Z80_X16(X, L, P, B) \
   TZ_Z80_X16(X, L, P, C) TZ_Z80_X16(X, L, P, D) TZ_Z80_X16(X, L, P, E) TZ_Z80_X16(X, L, P, F)
-#define TZ_Z80_LABEL(L, P, hh) &&L##hh,
+#define TZ_Z80_PAGES(X)              \
+  TZ_Z80_X256(X, first_, 0)          \
+  TZ_Z80_X256(X, cb_, 1)             \
+  TZ_Z80_X256(X, ed_, 2)             \
+  TZ_Z80_X256(X, dd_, 3)             \
+  TZ_Z80_X256(X, fd_, 4)             \
+  TZ_Z80_X256(X, ddcb_, 5)           \
+  TZ_Z80_X256(X, fdcb_, 6)
+
+#if TZ_Z80_TABLE_JUMPS
 
 template <class StopTest>
 bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOut,
                        uint64_t& budgetOut, StopTest stopsAt) {
-  static const void* const kFirst[256] = {TZ_Z80_X256(TZ_Z80_LABEL, first_, 0)};
-  static const void* const kCb[256] = {TZ_Z80_X256(TZ_Z80_LABEL, cb_, 0)};
-  static const void* const kEd[256] = {TZ_Z80_X256(TZ_Z80_LABEL, ed_, 0)};
-  static const void* const kDd[256] = {TZ_Z80_X256(TZ_Z80_LABEL, dd_, 0)};
-  static const void* const kFd[256] = {TZ_Z80_X256(TZ_Z80_LABEL, fd_, 0)};
-  static const void* const kDdCb[256] = {TZ_Z80_X256(TZ_Z80_LABEL, ddcb_, 0)};
-  static const void* const kFdCb[256] = {TZ_Z80_X256(TZ_Z80_LABEL, fdcb_, 0)};
+#define TZ_Z80_LABEL(L, P, hh) &&L##hh,
+  static const void* const kLabels[7][256] = {
+      {TZ_Z80_X256(TZ_Z80_LABEL, first_, 0)}, {TZ_Z80_X256(TZ_Z80_LABEL, cb_, 1)},
+      {TZ_Z80_X256(TZ_Z80_LABEL, ed_, 2)},    {TZ_Z80_X256(TZ_Z80_LABEL, dd_, 3)},
+      {TZ_Z80_X256(TZ_Z80_LABEL, fd_, 4)},    {TZ_Z80_X256(TZ_Z80_LABEL, ddcb_, 5)},
+      {TZ_Z80_X256(TZ_Z80_LABEL, fdcb_, 6)}};
+#undef TZ_Z80_LABEL
   Z80State s = state;
   uintptr_t slot = slotOut;
   // The budget ends with the record at `last`: the loop compares the record's
@@ -50,45 +75,40 @@ bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOu
   bool halted = false;
 
 #define TZ_Z80_AT(offset) memory[static_cast<uint16_t>(s.PC + (offset))]
+#define TZ_Z80_JUMP(page, byte) goto* kLabels[page][byte]
   // The next step: count it, test the stop, open the next record, jump.
-#define TZ_Z80_NEXT                                                  \
-  if (slot == last || stopsAt(s.PC)) [[unlikely]] goto done;       \
-  slot += sizeof(Z80UndoRecord);                                     \
-  goto* kFirst[memory[s.PC]];
-#define TZ_Z80_STEP(P, hh)                                                               \
-  if (Execute<P, 0x##hh>(s, memory, *reinterpret_cast<Z80UndoRecord*>(slot))) [[unlikely]] \
-    goto halt;                                                                           \
+#define TZ_Z80_NEXT                                            \
+  if (slot == last || stopsAt(s.PC)) [[unlikely]] goto done;   \
+  slot += sizeof(Z80UndoRecord);                               \
+  TZ_Z80_JUMP(0, memory[s.PC]);
+#define TZ_Z80_STEP(P, hh)                                                                  \
+  if (Execute<kPageOf[P], 0x##hh>(s, memory, *reinterpret_cast<Z80UndoRecord*>(slot)))      \
+      [[unlikely]]                                                                          \
+    goto halt;                                                                              \
   TZ_Z80_NEXT
-#define TZ_Z80_FIRST(L, P, hh)                                                     \
-  L##hh : {                                                                        \
-    constexpr int kByte = 0x##hh;                                                  \
-    if constexpr (kByte == 0xCB) {                                                 \
-      goto* kCb[TZ_Z80_AT(1)];                                                     \
-    } else if constexpr (kByte == 0xED) {                                          \
-      goto* kEd[TZ_Z80_AT(1)];                                                     \
-    } else if constexpr (kByte == 0xDD || kByte == 0xFD) {                         \
-      /* DD CB d n and FD CB d n: the table byte is the fourth. */                 \
-      const uint8_t second = TZ_Z80_AT(1);                                         \
-      if (second == 0xCB) goto* (kByte == 0xDD ? kDdCb : kFdCb)[TZ_Z80_AT(3)];     \
-      goto* (kByte == 0xDD ? kDd : kFd)[second];                                   \
-    } else {                                                                       \
-      TZ_Z80_STEP(kZ80NoPrefix, hh)                                                \
-    }                                                                              \
-  }
-#define TZ_Z80_PAGE(L, P, hh) \
-  L##hh : {                   \
-    TZ_Z80_STEP(P, hh)        \
+  // A label per opcode; on the first page, CB and ED jump on through their
+  // page, DD and FD through theirs or, before CB, through DD CB's or FD CB's
+  // by the fourth byte.
+#define TZ_Z80_CODE(L, P, hh)                                                  \
+  L##hh : {                                                                    \
+    constexpr int kByte = 0x##hh;                                              \
+    if constexpr (P == 0 && kByte == 0xCB) {                                   \
+      TZ_Z80_JUMP(1, TZ_Z80_AT(1));                                            \
+    } else if constexpr (P == 0 && kByte == 0xED) {                            \
+      TZ_Z80_JUMP(2, TZ_Z80_AT(1));                                            \
+    } else if constexpr (P == 0 && (kByte == 0xDD || kByte == 0xFD)) {         \
+      constexpr int kIndexPage = kByte == 0xDD ? 3 : 4;                        \
+      const uint8_t second = TZ_Z80_AT(1);                                     \
+      if (second == 0xCB) TZ_Z80_JUMP(kIndexPage + 2, TZ_Z80_AT(3));           \
+      TZ_Z80_JUMP(kIndexPage, second);                                         \
+    } else {                                                                   \
+      TZ_Z80_STEP(P, hh)                                                       \
+    }                                                                          \
   }
 
   slot += sizeof(Z80UndoRecord);
-  goto* kFirst[memory[s.PC]];
-  TZ_Z80_X256(TZ_Z80_FIRST, first_, kZ80NoPrefix)
-  TZ_Z80_X256(TZ_Z80_PAGE, cb_, kZ80PrefixCb)
-  TZ_Z80_X256(TZ_Z80_PAGE, ed_, kZ80PrefixEd)
-  TZ_Z80_X256(TZ_Z80_PAGE, dd_, kZ80PrefixDd)
-  TZ_Z80_X256(TZ_Z80_PAGE, fd_, kZ80PrefixFd)
-  TZ_Z80_X256(TZ_Z80_PAGE, ddcb_, kZ80PrefixDdCb)
-  TZ_Z80_X256(TZ_Z80_PAGE, fdcb_, kZ80PrefixFdCb)
+  TZ_Z80_JUMP(0, memory[s.PC]);
+  TZ_Z80_PAGES(TZ_Z80_CODE)
 halt:
   halted = true;
 done:
@@ -99,14 +119,75 @@ done:
   return halted;
 }
 
-#undef TZ_Z80_X16
-#undef TZ_Z80_X256
-#undef TZ_Z80_LABEL
 #undef TZ_Z80_AT
+#undef TZ_Z80_JUMP
 #undef TZ_Z80_NEXT
 #undef TZ_Z80_STEP
-#undef TZ_Z80_FIRST
-#undef TZ_Z80_PAGE
+#undef TZ_Z80_CODE
+
+#else  // the switches
+
+// One page's opcodes.
+template <int kPage>
+bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r, uint8_t opcode) {
+#define TZ_Z80_CASE(L, P, hh) \
+  case 0x##hh:                \
+    return Execute<kPageOf[kPage], 0x##hh>(s, memory, r);
+  switch (opcode) { TZ_Z80_X256(TZ_Z80_CASE, -, 0) }
+#undef TZ_Z80_CASE
+  return false;
+}
+
+// One instruction, its prefixes included; true for HALT.
+template <int = 0>
+bool Step(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
+#define TZ_Z80_AT(offset) memory[static_cast<uint16_t>(s.PC + (offset))]
+#define TZ_Z80_CASE(L, P, hh)                                                      \
+  case 0x##hh:                                                                     \
+    if constexpr (0x##hh == 0xCB) {                                                \
+      return ExecutePage<1>(s, memory, r, TZ_Z80_AT(1));                           \
+    } else if constexpr (0x##hh == 0xED) {                                         \
+      return ExecutePage<2>(s, memory, r, TZ_Z80_AT(1));                           \
+    } else if constexpr (0x##hh == 0xDD || 0x##hh == 0xFD) {                       \
+      constexpr int kIndexPage = 0x##hh == 0xDD ? 3 : 4;                           \
+      const uint8_t second = TZ_Z80_AT(1);                                         \
+      if (second == 0xCB) return ExecutePage<kIndexPage + 2>(s, memory, r, TZ_Z80_AT(3)); \
+      return ExecutePage<kIndexPage>(s, memory, r, second);                        \
+    } else {                                                                       \
+      return Execute<kZ80NoPrefix, 0x##hh>(s, memory, r);                          \
+    }
+  switch (memory[s.PC]) { TZ_Z80_X256(TZ_Z80_CASE, -, 0) }
+#undef TZ_Z80_CASE
+#undef TZ_Z80_AT
+  return false;
+}
+
+template <class StopTest>
+bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOut,
+                       uint64_t& budgetOut, StopTest stopsAt) {
+  Z80State s = state;
+  uintptr_t slot = slotOut;
+  const uintptr_t last = slot + budgetOut * sizeof(Z80UndoRecord);
+  bool halted = false;
+  for (;;) {
+    slot += sizeof(Z80UndoRecord);
+    if (Step(s, memory, *reinterpret_cast<Z80UndoRecord*>(slot))) [[unlikely]] {
+      halted = true;
+      break;
+    }
+    if (slot == last || stopsAt(s.PC)) [[unlikely]] break;
+  }
+  state = s;
+  slotOut = slot;
+  budgetOut = (last - slot) / sizeof(Z80UndoRecord) + (halted ? 1 : 0);
+  return halted;
+}
+
+#endif
+
+#undef TZ_Z80_X16
+#undef TZ_Z80_X256
+#undef TZ_Z80_PAGES
 
 // The free run without a breakpoint, the count and the single step test
 // nothing after a step; the runs with breakpoints test the map.
