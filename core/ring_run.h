@@ -33,8 +33,8 @@ namespace tz {
 // Step) gives instead of OpenRecord and Step:
 //   template <class StopTest>
 //   static bool RunBudget(State&, uint8_t* memory, uintptr_t& slot,
-//                         uint64_t& budget, StopTest)  what RunSteps below
-//     does, kept out of line: it is called once per budget.
+//                         uint64_t& budget, StopTest)  what StepsOfBudget
+//     below does, kept out of line: it is called once per budget.
 //
 // RingRun executes until the control says stop or a stopping instruction
 // comes, and returns the number executed (the stopping one not counted).
@@ -65,19 +65,26 @@ concept RunsOwnBudget = requires(typename Engine::State& s, uint8_t* memory, uin
 // stopping instruction comes (true, its record the one at `slot`, the budget
 // not counting it).
 template <class Engine, class StopTest>
+[[gnu::always_inline]] inline bool StepsOfBudget(typename Engine::State& s, uint8_t* memory,
+                                                 uintptr_t& slot, uint64_t& budget,
+                                                 StopTest stopsAt) {
+  using Record = typename Engine::Record;
+  for (;;) {
+    slot += sizeof(Record);
+    Record& r = *reinterpret_cast<Record*>(slot);
+    Engine::OpenRecord(r, s);
+    if (Engine::Step(s, memory, r)) [[unlikely]] return true;
+    if (--budget == 0 || stopsAt(Engine::Pc(s))) [[unlikely]] return false;
+  }
+}
+
+template <class Engine, class StopTest>
 [[gnu::always_inline]] inline bool RunSteps(typename Engine::State& s, uint8_t* memory,
                                             uintptr_t& slot, uint64_t& budget, StopTest stopsAt) {
   if constexpr (RunsOwnBudget<Engine, StopTest>) {
     return Engine::RunBudget(s, memory, slot, budget, stopsAt);
   } else {
-    using Record = typename Engine::Record;
-    for (;;) {
-      slot += sizeof(Record);
-      Record& r = *reinterpret_cast<Record*>(slot);
-      Engine::OpenRecord(r, s);
-      if (Engine::Step(s, memory, r)) [[unlikely]] return true;
-      if (--budget == 0 || stopsAt(Engine::Pc(s))) [[unlikely]] return false;
-    }
+    return StepsOfBudget<Engine>(s, memory, slot, budget, stopsAt);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "core/ring_run.h"
 #include "core/run_control.h"
 #include "targets/z80/z80_engine.h"
 
@@ -46,6 +47,9 @@ inline constexpr Z80Prefix kPageOf[] = {kZ80NoPrefix,  kZ80PrefixCb, kZ80PrefixE
   TZ_Z80_X16(X, L, P, 4) TZ_Z80_X16(X, L, P, 5) TZ_Z80_X16(X, L, P, 6) TZ_Z80_X16(X, L, P, 7) \
   TZ_Z80_X16(X, L, P, 8) TZ_Z80_X16(X, L, P, 9) TZ_Z80_X16(X, L, P, A) TZ_Z80_X16(X, L, P, B) \
   TZ_Z80_X16(X, L, P, C) TZ_Z80_X16(X, L, P, D) TZ_Z80_X16(X, L, P, E) TZ_Z80_X16(X, L, P, F)
+
+#if TZ_Z80_TABLE_JUMPS
+
 #define TZ_Z80_PAGES(X)              \
   TZ_Z80_X256(X, first_, 0)          \
   TZ_Z80_X256(X, cb_, 1)             \
@@ -54,8 +58,6 @@ inline constexpr Z80Prefix kPageOf[] = {kZ80NoPrefix,  kZ80PrefixCb, kZ80PrefixE
   TZ_Z80_X256(X, fd_, 4)             \
   TZ_Z80_X256(X, ddcb_, 5)           \
   TZ_Z80_X256(X, fdcb_, 6)
-
-#if TZ_Z80_TABLE_JUMPS
 
 template <class StopTest>
 bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOut,
@@ -140,7 +142,7 @@ bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r, uint8_t opcode)
 
 // One instruction, its prefixes included; true for HALT.
 template <int = 0>
-bool Step(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
+bool StepThroughSwitches(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
 #define TZ_Z80_AT(offset) memory[static_cast<uint16_t>(s.PC + (offset))]
 #define TZ_Z80_CASE(L, P, hh)                                                      \
   case 0x##hh:                                                                     \
@@ -162,24 +164,28 @@ bool Step(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
   return false;
 }
 
+// The core's loop of one budget (StepsOfBudget) runs over this step.
+struct SwitchSteps {
+  using State = Z80State;
+  using Record = Z80UndoRecord;
+  static uint16_t Pc(const State& s) { return s.PC; }
+  static void OpenRecord(Record&, const State&) {}  // Execute fills it
+  static bool Step(State& s, uint8_t* memory, Record& r) {
+    return StepThroughSwitches(s, memory, r);
+  }
+};
+
 template <class StopTest>
 bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOut,
                        uint64_t& budgetOut, StopTest stopsAt) {
+  // Locals, so that the registers stay in the host's registers.
   Z80State s = state;
   uintptr_t slot = slotOut;
-  const uintptr_t last = slot + budgetOut * sizeof(Z80UndoRecord);
-  bool halted = false;
-  for (;;) {
-    slot += sizeof(Z80UndoRecord);
-    if (Step(s, memory, *reinterpret_cast<Z80UndoRecord*>(slot))) [[unlikely]] {
-      halted = true;
-      break;
-    }
-    if (slot == last || stopsAt(s.PC)) [[unlikely]] break;
-  }
+  uint64_t budget = budgetOut;
+  const bool halted = StepsOfBudget<SwitchSteps>(s, memory, slot, budget, stopsAt);
   state = s;
   slotOut = slot;
-  budgetOut = (last - slot) / sizeof(Z80UndoRecord) + (halted ? 1 : 0);
+  budgetOut = budget;
   return halted;
 }
 
