@@ -78,11 +78,66 @@ template <class Engine, class StopTest>
   }
 }
 
+// The web edition (kStepsApart) runs a budget's steps in a function of their
+// own, on copies of the registers and the ring position. The ring loop's look at the
+// control can suspend it while the page waits, so the compiler keeps all of
+// that loop's values ready to be saved there; with the steps inside it, the
+// browser's compiler gets one large function in which the step's own values
+// (the budget, the flags) live in memory, and takes long to optimize it.
+//
+// The browser's code tests for an interrupt at every turn of a loop, and
+// gives each of its variables one register at the loop's head: two steps a
+// turn halve both costs, and give the second step's dispatch a jump of its
+// own to predict. The budget is the address of its last record, which costs
+// a compare a step and no counter.
+//
+// One step of the two: 0 to go on, 1 when the budget is used up or the stop
+// test says so, 2 for a stopping instruction.
+template <class Engine, class StopTest>
+[[gnu::always_inline]] inline int StepApart(typename Engine::State& s, uint8_t* memory,
+                                            uintptr_t& slot, uintptr_t last, StopTest stopsAt) {
+  using Record = typename Engine::Record;
+  slot += sizeof(Record);
+  Record& r = *reinterpret_cast<Record*>(slot);
+  Engine::OpenRecord(r, s);
+  if (Engine::Step(s, memory, r)) [[unlikely]] return 2;
+  if (slot == last || stopsAt(Engine::Pc(s))) [[unlikely]] return 1;
+  return 0;
+}
+
+template <class Engine, class StopTest>
+[[gnu::noinline]] bool StepsOfBudgetApart(typename Engine::State& state, uint8_t* memory,
+                                          uintptr_t& slotOut, uint64_t& budget,
+                                          StopTest stopsAt) {
+  using Record = typename Engine::Record;
+  auto s = state;
+  uintptr_t slot = slotOut;
+  const uintptr_t last = slot + budget * sizeof(Record);
+  int end;
+  for (;;) {
+    if ((end = StepApart<Engine>(s, memory, slot, last, stopsAt)) != 0) [[unlikely]] break;
+    if ((end = StepApart<Engine>(s, memory, slot, last, stopsAt)) != 0) [[unlikely]] break;
+  }
+  state = s;
+  slotOut = slot;
+  // A stopping instruction's step is not counted.
+  budget = (last - slot) / sizeof(Record) + (end == 2 ? 1 : 0);
+  return end == 2;
+}
+
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kStepsApart = true;
+#else
+inline constexpr bool kStepsApart = false;
+#endif
+
 template <class Engine, class StopTest>
 [[gnu::always_inline]] inline bool RunSteps(typename Engine::State& s, uint8_t* memory,
                                             uintptr_t& slot, uint64_t& budget, StopTest stopsAt) {
   if constexpr (RunsOwnBudget<Engine, StopTest>) {
     return Engine::RunBudget(s, memory, slot, budget, stopsAt);
+  } else if constexpr (kStepsApart) {
+    return StepsOfBudgetApart<Engine>(s, memory, slot, budget, stopsAt);
   } else {
     return StepsOfBudget<Engine>(s, memory, slot, budget, stopsAt);
   }

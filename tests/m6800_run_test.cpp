@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "targets/m6800/m6800_exec.h"
 #include "tests/m6800_test_support.h"
 #include "core/breakpoints.h"
+#include "core/ring_run.h"
+#include "core/run_control.h"
 #include "core/run.h"
 #include "core/undo.h"
 #include "targets/m6800/m6800_cpu.h"
+#include "targets/m6800/m6800_engine.h"
 #include "targets/m6800/m6800_run.h"
 #include "targets/m6800/m6800_undo.h"
 
@@ -201,6 +206,55 @@ TEST(RunToAddress, WorksWithAFullBreakpointList) {
   EXPECT_EQ(M6800Of(m.core).acca, 5);
   EXPECT_EQ(m.core.breakpoints.count, kMaxBreakpoints);
   EXPECT_FALSE(m.core.breakpoints.Contains(0x4007));
+}
+
+// The web edition's loop of a budget (two steps a turn, the budget counted by
+// the record address) against the other editions' one: the same registers,
+// records, ring position and budget left, whichever step of a turn the
+// budget's end, a breakpoint or the stopping instruction falls on.
+TEST(RunLoop, StepsApartMatchTheStepsInline) {
+  using Engine = m6800::Engine;
+  // LDAA #5; DECA; BNE back to DECA; SWI: twelve steps, the last the SWI;
+  // with a NOP before, thirteen.
+  // A breakpoint on BNE is met after the second step (the third with the
+  // NOP), one on SWI after the 11th (12th).
+  for (const int breakpointCase : {0, 1, 2, 3, 4, 5}) {
+    const bool nop = breakpointCase >= 3;
+    const int breakpoint = std::array{-1, 0x0003, 0x0005}[breakpointCase % 3];
+    std::vector<uint8_t> program = {0x86, 0x05, 0x4A, 0x26, 0xFD, 0x3F};
+    if (nop) program.insert(program.begin(), 0x01);
+    const int at = breakpoint < 0 ? -1 : breakpoint + (nop ? 1 : 0);
+    std::vector<uint8_t> map(0x10000, 0);
+    if (at >= 0) map[at] = 1;
+    for (uint64_t budget = 1; budget <= 15; ++budget) {
+      SCOPED_TRACE(testing::Message() << "NOP " << nop << ", breakpoint " << at << ", budget "
+                                      << budget);
+      struct Run {
+        std::vector<uint8_t> memory = std::vector<uint8_t>(0x10000, 0);
+        M6800State s;
+        std::array<Engine::Record, 16> records{};
+        uintptr_t slot = reinterpret_cast<uintptr_t>(records.data());
+        uint64_t left = 0;
+        bool stopped = false;
+      } inline_, apart;
+      for (Run* run : {&inline_, &apart}) {
+        std::copy(program.begin(), program.end(), run->memory.begin());
+        run->s.sp = 0x00FF;
+        run->left = budget;
+      }
+      const BreakpointStopTest stopsAt{map.data()};
+      inline_.stopped = StepsOfBudget<Engine>(inline_.s, inline_.memory.data(), inline_.slot,
+                                              inline_.left, stopsAt);
+      apart.stopped = StepsOfBudgetApart<Engine>(apart.s, apart.memory.data(), apart.slot,
+                                                 apart.left, stopsAt);
+      EXPECT_EQ(apart.stopped, inline_.stopped);
+      EXPECT_EQ(apart.s, inline_.s);
+      EXPECT_EQ(apart.left, inline_.left);
+      EXPECT_EQ(apart.slot - reinterpret_cast<uintptr_t>(apart.records.data()),
+                inline_.slot - reinterpret_cast<uintptr_t>(inline_.records.data()));
+      EXPECT_EQ(std::memcmp(apart.records.data(), inline_.records.data(), sizeof apart.records), 0);
+    }
+  }
 }
 
 }  // namespace
