@@ -129,9 +129,23 @@ done:
 
 #else  // the switches
 
+// In the web edition the step is compiled into the budget's loop, where the
+// registers are locals, instead of being a call per instruction that takes
+// them from memory and puts them back (checked builds call it, for their
+// compile time's sake). The prefixed pages stay functions of their own, which
+// work on a copy of the registers: only the first page's code, that of most
+// instructions, joins the loop, and no pointer to its registers leaves it.
+#if defined(__EMSCRIPTEN__)
+#define TZ_Z80_SWITCH_STEP [[gnu::always_inline]] inline
+#define TZ_Z80_PAGE [[gnu::noinline]]
+#else
+#define TZ_Z80_SWITCH_STEP
+#define TZ_Z80_PAGE
+#endif
+
 // One page's opcodes.
 template <int kPage>
-bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r, uint8_t opcode) {
+TZ_Z80_PAGE bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r, uint8_t opcode) {
 #define TZ_Z80_CASE(L, P, hh) \
   case 0x##hh:                \
     return Execute<kPageOf[kPage], 0x##hh>(s, memory, r);
@@ -140,23 +154,32 @@ bool ExecutePage(Z80State& s, uint8_t* memory, Z80UndoRecord& r, uint8_t opcode)
   return false;
 }
 
+template <int kPage>
+TZ_Z80_SWITCH_STEP bool ExecutePrefixed(Z80State& s, uint8_t* memory, Z80UndoRecord& r,
+                                        uint8_t opcode) {
+  Z80State registers = s;
+  const bool halted = ExecutePage<kPage>(registers, memory, r, opcode);
+  s = registers;
+  return halted;
+}
+
 // One instruction, its prefixes included; true for HALT.
 template <int = 0>
-bool StepThroughSwitches(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
+TZ_Z80_SWITCH_STEP bool StepThroughSwitches(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
 #define TZ_Z80_AT(offset) memory[static_cast<uint16_t>(s.PC + (offset))]
-#define TZ_Z80_CASE(L, P, hh)                                                      \
-  case 0x##hh:                                                                     \
-    if constexpr (0x##hh == 0xCB) {                                                \
-      return ExecutePage<1>(s, memory, r, TZ_Z80_AT(1));                           \
-    } else if constexpr (0x##hh == 0xED) {                                         \
-      return ExecutePage<2>(s, memory, r, TZ_Z80_AT(1));                           \
-    } else if constexpr (0x##hh == 0xDD || 0x##hh == 0xFD) {                       \
-      constexpr int kIndexPage = 0x##hh == 0xDD ? 3 : 4;                           \
-      const uint8_t second = TZ_Z80_AT(1);                                         \
-      if (second == 0xCB) return ExecutePage<kIndexPage + 2>(s, memory, r, TZ_Z80_AT(3)); \
-      return ExecutePage<kIndexPage>(s, memory, r, second);                        \
-    } else {                                                                       \
-      return Execute<kZ80NoPrefix, 0x##hh>(s, memory, r);                          \
+#define TZ_Z80_CASE(L, P, hh)                                                                 \
+  case 0x##hh:                                                                                \
+    if constexpr (0x##hh == 0xCB) {                                                           \
+      return ExecutePrefixed<1>(s, memory, r, TZ_Z80_AT(1));                                  \
+    } else if constexpr (0x##hh == 0xED) {                                                    \
+      return ExecutePrefixed<2>(s, memory, r, TZ_Z80_AT(1));                                  \
+    } else if constexpr (0x##hh == 0xDD || 0x##hh == 0xFD) {                                  \
+      constexpr int kIndexPage = 0x##hh == 0xDD ? 3 : 4;                                      \
+      const uint8_t second = TZ_Z80_AT(1);                                                    \
+      if (second == 0xCB) return ExecutePrefixed<kIndexPage + 2>(s, memory, r, TZ_Z80_AT(3)); \
+      return ExecutePrefixed<kIndexPage>(s, memory, r, second);                               \
+    } else {                                                                                  \
+      return Execute<kZ80NoPrefix, 0x##hh>(s, memory, r);                                     \
     }
   switch (memory[s.PC]) { TZ_Z80_X256(TZ_Z80_CASE, -, 0) }
 #undef TZ_Z80_CASE
@@ -164,29 +187,25 @@ bool StepThroughSwitches(Z80State& s, uint8_t* memory, Z80UndoRecord& r) {
   return false;
 }
 
-// The core's loop of one budget (StepsOfBudget) runs over this step.
+// The core's loop of one budget runs over this step: the one the web edition
+// gives its processors' steps (StepsOfBudgetApart, on copies of the registers
+// and the ring position, two steps a turn).
 struct SwitchSteps {
   using State = Z80State;
   using Record = Z80UndoRecord;
   static uint16_t Pc(const State& s) { return s.PC; }
   static void OpenRecord(Record&, const State&) {}  // Execute fills it
-  static bool Step(State& s, uint8_t* memory, Record& r) {
+  TZ_Z80_SWITCH_STEP static bool Step(State& s, uint8_t* memory, Record& r) {
     return StepThroughSwitches(s, memory, r);
   }
 };
+#undef TZ_Z80_SWITCH_STEP
+#undef TZ_Z80_PAGE
 
 template <class StopTest>
-bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slotOut,
-                       uint64_t& budgetOut, StopTest stopsAt) {
-  // Locals, so that the registers stay in the host's registers.
-  Z80State s = state;
-  uintptr_t slot = slotOut;
-  uint64_t budget = budgetOut;
-  const bool halted = StepsOfBudget<SwitchSteps>(s, memory, slot, budget, stopsAt);
-  state = s;
-  slotOut = slot;
-  budgetOut = budget;
-  return halted;
+bool Engine::RunBudget(Z80State& state, uint8_t* const memory, uintptr_t& slot,
+                       uint64_t& budget, StopTest stopsAt) {
+  return StepsOfBudgetApart<SwitchSteps>(state, memory, slot, budget, stopsAt);
 }
 
 #endif
