@@ -1,10 +1,11 @@
 // Simulated M6800 instructions per second of the web edition in Debian's
 // chromium beside the terminal edition's batch run of the same program
 // (a measurement, not a test):
-//   node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS]
+//   node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS] [--z80]
 // The program runs 537 million instructions (three nested loops) to SWI, long
 // enough that the fixed costs (start, the engine's warm-up, the last redraw)
-// weigh little. The two editions run in turns, PAIRS times each (5 by
+// weigh little. With --z80 a Z80 program of as many instructions runs to HALT
+// instead (for comparison; the goal is the M6800's). The two editions run in turns, PAIRS times each (5 by
 // default), the order swapped every other pair, so that both meet the same
 // machine load; the medians and their ratio are printed, with the load average.
 // The page's time is from the F9 key to the stop message on the page (taken in
@@ -20,9 +21,10 @@ import { createRequire } from "node:module";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, "../tests/web/package.json"));
 const { chromium } = require("playwright-core");
-const [pageDir, tezgah, pairsArg] = process.argv.slice(2);
+const z80 = process.argv.includes("--z80");
+const [pageDir, tezgah, pairsArg] = process.argv.slice(2).filter((a) => a !== "--z80");
 if (!pageDir || !tezgah) {
-  console.error("usage: node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS]");
+  console.error("usage: node bench/web_speed.mjs BUILD_WEB_DIR PATH_TO_TEZGAH [PAIRS] [--z80]");
   process.exit(2);
 }
 const pairs = Number(pairsArg ?? 5);
@@ -30,15 +32,24 @@ if (!Number.isInteger(pairs) || pairs < 1) {
   console.error("web_speed.mjs: PAIRS is a whole number, 1 or more");
   process.exit(2);
 }
-const program = [
+const m6800Program = [
   "BASLA    LDAA  #$10", "UC       LDAB  #$00", "DIS      LDX   #$0000", "IC       DEX",
   "         BNE   IC", "         DECB", "         BNE   DIS", "         DECA", "         BNE   UC",
   "         SWI", "",
 ].join("\n");
-const stopText = "SWI komutu ile durdu";
+// DEC BC, LD A,B, OR C, JR NZ 65536 times, in two outer loops (16 × 128).
+const z80Program = [
+  "BASLA    LD    E,80H", "DIS      LD    D,10H", "UC       LD    BC,0", "IC       DEC   BC",
+  "         LD    A,B", "         OR    C", "         JR    NZ,IC", "         DEC   D",
+  "         JR    NZ,UC", "         DEC   E", "         JR    NZ,DIS", "         HALT", "",
+].join("\n");
+const program = z80 ? z80Program : m6800Program;
+const stopText = z80 ? "HALT komutu ile durdu" : "SWI komutu ile durdu";
+const fileName = z80 ? "hiz.z80" : "hiz.m68";
+const processorName = z80 ? "Z80" : "M6800";
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tezgah-speed-"));
-const source = path.join(work, "hiz.m68");
+const source = path.join(work, fileName);
 fs.writeFileSync(source, program);
 let steps = 0;
 
@@ -64,15 +75,15 @@ async function webRun() {
   const waitFor = async (s) => { while (!(await text()).includes(s)) await page.waitForTimeout(5); };
   await waitFor("Sürüm 2.00");
   await page.waitForFunction(() => window.Module.tezgahFiles.ready);
-  await page.evaluate((src) => window.Module.FS.writeFile("hiz.m68", src), program);
+  await page.evaluate(([name, src]) => window.Module.FS.writeFile(name, src), [fileName, program]);
   await page.keyboard.press("Space");
   await page.keyboard.press("F3");
   await waitFor("Yüklenecek");
-  await page.keyboard.type("hiz.m68");
+  await page.keyboard.type(fileName);
   await page.keyboard.press("Enter");
-  await waitFor(" hiz.m68 (M6800) ");
+  await waitFor(` ${fileName} (${processorName}) `);
   await page.keyboard.press("F8");
-  await waitFor("M6800 - İZLE");
+  await waitFor("İZLE");
   // The run's start and end, seen inside the page: the F9 key as the page gets
   // it, and the first change of the screen that shows the stop message.
   await page.evaluate((stop) => {
@@ -118,11 +129,15 @@ const median = (xs) => {
 };
 const rate = (ms) => (steps / (ms / 1000) / 1e6).toFixed(0) + " million/s";
 const list = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
-console.log(`instructions: ${steps}, ${pairs} runs of each edition in turns`);
+console.log(`${processorName} instructions: ${steps}, ${pairs} runs of each edition in turns`);
 console.log(`load average (1, 5, 15 min): ${loadBefore} before, ${load()} after`);
 console.log(`terminal edition (--run), ms: ${list(nativeMs)}`);
 console.log(`web edition in chromium (F9), ms: ${list(webMs)}`);
 console.log(`terminal edition, median: ${median(nativeMs).toFixed(0)} ms, ${rate(median(nativeMs))}`);
 console.log(`web edition, median: ${median(webMs).toFixed(0)} ms, ${rate(median(webMs))}`);
 const ratio = median(nativeMs) / median(webMs);
-console.log(`web / terminal: ${ratio.toFixed(2)} (goal at least 0.80: ${ratio >= 0.8 ? "met" : "NOT MET"})`);
+if (z80) {
+  console.log(`web / terminal: ${ratio.toFixed(2)} (for comparison; the goal is the M6800's)`);
+} else {
+  console.log(`web / terminal: ${ratio.toFixed(2)} (goal at least 0.80: ${ratio >= 0.8 ? "met" : "NOT MET"})`);
+}
