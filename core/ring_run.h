@@ -63,7 +63,8 @@ concept RunsOwnBudget = requires(typename Engine::State& s, uint8_t* memory, uin
 // The steps of one budget: each opens the next record and executes, until
 // the budget is used up or the stop test says so after a step (false), or a
 // stopping instruction comes (true, its record the one at `slot`, the budget
-// not counting it).
+// not counting it). (A form may stop short of the budget's end and return
+// false with steps left: the ring loop grants them again.)
 template <class Engine, class StopTest>
 [[gnu::always_inline]] inline bool StepsOfBudget(typename Engine::State& s, uint8_t* memory,
                                                  uintptr_t& slot, uint64_t& budget,
@@ -88,20 +89,22 @@ template <class Engine, class StopTest>
 // The browser's code tests for an interrupt at every turn of a loop, and
 // gives each of its variables one register at the loop's head: two steps a
 // turn halve both costs, and give the second step's dispatch a jump of its
-// own to predict. The budget is the address of its last record, which costs
-// a compare a step and no counter.
+// own to predict. The budget is the address of its last record, tested once
+// a turn, after the first step: a turn ends the budget only there, so an even
+// budget runs one step short and leaves that step to the next (the ring loop
+// grants budgets until its own count is used up).
 //
-// One step of the two: 0 to go on, 1 when the budget is used up or the stop
-// test says so, 2 for a stopping instruction.
+// One step of the two: 0 to go on, 1 when the stop test says so, 2 for a
+// stopping instruction.
 template <class Engine, class StopTest>
 [[gnu::always_inline]] inline int StepApart(typename Engine::State& s, uint8_t* memory,
-                                            uintptr_t& slot, uintptr_t last, StopTest stopsAt) {
+                                            uintptr_t& slot, StopTest stopsAt) {
   using Record = typename Engine::Record;
   slot += sizeof(Record);
   Record& r = *reinterpret_cast<Record*>(slot);
   Engine::OpenRecord(r, s);
   if (Engine::Step(s, memory, r)) [[unlikely]] return 2;
-  if (slot == last || stopsAt(Engine::Pc(s))) [[unlikely]] return 1;
+  if (stopsAt(Engine::Pc(s))) [[unlikely]] return 1;
   return 0;
 }
 
@@ -110,19 +113,23 @@ template <class Engine, class StopTest>
                                           uintptr_t& slotOut, uint64_t& budget,
                                           StopTest stopsAt) {
   using Record = typename Engine::Record;
+  if (budget == 0) return false;
   auto s = state;
   uintptr_t slot = slotOut;
-  const uintptr_t last = slot + budget * sizeof(Record);
-  int end;
+  const uintptr_t end = slot + budget * sizeof(Record);
+  // The turns run an odd number of steps.
+  const uintptr_t last = budget % 2 != 0 ? end : end - sizeof(Record);
+  int stop;
   for (;;) {
-    if ((end = StepApart<Engine>(s, memory, slot, last, stopsAt)) != 0) [[unlikely]] break;
-    if ((end = StepApart<Engine>(s, memory, slot, last, stopsAt)) != 0) [[unlikely]] break;
+    if ((stop = StepApart<Engine>(s, memory, slot, stopsAt)) != 0) [[unlikely]] break;
+    if (slot == last) [[unlikely]] break;
+    if ((stop = StepApart<Engine>(s, memory, slot, stopsAt)) != 0) [[unlikely]] break;
   }
   state = s;
   slotOut = slot;
   // A stopping instruction's step is not counted.
-  budget = (last - slot) / sizeof(Record) + (end == 2 ? 1 : 0);
-  return end == 2;
+  budget = (end - slot) / sizeof(Record) + (stop == 2 ? 1 : 0);
+  return stop == 2;
 }
 
 #if defined(__EMSCRIPTEN__)

@@ -209,7 +209,7 @@ TEST(RunToAddress, WorksWithAFullBreakpointList) {
 }
 
 // The web edition's loop of a budget (two steps a turn, the budget counted by
-// the record address) against the other editions' one: the same registers,
+// the record address and tested once a turn) against the other editions' one: the same registers,
 // records, ring position and budget left, whichever step of a turn the
 // budget's end, a breakpoint or the stopping instruction falls on.
 TEST(RunLoop, StepsApartMatchTheStepsInline) {
@@ -245,8 +245,14 @@ TEST(RunLoop, StepsApartMatchTheStepsInline) {
       const BreakpointStopTest stopsAt{map.data()};
       inline_.stopped = StepsOfBudget<Engine>(inline_.s, inline_.memory.data(), inline_.slot,
                                               inline_.left, stopsAt);
-      apart.stopped = StepsOfBudgetApart<Engine>(apart.s, apart.memory.data(), apart.slot,
-                                                 apart.left, stopsAt);
+      // The web form may leave a step of the budget to its next call, as the
+      // ring loop makes it (on while neither the stop test nor a stopping
+      // instruction ended the call).
+      for (;;) {
+        apart.stopped = StepsOfBudgetApart<Engine>(apart.s, apart.memory.data(), apart.slot,
+                                                   apart.left, stopsAt);
+        if (apart.stopped || apart.left == 0 || stopsAt(apart.s.pc)) break;
+      }
       EXPECT_EQ(apart.stopped, inline_.stopped);
       EXPECT_EQ(apart.s, inline_.s);
       EXPECT_EQ(apart.left, inline_.left);
