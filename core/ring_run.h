@@ -101,6 +101,9 @@ template <class Engine, class StopTest>
                                             uintptr_t& slot, StopTest stopsAt) {
   using Record = typename Engine::Record;
   slot += sizeof(Record);
+  // The record's address as a value of its own: the compiler would address
+  // the second step's record from the turn's first, and keep both.
+  asm("" : "+r"(slot));
   Record& r = *reinterpret_cast<Record*>(slot);
   Engine::OpenRecord(r, s);
   if (Engine::Step(s, memory, r)) [[unlikely]] return 2;
