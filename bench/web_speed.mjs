@@ -5,9 +5,10 @@
 // The program runs 537 million instructions (three nested loops) to SWI, long
 // enough that the fixed costs (start, the engine's warm-up, the last redraw)
 // weigh little. With --z80 a Z80 program of as many instructions runs to HALT
-// instead (for comparison; the goal is the M6800's). The two editions run in turns, PAIRS times each (5 by
-// default), the order swapped every other pair, so that both meet the same
-// machine load; the medians and their ratio are printed, with the load average.
+// instead (for comparison; the goal is the M6800's). The two editions run in
+// turns, PAIRS times each (5 by default), the order swapped every other pair,
+// so that both meet the same machine load; the medians and their ratio are
+// printed, with the load average.
 // The page's time is from the F9 key to the stop message on the page (taken in
 // the page, so that watching it costs the run nothing), each run in a fresh
 // page and storage; the terminal's from the start of --run to its end.

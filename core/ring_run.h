@@ -80,11 +80,11 @@ template <class Engine, class StopTest>
 }
 
 // The web edition (kStepsApart) runs a budget's steps in a function of their
-// own, on copies of the registers and the ring position. The ring loop's look at the
-// control can suspend it while the page waits, so the compiler keeps all of
-// that loop's values ready to be saved there; with the steps inside it, the
-// browser's compiler gets one large function in which the step's own values
-// (the budget, the flags) live in memory, and takes long to optimize it.
+// own, on copies of the registers and the ring position. The ring loop's look
+// at the control can suspend it while the page waits, so the compiler keeps
+// all of that loop's values ready to be saved there; with the steps inside
+// it, the browser's compiler gets one large function in which the step's own
+// values (the budget, the flags) live in memory, and takes long to optimize it.
 //
 // The browser's code tests for an interrupt at every turn of a loop, and
 // gives each of its variables one register at the loop's head: two steps a

@@ -209,9 +209,10 @@ TEST(RunToAddress, WorksWithAFullBreakpointList) {
 }
 
 // The web edition's loop of a budget (two steps a turn, the budget counted by
-// the record address and tested once a turn) against the other editions' one: the same registers,
-// records, ring position and budget left, whichever step of a turn the
-// budget's end, a breakpoint or the stopping instruction falls on.
+// the record address and tested once a turn) against the other editions'
+// one: the same registers, records, ring position and budget left, whichever
+// step of a turn the budget's end, a breakpoint or the stopping instruction
+// falls on.
 TEST(RunLoop, StepsApartMatchTheStepsInline) {
   using Engine = m6800::Engine;
   // LDAA #5; DECA; BNE back to DECA; SWI: twelve steps, the last the SWI;
