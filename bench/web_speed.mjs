@@ -84,7 +84,8 @@ async function webRun() {
   await page.keyboard.press("Enter");
   await waitFor(` ${fileName} (${processorName}) `);
   await page.keyboard.press("F8");
-  await waitFor("İZLE");
+  // The trace screen's key line (the menu bar's İZLE is on the editor too).
+  await waitFor("F5-Dur.Nok.");
   // The run's start and end, seen inside the page: the F9 key as the page gets
   // it, and the first change of the screen that shows the stop message.
   await page.evaluate((stop) => {

@@ -120,7 +120,8 @@ template <class Engine, class StopTest>
   auto s = state;
   uintptr_t slot = slotOut;
   const uintptr_t end = slot + budget * sizeof(Record);
-  // The turns run an odd number of steps.
+  // The end is tested after a turn's first step, when an odd number of steps
+  // has run: the last record with an odd count is where the budget ends.
   const uintptr_t last = budget % 2 != 0 ? end : end - sizeof(Record);
   int stop;
   for (;;) {
